@@ -1,0 +1,63 @@
+# Shared build settings and helpers for every target of the project.
+
+set(VANTREL_WARNINGS -Wall -Wextra)
+if(VANTREL_WERROR)
+  list(APPEND VANTREL_WARNINGS -Werror)
+endif()
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX,C>:${VANTREL_WARNINGS}>")
+
+if(VANTREL_SANITIZE)
+  set(_san -fsanitize=${VANTREL_SANITIZE} -fno-omit-frame-pointer)
+  if(NOT VANTREL_SANITIZE STREQUAL "thread")
+    list(APPEND _san -fno-sanitize-recover=all)
+  endif()
+  add_compile_options(${_san})
+  add_link_options(${_san})
+endif()
+
+# vantrel_library(NAME SOURCES... [LIBS ...]): a static library of one subsystem.
+function(vantrel_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PUBLIC_INCLUDES" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${ARG_PUBLIC_INCLUDES})
+  if(ARG_LIBS)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  endif()
+endfunction()
+
+# vantrel_test(NAME SOURCES... LIBS ... [LABELS ...]): a GoogleTest executable registered with CTest.
+# Tests labelled "threads" are also run under ThreadSanitizer by test.sh.
+function(vantrel_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  if("threads" IN_LIST ARG_LABELS)
+    add_dependencies(threads_tests ${name})
+  endif()
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS "${ARG_LABELS}"
+               ENVIRONMENT "VANTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};VANTREL_BINARY_DIR=${PROJECT_BINARY_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# vantrel_fuzzer(NAME SOURCES... LIBS ...): a libFuzzer target, built only with VANTREL_FUZZ=ON.
+# test.sh runs every target named fuzz_* for a bounded time.
+function(vantrel_fuzzer name)
+  if(NOT VANTREL_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzzers)
+  add_dependencies(fuzzers ${name})
+endfunction()
+
+# Umbrella targets that test.sh builds in its sanitizer trees.
+add_custom_target(threads_tests)
+add_custom_target(fuzzers)
