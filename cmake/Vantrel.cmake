@@ -61,3 +61,13 @@ endfunction()
 # Umbrella targets that test.sh builds in its sanitizer trees.
 add_custom_target(threads_tests)
 add_custom_target(fuzzers)
+
+# Folders shared by several modules hold one <module>.cmake file per module; the folder's
+# CMakeLists.txt includes them all, in name order.
+macro(vantrel_include_parts)
+  file(GLOB _vantrel_parts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  list(SORT _vantrel_parts)
+  foreach(_part IN LISTS _vantrel_parts)
+    include(${_part})
+  endforeach()
+endmacro()
