@@ -1,0 +1,88 @@
+// The edit-controller side: parameter descriptions, the host's component
+// handler and the controller interfaces.
+#pragma once
+
+#include "sdk/vst3/IBStream.h"
+#include "sdk/vst3/IPluginBase.h"
+#include "sdk/vst3/IPlugView.h"
+#include "sdk/vst3/VstTypes.h"
+
+namespace Steinberg {
+namespace Vst {
+
+struct ParameterInfo {
+    ParamID id;
+    String128 title;
+    String128 shortTitle;
+    String128 units;
+    int32 stepCount;
+    ParamValue defaultNormalizedValue;
+    UnitID unitId;
+    int32 flags;
+
+    enum ParameterFlags {
+        kNoFlags = 0,
+        kCanAutomate = 1 << 0,
+        kIsReadOnly = 1 << 1,
+        kIsWrapAround = 1 << 2,
+        kIsList = 1 << 3,
+        kIsProgramChange = 1 << 15,
+        kIsBypass = 1 << 16,
+    };
+};
+
+enum RestartFlags {
+    kReloadComponent = 1 << 0,
+    kIoChanged = 1 << 1,
+    kParamValuesChanged = 1 << 2,
+    kLatencyChanged = 1 << 3,
+    kParamTitlesChanged = 1 << 4,
+    kMidiCCAssignmentChanged = 1 << 5,
+};
+
+enum KnobModes { kCircularMode = 0, kRelativCircularMode, kLinearMode };
+
+namespace ViewType {
+inline constexpr CString kEditor = "editor";
+}
+
+class IComponentHandler : public FUnknown {
+public:
+    virtual tresult beginEdit(ParamID id) = 0;
+    virtual tresult performEdit(ParamID id, ParamValue valueNormalized) = 0;
+    virtual tresult endEdit(ParamID id) = 0;
+    virtual tresult restartComponent(int32 flags) = 0;
+    static const FUID iid;
+};
+DECLARE_CLASS_IID(IComponentHandler, 0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6)
+
+class IEditController : public IPluginBase {
+public:
+    virtual tresult setComponentState(IBStream* state) = 0;
+    virtual tresult setState(IBStream* state) = 0;
+    virtual tresult getState(IBStream* state) = 0;
+    virtual int32 getParameterCount() = 0;
+    virtual tresult getParameterInfo(int32 paramIndex, ParameterInfo& info) = 0;
+    virtual tresult getParamStringByValue(ParamID id, ParamValue valueNormalized, String128 string) = 0;
+    virtual tresult getParamValueByString(ParamID id, TChar* string, ParamValue& valueNormalized) = 0;
+    virtual ParamValue normalizedParamToPlain(ParamID id, ParamValue valueNormalized) = 0;
+    virtual ParamValue plainParamToNormalized(ParamID id, ParamValue plainValue) = 0;
+    virtual ParamValue getParamNormalized(ParamID id) = 0;
+    virtual tresult setParamNormalized(ParamID id, ParamValue value) = 0;
+    virtual tresult setComponentHandler(IComponentHandler* handler) = 0;
+    virtual IPlugView* createView(FIDString name) = 0;
+    static const FUID iid;
+};
+DECLARE_CLASS_IID(IEditController, 0xDCD7BBE3, 0x7742448D, 0xA874AACC, 0x979C759E)
+
+class IEditController2 : public FUnknown {
+public:
+    virtual tresult setKnobMode(KnobMode mode) = 0;
+    virtual tresult openHelp(TBool onlyCheck) = 0;
+    virtual tresult openAboutBox(TBool onlyCheck) = 0;
+    static const FUID iid;
+};
+DECLARE_CLASS_IID(IEditController2, 0x7F4EFE59, 0xF3204967, 0xAC27A3AE, 0xAFB63038)
+
+} // namespace Vst
+} // namespace Steinberg
