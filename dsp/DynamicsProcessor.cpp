@@ -1,0 +1,70 @@
+#include "dsp/DynamicsProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ThornCore {
+
+namespace {
+double DbToGain(double db)
+{
+    return std::pow(10.0, db / 20.0);
+}
+} // namespace
+
+void TQCoreDynamicsProcessor::Init(double sampleRate, double attackMs, double releaseMs, bool analog,
+                                   TQCoreEnvelopeDetector::DetectionMode mode)
+{
+    m_detectorLeft.Init(sampleRate, attackMs, releaseMs, analog, mode, true);
+    m_detectorRight.Init(sampleRate, attackMs, releaseMs, analog, mode, true);
+}
+
+double TQCoreDynamicsProcessor::CalculateCompressorGain(double envDb, bool limit) const
+{
+    double slope = limit ? 1.0 : 1.0 - 1.0 / m_ratio;
+    const double lo = m_threshold - m_kneeWidth / 2.0;
+    const double hi = std::min(m_threshold + m_kneeWidth / 2.0, 0.0);
+    // Inside the knee the slope grows linearly from 0 at its bottom to the full slope at its top.
+    if (m_kneeWidth > 0.0 && envDb > lo && envDb < m_threshold + m_kneeWidth / 2.0)
+        slope *= (envDb - lo) / (hi - lo);
+    return DbToGain(std::min((m_threshold - envDb) * slope, 0.0));
+}
+
+double TQCoreDynamicsProcessor::CalculateDownwardExpanderGain(double envDb, bool gate) const
+{
+    double slope = gate ? -1.0 : 1.0 / m_ratio - 1.0;
+    const double lo = m_threshold - m_kneeWidth / 2.0;
+    const double hi = std::min(m_threshold + m_kneeWidth / 2.0, 0.0);
+    // Inside the knee the slope shrinks from the full slope at its bottom to 0 at its top.
+    if (m_kneeWidth > 0.0 && envDb > lo && envDb < m_threshold + m_kneeWidth / 2.0)
+        slope *= (envDb - hi) / (lo - hi);
+    return DbToGain(std::min((m_threshold - envDb) * slope, 0.0));
+}
+
+double TQCoreDynamicsProcessor::GainFor(double envDb) const
+{
+    switch (m_mode) {
+    case DynamicsMode::COMPRESSOR: return CalculateCompressorGain(envDb, false);
+    case DynamicsMode::LIMITER: return CalculateCompressorGain(envDb, true);
+    case DynamicsMode::EXPANDER: return CalculateDownwardExpanderGain(envDb, false);
+    case DynamicsMode::GATE: return CalculateDownwardExpanderGain(envDb, true);
+    default: return 1.0;
+    }
+}
+
+void TQCoreDynamicsProcessor::ProcessAudioFrame(double inL, double inR, double* outL, double* outR,
+                                                double* gainL, double* gainR)
+{
+    const double envL = m_detectorLeft.Detect(m_externalKey ? m_keyLeft : inL);
+    const double envR = m_detectorRight.Detect(m_externalKey ? m_keyRight : inR);
+    const double gL = GainFor(envL);
+    const double gR = GainFor(envR);
+    *outL = inL * gL * m_outputGain;
+    *outR = inR * gR * m_outputGain;
+    if (gainL)
+        *gainL = gL;
+    if (gainR)
+        *gainR = gR;
+}
+
+} // namespace ThornCore

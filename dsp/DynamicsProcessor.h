@@ -1,0 +1,44 @@
+#pragma once
+
+#include "dsp/EnvelopeDetector.h"
+
+#include <cstdint>
+
+namespace ThornCore {
+
+// Stereo compressor, limiter, downward expander or gate with a soft knee, optionally keyed by
+// external samples (the engine's ducker is a compressor keyed by the dry input).
+class TQCoreDynamicsProcessor
+{
+public:
+    enum class DynamicsMode : std::uint32_t {
+        COMPRESSOR = 0,
+        LIMITER = 1,
+        EXPANDER = 2,
+        GATE = 3,
+    };
+
+    // Both detectors, with dB output.
+    void Init(double sampleRate, double attackMs, double releaseMs, bool analog,
+              TQCoreEnvelopeDetector::DetectionMode mode);
+    double CalculateCompressorGain(double envDb, bool limit) const;
+    double CalculateDownwardExpanderGain(double envDb, bool gate) const;
+    // gainL and gainR may be null.
+    void ProcessAudioFrame(double inL, double inR, double* outL, double* outR, double* gainL, double* gainR);
+
+    TQCoreEnvelopeDetector m_detectorLeft;
+    TQCoreEnvelopeDetector m_detectorRight;
+    double m_threshold = 0.0; // dB
+    double m_ratio = 1.0;
+    double m_kneeWidth = 0.0; // dB; 0 is a hard knee
+    double m_outputGain = 1.0;
+    double m_keyLeft = 0.0;
+    double m_keyRight = 0.0;
+    bool m_externalKey = false;
+    DynamicsMode m_mode = DynamicsMode::COMPRESSOR;
+
+private:
+    double GainFor(double envDb) const;
+};
+
+} // namespace ThornCore

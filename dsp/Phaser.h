@@ -1,0 +1,47 @@
+#pragma once
+
+#include "dsp/AllPass.h"
+#include "dsp/LFO.h"
+#include "dsp/SVFModule.h"
+
+#include <memory>
+
+namespace ThornCore {
+
+// Up to twelve first-order all-passes in a feedback loop, swept together by an LFO, with a gentle
+// low-pass on the chain output and a dry/wet mix.
+class TQCorePhaser
+{
+public:
+    static constexpr int kMaxStages = 12;
+
+    TQCorePhaser();
+    ~TQCorePhaser();
+    TQCorePhaser(const TQCorePhaser&) = delete;
+    TQCorePhaser& operator=(const TQCorePhaser&) = delete;
+
+    void Init(int stageCount, int sampleRate);
+    // Activates n stages (at most 12) and sets every stage's sweep range.
+    void SetAPFCount(int n);
+    void ProcessAudioFrame(double inL, double inR, double* outL, double* outR);
+
+    std::unique_ptr<TQCoreSVFModule> m_outputFilter;
+    TQCoreAPF m_stages[kMaxStages];
+    int m_stageCount = 0;
+    double m_feedback = 0.0;
+    double m_lastLeft = 0.0;
+    double m_lastRight = 0.0;
+    double m_wetGain = 0.5;
+    double m_dryGain = 0.5;
+    // Curvature of the sweep when m_offsetMode is off: a stage's frequency is
+    // fmin + (fmax - fmin) * v^(2 * m_sweepShape), so 0.5 sweeps linearly in Hz.
+    double m_sweepShape = 0.5;
+    TQCoreLFO m_lfo;
+    // On: every stage sweeps logarithmically across its own range (the engine always sets this).
+    bool m_offsetMode = true;
+
+private:
+    void TuneStages(double lfoValue);
+};
+
+} // namespace ThornCore

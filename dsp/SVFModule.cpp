@@ -1,0 +1,96 @@
+#include "dsp/SVFModule.h"
+
+#include "dsp/DenormalFlush.h"
+
+#include <initializer_list>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace ThornCore {
+
+namespace {
+int ActiveStages(int stageCount)
+{
+    return std::clamp(stageCount, 0, TQCoreSVFModule::kMaxStages);
+}
+
+double StageOutput(TQCoreFilterModule::FilterType type, double input, double k, double band, double low)
+{
+    using FilterType = TQCoreFilterModule::FilterType;
+    switch (type) {
+    case FilterType::LPF: return low;
+    case FilterType::HPF: return input - k * band - low;
+    case FilterType::BPF: return band;
+    case FilterType::BPF_NORMALIZED: return band * k;
+    case FilterType::NOTCH: return input - k * band;
+    case FilterType::PEAK: return input - k * band - 2.0 * low;
+    default: return 0.0;
+    }
+}
+} // namespace
+
+void TQCoreSVFModule::FlushDelays()
+{
+    for (int i = 0; i < kMaxStages; ++i) {
+        m_leftStages[i].m_bandState = m_leftStages[i].m_lowState = 0.0;
+        m_rightStages[i].m_bandState = m_rightStages[i].m_lowState = 0.0;
+    }
+}
+
+void TQCoreSVFModule::CalculateCoeffs(double cutoffHz, double q, double /*gainDb*/)
+{
+    const double cutoff = std::min(cutoffHz, m_maxCutoff);
+    const double k = 1.0 / q;
+    const double w = cutoff * std::numbers::pi / m_sampleRate;
+    const double s1 = std::sin(w);
+    const double s2 = std::sin(2.0 * w);
+    const double n = 1.0 / (2.0 + k * s2);
+
+    Trapezoidal coeffs;
+    coeffs.m_damping = k;
+    coeffs.m_gain0 = s2 * n;
+    coeffs.m_gain1 = (-2.0 * s1 * s1 - k * s2) * n;
+    coeffs.m_gain2 = 2.0 * s1 * s1 * n;
+
+    // Every stage in use gets the same tuning, so a cascade of n stages is the n-th power of one stage.
+    const int stages = std::max(1, ActiveStages(m_stageCount));
+    for (int i = 0; i < stages; ++i) {
+        for (Trapezoidal* stage : {&m_leftStages[i], &m_rightStages[i]}) {
+            stage->m_damping = coeffs.m_damping;
+            stage->m_gain0 = coeffs.m_gain0;
+            stage->m_gain1 = coeffs.m_gain1;
+            stage->m_gain2 = coeffs.m_gain2;
+        }
+    }
+}
+
+double TQCoreSVFModule::ProcessStages(Trapezoidal* stages, double x)
+{
+    const int count = ActiveStages(m_stageCount);
+    double u = x;
+    for (int i = 0; i < count; ++i) {
+        Trapezoidal& st = stages[i];
+        const double t0 = u - st.m_lowState;
+        const double t1 = st.m_gain0 * t0 + st.m_gain1 * st.m_bandState;
+        const double t2 = st.m_gain2 * t0 + st.m_gain0 * st.m_bandState;
+        const double band = st.m_bandState + t1;
+        const double low = st.m_lowState + t2;
+        st.m_bandState += 2.0 * t1;
+        st.m_lowState += 2.0 * t2;
+        u = FlushDenormal(StageOutput(m_filterType, u, st.m_damping, band, low));
+    }
+    return u;
+}
+
+double TQCoreSVFModule::ProcessLeftAudioFrame(double x)
+{
+    return ProcessStages(m_leftStages, x);
+}
+
+double TQCoreSVFModule::ProcessRightAudioFrame(double x)
+{
+    return ProcessStages(m_rightStages, x);
+}
+
+} // namespace ThornCore

@@ -1,0 +1,18 @@
+# DSP building blocks: plain double-precision modules, no host or GUI dependencies.
+vantrel_library(dsp
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/DelayLine.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReversibleDelay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SVFModule.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BiQuadModule.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AllPass.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WTOscillator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LFO.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EnvelopeDetector.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DynamicsProcessor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Phaser.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ModFilter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ModDelay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DelayAPF.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Diffusion.cpp
+)
