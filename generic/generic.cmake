@@ -1,0 +1,12 @@
+# The framework's sample classes: WAV reader, DSP classes, joystick sequencer and the sample
+# filter plug-in. No GUI headers: the bitmap loader lives in generic_bitmaps.
+vantrel_library(generic
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/BiQuad.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EnvelopeDetector.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/JoystickProgram.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ResonantLPF.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WaveData.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WaveTable.cpp
+  LIBS frame_core
+)

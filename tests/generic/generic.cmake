@@ -1,0 +1,8 @@
+# Tests of the framework's sample classes. libsndfile serves only as an independent WAV oracle.
+pkg_check_modules(GENERIC_TESTS_SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+
+vantrel_test(generic_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/WaveDataTest.cpp
+  LIBS generic PkgConfig::GENERIC_TESTS_SNDFILE
+)
