@@ -3,6 +3,9 @@ pkg_check_modules(GENERIC_TESTS_SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 
 vantrel_test(generic_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/FrameworkDspTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/JoystickProgramTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ResonantLPFTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WaveDataTest.cpp
   LIBS generic PkgConfig::GENERIC_TESTS_SNDFILE
 )
