@@ -6,6 +6,8 @@
 namespace ThornCore {
 
 namespace {
+// Angles within rounding of pi/2 count as pi/2: f * (pi / fs) at f = fs / 2 can land an ulp short.
+constexpr double kHalfPiLessRounding = 0.5 * std::numbers::pi * (1.0 - 1e-12);
 // tan(0.49 pi): the tangent used once the angle reaches pi/2, where it would be infinite or negative.
 constexpr double kMaxTangent = 31.820515953773857;
 } // namespace
@@ -20,7 +22,7 @@ void TQCoreAPF::SetFreqRange(double fmin, double fmax)
 void TQCoreAPF::CalculateGain(double f)
 {
     const double angle = f * m_piOverFs;
-    const double t = angle >= 0.5 * std::numbers::pi ? kMaxTangent : std::tan(angle);
+    const double t = angle >= kHalfPiLessRounding ? kMaxTangent : std::tan(angle);
     m_coeff = (1.0 - t) / (1.0 + t);
 }
 

@@ -11,12 +11,14 @@ namespace ThornCore {
 
 namespace {
 constexpr double kPi = std::numbers::pi;
+// Angles within rounding of pi/2 count as pi/2: f * (pi / fs) at f = fs / 2 can land an ulp short.
+constexpr double kHalfPiLessRounding = 0.5 * std::numbers::pi * (1.0 - 1e-12);
 // tan(0.49 pi): the tangent used once the angle reaches pi/2.
 constexpr double kMaxTangent = 31.820515953773857;
 
 double LimitedTan(double angle)
 {
-    return angle >= 0.5 * kPi ? kMaxTangent : std::tan(angle);
+    return angle >= kHalfPiLessRounding ? kMaxTangent : std::tan(angle);
 }
 
 int ActiveSections(int stageCount)
