@@ -1,0 +1,22 @@
+#include "sdk/vstgui/Font.h"
+
+namespace VSTGUI {
+
+CFontDesc::CFontDesc(UTF8StringPtr name, CCoord size, int32 style)
+    : m_name(name ? name : ""), m_size(size), m_style(style) {}
+
+namespace {
+// The shared fonts are referenced by views for the life of the process; they start with
+// the one reference they are created with and are never released.
+CFontRef makeSharedFont(CCoord size) { return new CFontDesc("Arial", size, kNormalFace); }
+}  // namespace
+
+const CFontRef kSystemFont = makeSharedFont(12);
+const CFontRef kNormalFontVeryBig = makeSharedFont(18);
+const CFontRef kNormalFontBig = makeSharedFont(14);
+const CFontRef kNormalFont = makeSharedFont(12);
+const CFontRef kNormalFontSmall = makeSharedFont(11);
+const CFontRef kNormalFontSmaller = makeSharedFont(10);
+const CFontRef kNormalFontVerySmall = makeSharedFont(9);
+
+}  // namespace VSTGUI

@@ -1,0 +1,291 @@
+#include "sdk/vstgui/Frame.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+#include "sdk/vstgui/DrawContext.h"
+
+namespace VSTGUI {
+
+namespace {
+PlatformFrameFactory& platformFactory() {
+    static PlatformFrameFactory factory = nullptr;
+    return factory;
+}
+
+template <class T>
+void replaceReference(T*& slot, T* value) {
+    if (value)
+        value->remember();
+    T* old = slot;
+    slot = value;
+    if (old)
+        old->forget();
+}
+}  // namespace
+
+CFrame::CFrame(const CRect& size, VSTGUIEditorInterface* editor) : CViewContainer(size), m_editor(editor) {}
+
+CFrame::~CFrame() {
+    removeAll(true);
+    close();
+    replaceReference(m_mouseOverView, static_cast<CView*>(nullptr));
+    replaceReference(m_focusView, static_cast<CView*>(nullptr));
+    replaceReference(m_modalView, static_cast<CView*>(nullptr));
+}
+
+void CFrame::setPlatformFrameFactory(PlatformFrameFactory factory) { platformFactory() = factory; }
+
+bool CFrame::open(void* parent, PlatformType type) {
+    if (m_open)
+        return false;
+    if (platformFactory() && parent) {
+        m_platformFrame = platformFactory()(this, parent, type);
+        if (!m_platformFrame)
+            return false;
+    }
+    m_open = true;
+    invalid();
+    return true;
+}
+
+void CFrame::close() {
+    delete m_platformFrame;
+    m_platformFrame = nullptr;
+    m_open = false;
+}
+
+bool CFrame::setSize(CCoord width, CCoord height) {
+    CRect newSize = m_size;
+    newSize.setWidth(width);
+    newSize.setHeight(height);
+    if (newSize == m_size)
+        return true;
+    if (m_editor && !m_editor->beforeSizeChange(newSize, m_size))
+        return false;
+    setViewSize(newSize);
+    return true;
+}
+
+void CFrame::setViewSize(const CRect& rect, bool invalidate) {
+    CViewContainer::setViewSize(rect, false);
+    setMouseableArea(rect);
+    if (m_platformFrame)
+        m_platformFrame->setSize(rect);
+    if (invalidate)
+        invalid();
+}
+
+void CFrame::invalid() {
+    setDirty(true);
+    invalidRect(CRect(CPoint(), m_size.getSize()));
+}
+
+void CFrame::invalidRect(const CRect& rect) {
+    CRect r = rect;
+    r.bound(CRect(CPoint(), m_size.getSize()));
+    if (r.isEmpty())
+        return;
+    if (m_dirtyRect.isEmpty())
+        m_dirtyRect = r;
+    else
+        m_dirtyRect.unite(r);
+    if (m_platformFrame)
+        m_platformFrame->invalidRect(r);
+}
+
+void CFrame::drawTo(CDrawContext* context) {
+    drawRect(context, CRect(CPoint(), m_size.getSize()));
+    m_dirtyRect = CRect();
+}
+
+void CFrame::drawDirty(CDrawContext* context) {
+    if (m_dirtyRect.isEmpty())
+        return;
+    CRect dirty = m_dirtyRect;
+    m_dirtyRect = CRect();
+    context->saveGlobalState();
+    context->setClipRect(dirty);
+    drawRect(context, dirty);
+    context->restoreGlobalState();
+}
+
+cairo_surface_t* CFrame::renderToImage() {
+    int width = std::max(1, static_cast<int>(m_size.getWidth()));
+    int height = std::max(1, static_cast<int>(m_size.getHeight()));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    {
+        CDrawContext context(surface, CRect(0, 0, width, height));
+        drawTo(&context);
+        context.endDraw();
+    }
+    return surface;
+}
+
+bool CFrame::saveAsPNG(const std::string& path) {
+    cairo_surface_t* surface = renderToImage();
+    bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
+CMouseEventResult CFrame::onMouseDown(CPoint& where, const CButtonState& buttons) {
+    m_mousePosition = where;
+    m_mouseInside = true;
+    updateMouseOver(where, buttons);
+    for (IMouseObserver* observer : std::vector<IMouseObserver*>(m_mouseObservers))
+        if (observer->onMouseDown(this, where, buttons) == kMouseEventHandled)
+            return kMouseEventHandled;
+    // A press outside the focus view ends its keyboard focus (a text editor commits).
+    if (m_focusView && getViewAt(where, true) != m_focusView)
+        setFocusView(nullptr);
+    if (m_modalView) {
+        SharedPointer<CView> modal(m_modalView);
+        CPoint p = where;
+        modal->frameToLocal(p);
+        if (!modal->isVisible() || !modal->hitTest(p, buttons))
+            return kMouseEventNotHandled;
+        CMouseEventResult result = modal->onMouseDown(p, buttons);
+        if (result == kMouseEventHandled && modal->getParentView() == this)
+            setMouseDownView(modal);
+        return result;
+    }
+    return CViewContainer::onMouseDown(where, buttons);
+}
+
+CMouseEventResult CFrame::onMouseUp(CPoint& where, const CButtonState& buttons) {
+    m_mousePosition = where;
+    CMouseEventResult result = CViewContainer::onMouseUp(where, buttons);
+    updateMouseOver(where, buttons);
+    return result;
+}
+
+CMouseEventResult CFrame::onMouseMoved(CPoint& where, const CButtonState& buttons) {
+    m_mousePosition = where;
+    m_mouseInside = true;
+    updateMouseOver(where, buttons);
+    for (IMouseObserver* observer : std::vector<IMouseObserver*>(m_mouseObservers))
+        if (observer->onMouseMoved(this, where, buttons) == kMouseEventHandled)
+            return kMouseEventHandled;
+    return CViewContainer::onMouseMoved(where, buttons);
+}
+
+CMouseEventResult CFrame::onMouseExited(CPoint& where, const CButtonState& buttons) {
+    m_mouseInside = false;
+    setMouseOverView(nullptr, where, buttons);
+    return kMouseEventHandled;
+}
+
+int32 CFrame::onKeyDown(VstKeyCode& keyCode) {
+    for (IKeyboardHook* hook : std::vector<IKeyboardHook*>(m_keyboardHooks))
+        if (hook->onKeyDown(keyCode, this) != -1)
+            return 1;
+    if (m_focusView)
+        return SharedPointer<CView>(m_focusView)->onKeyDown(keyCode);
+    return -1;
+}
+
+int32 CFrame::onKeyUp(VstKeyCode& keyCode) {
+    for (IKeyboardHook* hook : std::vector<IKeyboardHook*>(m_keyboardHooks))
+        if (hook->onKeyUp(keyCode, this) != -1)
+            return 1;
+    if (m_focusView)
+        return SharedPointer<CView>(m_focusView)->onKeyUp(keyCode);
+    return -1;
+}
+
+bool CFrame::getCurrentMouseLocation(CPoint& where) const {
+    if (m_platformFrame && m_platformFrame->getCurrentMousePosition(where))
+        return true;
+    where = m_mousePosition;
+    return m_mouseInside;
+}
+
+void CFrame::registerMouseObserver(IMouseObserver* observer) {
+    if (observer && std::find(m_mouseObservers.begin(), m_mouseObservers.end(), observer) == m_mouseObservers.end())
+        m_mouseObservers.push_back(observer);
+}
+
+void CFrame::unregisterMouseObserver(IMouseObserver* observer) {
+    m_mouseObservers.erase(std::remove(m_mouseObservers.begin(), m_mouseObservers.end(), observer),
+                           m_mouseObservers.end());
+}
+
+void CFrame::registerKeyboardHook(IKeyboardHook* hook) {
+    if (hook && std::find(m_keyboardHooks.begin(), m_keyboardHooks.end(), hook) == m_keyboardHooks.end())
+        m_keyboardHooks.push_back(hook);
+}
+
+void CFrame::unregisterKeyboardHook(IKeyboardHook* hook) {
+    m_keyboardHooks.erase(std::remove(m_keyboardHooks.begin(), m_keyboardHooks.end(), hook), m_keyboardHooks.end());
+}
+
+bool CFrame::setFocusView(CView* view) {
+    if (view == m_focusView)
+        return true;
+    CView* old = m_focusView;
+    if (view)
+        view->remember();
+    m_focusView = view;
+    if (old) {
+        old->looseFocus();
+        old->forget();
+    }
+    if (view && m_focusView == view)
+        view->takeFocus();
+    return true;
+}
+
+bool CFrame::setModalView(CView* view) {
+    if (view && m_modalView)
+        return false;
+    replaceReference(m_modalView, view);
+    return true;
+}
+
+void CFrame::updateMouseOver(const CPoint& where, const CButtonState& buttons) {
+    setMouseOverView(getViewAt(where, true), where, buttons);
+}
+
+void CFrame::setMouseOverView(CView* view, const CPoint& where, const CButtonState& buttons) {
+    if (view == m_mouseOverView)
+        return;
+    SharedPointer<CView> old(m_mouseOverView);
+    replaceReference(m_mouseOverView, view);
+    if (old) {
+        CPoint p = where;
+        old->frameToLocal(p);
+        old->onMouseExited(p, buttons);
+        for (IMouseObserver* observer : std::vector<IMouseObserver*>(m_mouseObservers))
+            observer->onMouseExited(old, this);
+    }
+    if (view && m_mouseOverView == view) {
+        SharedPointer<CView> entered(view);
+        CPoint p = where;
+        view->frameToLocal(p);
+        view->onMouseEntered(p, buttons);
+        for (IMouseObserver* observer : std::vector<IMouseObserver*>(m_mouseObservers))
+            observer->onMouseEntered(view, this);
+    }
+}
+
+bool CFrame::isInside(CView* view, CView* ancestor) const {
+    for (CView* v = view; v; v = v->getParentView())
+        if (v == ancestor)
+            return true;
+    return false;
+}
+
+void CFrame::onViewRemoved(CView* view) {
+    // Dropped without notifications: the view is leaving the tree, often because the
+    // whole tree is being rebuilt.
+    if (isInside(m_mouseOverView, view))
+        replaceReference(m_mouseOverView, static_cast<CView*>(nullptr));
+    if (isInside(m_modalView, view))
+        replaceReference(m_modalView, static_cast<CView*>(nullptr));
+    if (isInside(m_focusView, view))
+        setFocusView(nullptr);
+}
+
+}  // namespace VSTGUI

@@ -1,0 +1,158 @@
+#pragma once
+// CFrame: the root of a view tree. It takes the platform's mouse and key events, keeps
+// the mouse capture, tells mouse observers which view the pointer enters and leaves,
+// routes keys to keyboard hooks and the focus view, collects the area that needs
+// redrawing and draws the tree into any draw context. The platform window lives behind
+// IPlatformFrame; a frame without one renders headless.
+
+#include <string>
+#include <vector>
+
+#include "sdk/vstgui/ViewContainer.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace VSTGUI {
+
+class CFrame;
+
+// The editor a frame belongs to, as the controls and the frame see it.
+class VSTGUIEditorInterface {
+public:
+    virtual void doIdleStuff() {}
+    // 0 circular, 1 relative circular, 2 linear dragging of knobs.
+    virtual int32 getKnobMode() const { return 0; }
+    virtual void beginEdit(int32 /*index*/) {}
+    virtual void endEdit(int32 /*index*/) {}
+    // Asked before the frame changes size; false keeps the old size.
+    virtual bool beforeSizeChange(const CRect& /*newSize*/, const CRect& /*oldSize*/) { return true; }
+    virtual CFrame* getFrame() const { return frame; }
+    virtual ~VSTGUIEditorInterface() = default;
+
+protected:
+    CFrame* frame = nullptr;
+};
+
+enum CKnobMode : int32 { kCircularMode = 0, kRelativCircularMode, kLinearMode };
+
+class IMouseObserver {
+public:
+    virtual ~IMouseObserver() = default;
+    virtual void onMouseEntered(CView* view, CFrame* frame) = 0;
+    virtual void onMouseExited(CView* view, CFrame* frame) = 0;
+    // Seen before the views; kMouseEventHandled keeps the event from them.
+    virtual CMouseEventResult onMouseMoved(CFrame*, const CPoint&, const CButtonState&) { return kMouseEventNotHandled; }
+    virtual CMouseEventResult onMouseDown(CFrame*, const CPoint&, const CButtonState&) { return kMouseEventNotHandled; }
+};
+
+// Sees keys before the focus view (an in-place text editor, for example). Answers 1
+// when it used the key, -1 otherwise.
+class IKeyboardHook {
+public:
+    virtual ~IKeyboardHook() = default;
+    virtual int32 onKeyDown(const VstKeyCode& code, CFrame* frame) = 0;
+    virtual int32 onKeyUp(const VstKeyCode& code, CFrame* frame) = 0;
+};
+
+enum PlatformType : int32 { kDefaultNative = 0, kHWND, kHIView, kNSView, kUIView, kX11EmbedWindowID };
+
+// A window the frame draws into, given by the platform layer.
+class IPlatformFrame {
+public:
+    virtual ~IPlatformFrame() = default;
+    // Asks for `rect` (frame coordinates) to be redrawn later; never draws at once.
+    virtual void invalidRect(const CRect& rect) = 0;
+    virtual void setSize(const CRect& size) = 0;
+    virtual bool getCurrentMousePosition(CPoint& where) const = 0;
+};
+
+// Makes the platform window of a frame opened in `parent`; null when it cannot.
+using PlatformFrameFactory = IPlatformFrame* (*)(CFrame* frame, void* parent, PlatformType type);
+
+class CFrame : public CViewContainer {
+public:
+    CFrame(const CRect& size, VSTGUIEditorInterface* editor);
+    ~CFrame() override;
+
+    // Installs the maker of platform windows; without one, open() succeeds headless.
+    static void setPlatformFrameFactory(PlatformFrameFactory factory);
+
+    // Opens the frame in the platform window `parent`. Only an opened frame has a window.
+    bool open(void* parent, PlatformType type = kDefaultNative);
+    void close();
+    bool isOpen() const { return m_open; }
+    IPlatformFrame* getPlatformFrame() const { return m_platformFrame; }
+
+    VSTGUIEditorInterface* getEditor() const { return m_editor; }
+    void setEditor(VSTGUIEditorInterface* editor) { m_editor = editor; }
+    CFrame* getFrame() const override { return const_cast<CFrame*>(this); }
+
+    // Resizes the frame, if the editor agrees.
+    bool setSize(CCoord width, CCoord height);
+    void setViewSize(const CRect& rect, bool invalidate = true) override;
+    void idle() {}
+    void onActivate(bool /*active*/) {}
+    void enableTooltips(bool /*enable*/) {}
+
+    // --- redrawing ---
+    void invalid() override;
+    // `rect` is in frame coordinates.
+    void invalidRect(const CRect& rect) override;
+    // The area invalidated since the last drawDirty (empty when nothing is).
+    const CRect& getDirtyRect() const { return m_dirtyRect; }
+    // Draws the whole tree.
+    void drawTo(CDrawContext* context);
+    // Draws the invalidated area and forgets it.
+    void drawDirty(CDrawContext* context);
+    // Renders the whole frame into a new ARGB32 image surface (the caller destroys it).
+    cairo_surface_t* renderToImage();
+    bool saveAsPNG(const std::string& path);
+
+    // --- events from the platform (frame coordinates) ---
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
+    // The pointer left the window.
+    CMouseEventResult onMouseExited(CPoint& where, const CButtonState& buttons) override;
+    int32 onKeyDown(VstKeyCode& keyCode) override;
+    int32 onKeyUp(VstKeyCode& keyCode) override;
+    bool getCurrentMouseLocation(CPoint& where) const;
+
+    // --- observers, focus and modal view ---
+    void registerMouseObserver(IMouseObserver* observer);
+    void unregisterMouseObserver(IMouseObserver* observer);
+    void registerKeyboardHook(IKeyboardHook* hook);
+    void unregisterKeyboardHook(IKeyboardHook* hook);
+    bool setFocusView(CView* view);
+    CView* getFocusView() const { return m_focusView; }
+    // While a modal view is set, mouse events reach only it (it must be in the tree).
+    bool setModalView(CView* view);
+    CView* getModalView() const { return m_modalView; }
+    // The deepest view under the pointer, as last reported to the observers.
+    CView* getMouseOverView() const { return m_mouseOverView; }
+
+    // Called by containers when `view` leaves the tree, so nothing keeps pointing at it.
+    void onViewRemoved(CView* view);
+
+protected:
+    CPoint getChildOrigin() const override { return CPoint(); }
+
+private:
+    void updateMouseOver(const CPoint& where, const CButtonState& buttons);
+    void setMouseOverView(CView* view, const CPoint& where, const CButtonState& buttons);
+    bool isInside(CView* view, CView* ancestor) const;
+
+    VSTGUIEditorInterface* m_editor;
+    IPlatformFrame* m_platformFrame = nullptr;
+    bool m_open = false;
+    CRect m_dirtyRect;
+    CPoint m_mousePosition;
+    bool m_mouseInside = false;
+    CView* m_mouseOverView = nullptr;
+    CView* m_focusView = nullptr;
+    CView* m_modalView = nullptr;
+    std::vector<IMouseObserver*> m_mouseObservers;
+    std::vector<IKeyboardHook*> m_keyboardHooks;
+};
+
+}  // namespace VSTGUI

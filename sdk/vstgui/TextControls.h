@@ -1,0 +1,139 @@
+#pragma once
+// Text views: CParamDisplay shows its value as a number, CTextLabel shows a text, and
+// CTextEdit lets the user type a new text in place. All three draw a background (plain
+// or rounded), an optional frame and the text with an optional shadow.
+
+#include <functional>
+#include <string>
+
+#include "sdk/vstgui/Control.h"
+#include "sdk/vstgui/Frame.h"
+
+namespace VSTGUI {
+
+class CFontDesc;
+
+// A UTF-8 text handed to text drawing.
+class IPlatformString {
+public:
+    explicit IPlatformString(UTF8String text = {}) : m_text(std::move(text)) {}
+    UTF8StringPtr getUTF8String() const { return m_text.c_str(); }
+    const UTF8String& getString() const { return m_text; }
+    void setString(UTF8String text) { m_text = std::move(text); }
+
+private:
+    UTF8String m_text;
+};
+
+class CParamDisplay : public CControl {
+public:
+    CParamDisplay(const CRect& size, CBitmap* background = nullptr, int32 style = 0);
+    ~CParamDisplay() override;
+
+    // Background, frame, then the text (drawPlatformText).
+    void draw(CDrawContext* context) override;
+
+    // The view keeps a reference to the font.
+    virtual void setFont(CFontDesc* font);
+    CFontDesc* getFont() const { return m_font; }
+    void setFontColor(const CColor& c) { m_fontColor = c; setDirty(true); }
+    CColor getFontColor() const { return m_fontColor; }
+    void setBackColor(const CColor& c) { m_backColor = c; setDirty(true); }
+    CColor getBackColor() const { return m_backColor; }
+    void setFrameColor(const CColor& c) { m_frameColor = c; setDirty(true); }
+    CColor getFrameColor() const { return m_frameColor; }
+    void setShadowColor(const CColor& c) { m_shadowColor = c; setDirty(true); }
+    CColor getShadowColor() const { return m_shadowColor; }
+    void setHoriAlign(CHoriTxtAlign align) { m_horiAlign = align; setDirty(true); }
+    CHoriTxtAlign getHoriAlign() const { return m_horiAlign; }
+    // Style bits: kShadowText, kNoFrame, kRoundRectStyle, kNoDrawStyle, kNoTextStyle;
+    // others are kept but have no effect.
+    void setStyle(int32 style) { m_style = style; setDirty(true); }
+    int32 getStyle() const { return m_style; }
+    void setPrecision(uint8 precision) { m_precision = precision; setDirty(true); }
+    uint8 getPrecision() const { return m_precision; }
+    void setTextInset(const CPoint& inset) { m_textInset = inset; setDirty(true); }
+    CPoint getTextInset() const { return m_textInset; }
+    void setRoundRectRadius(CCoord radius) { m_roundRectRadius = radius; setDirty(true); }
+    CCoord getRoundRectRadius() const { return m_roundRectRadius; }
+    void setFrameWidth(CCoord width) { m_frameWidth = width; setDirty(true); }
+    CCoord getFrameWidth() const { return m_frameWidth; }
+    void setAntialias(bool antialias) { m_antialias = antialias; setDirty(true); }
+    bool getAntialias() const { return m_antialias; }
+    // Formats the value for display; by default "%.*f" with the precision.
+    using ValueToStringFunction = std::function<bool(float value, std::string& text, CParamDisplay* display)>;
+    void setValueToStringFunction(ValueToStringFunction f) { m_valueToString = std::move(f); }
+
+protected:
+    virtual std::string displayText() const;
+    virtual void drawBack(CDrawContext* context);
+    // Draws `string` into `size` with the font, colours, alignment and shadow style.
+    virtual void drawPlatformText(CDrawContext* context, IPlatformString* string, const CRect& size);
+
+    CFontDesc* m_font;
+    CColor m_fontColor = kWhiteCColor;
+    CColor m_backColor = kBlackCColor;
+    CColor m_frameColor = kBlackCColor;
+    CColor m_shadowColor = kRedCColor;
+    CHoriTxtAlign m_horiAlign = kCenterText;
+    int32 m_style;
+    uint8 m_precision = 2;
+    CPoint m_textInset;
+    CCoord m_roundRectRadius = 6;
+    CCoord m_frameWidth = 1;
+    bool m_antialias = true;
+    ValueToStringFunction m_valueToString;
+};
+
+class CTextLabel : public CParamDisplay {
+public:
+    CTextLabel(const CRect& size, UTF8StringPtr text = nullptr, CBitmap* background = nullptr, int32 style = 0);
+
+    virtual void setText(UTF8StringPtr text);
+    UTF8StringPtr getText() const { return m_text.c_str(); }
+
+protected:
+    std::string displayText() const override { return m_text; }
+
+    std::string m_text;
+};
+
+// A label the user edits in place: a press takes the keyboard focus and opens the
+// editor; keys then go to the editor before the view's own key handlers. Return or
+// Enter, and losing the focus, keep the typed text and report it; Escape restores it.
+class CTextEdit : public CTextLabel {
+public:
+    CTextEdit(const CRect& size, IControlListener* listener, int32 tag, UTF8StringPtr text = nullptr,
+              CBitmap* background = nullptr, int32 style = 0);
+    ~CTextEdit() override;
+
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    void takeFocus() override;
+    void looseFocus() override;
+    bool wantsFocus() const override { return true; }
+    void draw(CDrawContext* context) override;
+
+    bool isEditingText() const { return m_editor.active; }
+    // The text while it is being edited.
+    const std::string& getEditText() const { return m_editor.text; }
+
+protected:
+    // The in-place editor; it sees keys before the focus view.
+    struct Editor : IKeyboardHook {
+        CTextEdit* owner = nullptr;
+        bool active = false;
+        std::string text;
+        size_t cursor = 0;
+        int32 onKeyDown(const VstKeyCode& code, CFrame* frame) override;
+        int32 onKeyUp(const VstKeyCode& code, CFrame* frame) override;
+    };
+
+    void openEditor();
+    // Ends editing; with `keep` the typed text becomes the label's text and is reported.
+    void closeEditor(bool keep);
+
+    Editor m_editor;
+    CFrame* m_editorFrame = nullptr;
+};
+
+}  // namespace VSTGUI

@@ -1,0 +1,44 @@
+#pragma once
+// CVSTGUITimer: calls its listener's notify(timer, kMsgTimer) every period while it runs.
+// All timers of the process share one clock that the platform layer advances from its
+// run loop (and tests advance by hand), so timers never need a thread of their own.
+
+#include "sdk/vstgui/BaseObject.h"
+
+namespace VSTGUI {
+
+class CVSTGUITimer : public CBaseObject {
+public:
+    // The message every tick sends; compare by pointer.
+    static IdStringPtr kMsgTimer;
+
+    CVSTGUITimer(CBaseObject* listener, uint32 fireTimeMs = 100, bool doStart = false);
+    ~CVSTGUITimer() override;
+
+    // The first tick comes one period after start; a running timer restarts its period.
+    bool start();
+    bool stop();
+    bool isRunning() const { return m_running; }
+    // Changes the period; a running timer restarts with the new period.
+    bool setFireTime(uint32 fireTimeMs);
+    uint32 getFireTime() const { return m_fireTime; }
+
+    // Ticks the listener now, whether or not the timer runs.
+    void fire();
+
+    // --- the shared clock ---
+    static uint64 getCurrentTime();
+    // Advances the clock by `elapsedMs`, ticking every due timer in order of due time (a
+    // timer ticks once for each whole period that passed).
+    static void advanceTime(uint64 elapsedMs);
+    // Milliseconds until the next due tick, or -1 when no timer runs.
+    static int64 getTimeToNextTick();
+
+private:
+    CBaseObject* m_listener;
+    uint32 m_fireTime;
+    bool m_running = false;
+    uint64 m_nextDue = 0;
+};
+
+}  // namespace VSTGUI

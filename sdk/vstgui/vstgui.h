@@ -1,0 +1,23 @@
+#pragma once
+// The whole view kit in one include.
+
+#include "sdk/vstgui/BaseObject.h"
+#include "sdk/vstgui/Bitmap.h"
+#include "sdk/vstgui/Buttons.h"
+#include "sdk/vstgui/Control.h"
+#include "sdk/vstgui/DrawContext.h"
+#include "sdk/vstgui/Font.h"
+#include "sdk/vstgui/Frame.h"
+#include "sdk/vstgui/GraphicsPath.h"
+#include "sdk/vstgui/Knob.h"
+#include "sdk/vstgui/OffscreenContext.h"
+#include "sdk/vstgui/PlatformBitmap.h"
+#include "sdk/vstgui/Slider.h"
+#include "sdk/vstgui/Switch.h"
+#include "sdk/vstgui/TextControls.h"
+#include "sdk/vstgui/Timer.h"
+#include "sdk/vstgui/VSTGUITypes.h"
+#include "sdk/vstgui/View.h"
+#include "sdk/vstgui/ViewContainer.h"
+#include "sdk/vstgui/VuMeter.h"
+#include "sdk/vstgui/XYPad.h"
