@@ -8,4 +8,9 @@ vantrel_library(vst3sdk
     ${CMAKE_CURRENT_LIST_DIR}/IBStreamer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MemoryStream.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PluginFactory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Parameters.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Units.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditController.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SingleComponentEffect.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditorView.cpp
 )

@@ -1,0 +1,177 @@
+#include "frame/HostParameters.h"
+
+#include "sdk/vst3/UString.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace Steinberg {
+namespace Vst {
+namespace Sock2VST3 {
+
+float fastlog2(float x)
+{
+    const uint32_t bits = std::bit_cast<uint32_t>(x);
+    const float mantissa = std::bit_cast<float>((bits & 0x007FFFFFu) | 0x3F000000u);
+    const float y = float(bits) * 1.1920929e-7f;
+    return y - 124.22552f - 1.4980303f * mantissa - 1.72588f / (0.35208872f + mantissa);
+}
+
+float fastpow2(float p)
+{
+    // Above 2^128 the bit pattern would leave int range; the float result is infinite
+    // there anyway. NaN is treated as the lower bound.
+    const float clipped = !(p > -126.0f) ? -126.0f : (p > 128.0f ? 128.0f : p);
+    const float offset = p < 0.0f ? 1.0f : 0.0f;
+    const float z = clipped - float(int(clipped)) + offset;
+    const int bits = int(8388608.0f * (clipped + 121.274055f + 27.728024f / (4.8425255f - z) - 1.4901291f * z));
+    return std::bit_cast<float>(uint32_t(bits));
+}
+
+namespace {
+
+void printPlain(ParamValue plain, int32 precision, String128 string)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "%.*f", precision < 0 ? 0 : (precision > 16 ? 16 : precision), plain);
+    utf8ToUtf16(text, string, 128);
+}
+
+bool parsePlain(const TChar* string, ParamValue& plain)
+{
+    const std::string text = utf16ToUtf8(string);
+    char* end = nullptr;
+    plain = std::strtod(text.c_str(), &end);
+    return end != text.c_str() && std::isfinite(plain);
+}
+
+void setTexts(ParameterInfo& info, const TChar* title, const TChar* units)
+{
+    strncpy16(info.title, title, 128);
+    if (units)
+        strncpy16(info.units, units, 128);
+}
+
+} // namespace
+
+LogParameter::LogParameter(const TChar* title, ParamID tag, const TChar* units, ParamValue minPlain,
+                           ParamValue maxPlain, ParamValue defaultPlain, int32 stepCount, int32 flags,
+                           UnitID unitID)
+    : m_min(minPlain), m_max(maxPlain)
+{
+    setTexts(info, title, units);
+    info.id = tag;
+    info.stepCount = stepCount;
+    info.flags = flags;
+    info.unitId = unitID;
+    info.defaultNormalizedValue = valueNormalized = toNormalized(defaultPlain);
+}
+
+ParamValue LogParameter::toPlain(ParamValue normalized) const
+{
+    const float n = float(normalized);
+    const float t = n > 0.0f ? float(1.0 + std::log10(n) / 2.4) : 0.0f;
+    return m_min + (m_max - m_min) * t;
+}
+
+ParamValue LogParameter::toNormalized(ParamValue plain) const
+{
+    const float x = float((plain - m_min) / (m_max - m_min));
+    return float(std::pow(10.0, (x - 1.0) / 0.4166666666666667));
+}
+
+void LogParameter::toString(ParamValue normalized, String128 string) const
+{
+    printPlain(toPlain(normalized), precision, string);
+}
+
+bool LogParameter::fromString(const TChar* string, ParamValue& normalized) const
+{
+    ParamValue plain = 0;
+    if (!parsePlain(string, plain))
+        return false;
+    normalized = toNormalized(plain);
+    return true;
+}
+
+VoltOctaveParameter::VoltOctaveParameter(const TChar* title, ParamID tag, const TChar* units, ParamValue minPlain,
+                                         ParamValue maxPlain, ParamValue defaultPlain, int32 stepCount, int32 flags,
+                                         UnitID unitID)
+    : m_min(minPlain), m_max(maxPlain)
+{
+    setTexts(info, title, units);
+    info.id = tag;
+    info.stepCount = stepCount;
+    info.flags = flags;
+    info.unitId = unitID;
+    info.defaultNormalizedValue = valueNormalized = toNormalized(defaultPlain);
+}
+
+ParamValue VoltOctaveParameter::toPlain(ParamValue normalized) const
+{
+    const float minimum = float(m_min);
+    const float y = minimum * fastpow2(float(normalized) * fastlog2(float(m_max / m_min)));
+    return m_min + (m_max - m_min) * ((y - m_min) / (m_max - m_min));
+}
+
+ParamValue VoltOctaveParameter::toNormalized(ParamValue plain) const
+{
+    return fastlog2(float(plain / m_min)) / fastlog2(float(m_max / m_min));
+}
+
+void VoltOctaveParameter::toString(ParamValue normalized, String128 string) const
+{
+    printPlain(toPlain(normalized), precision, string);
+}
+
+bool VoltOctaveParameter::fromString(const TChar* string, ParamValue& normalized) const
+{
+    ParamValue plain = 0;
+    if (!parsePlain(string, plain))
+        return false;
+    normalized = toNormalized(plain);
+    return true;
+}
+
+PeakParameter::PeakParameter(int32 flags, int32 tag, const TChar* title)
+{
+    strncpy16(info.title, title, 128);
+    info.flags = flags;
+    info.id = static_cast<ParamID>(tag);
+    info.stepCount = 0;
+    info.defaultNormalizedValue = 0.5;
+    info.unitId = kRootUnitId;
+    valueNormalized = 1.0;
+}
+
+void PeakParameter::toString(ParamValue normalized, String128 string) const
+{
+    char text[64];
+    if (normalized > 0.0001)
+        std::snprintf(text, sizeof text, "%.3f", double(20.0f * float(std::log10(float(normalized)))));
+    else
+        std::snprintf(text, sizeof text, "-%s", kInfiniteSymbolUtf8);
+    utf8ToUtf16(text, string, 128);
+}
+
+bool PeakParameter::fromString(const TChar*, ParamValue&) const
+{
+    return false;
+}
+
+ParamValue PeakParameter::toPlain(ParamValue normalized) const
+{
+    return normalized;
+}
+
+ParamValue PeakParameter::toNormalized(ParamValue plain) const
+{
+    return plain;
+}
+
+} // namespace Sock2VST3
+} // namespace Vst
+} // namespace Steinberg

@@ -1,0 +1,70 @@
+#pragma once
+// The host-side parameter classes of tapered and meter records, and the fast single-precision
+// log2 / 2^x approximations that the host side and the processor's delivery share (both must
+// use the same ones so that a value round-trips between them).
+
+#include "sdk/vst3/Parameters.h"
+
+namespace Steinberg {
+namespace Vst {
+namespace Sock2VST3 {
+
+float fastlog2(float x);
+float fastpow2(float p);
+
+// Normalized n shows min + (max - min) * (1 + log10(n) / 2.4).
+class LogParameter : public Parameter {
+public:
+    LogParameter(const TChar* title, ParamID tag, const TChar* units, ParamValue minPlain, ParamValue maxPlain,
+                 ParamValue defaultPlain, int32 stepCount, int32 flags, UnitID unitID);
+
+    void toString(ParamValue valueNormalized, String128 string) const override;
+    bool fromString(const TChar* string, ParamValue& valueNormalized) const override;
+    ParamValue toPlain(ParamValue valueNormalized) const override;
+    ParamValue toNormalized(ParamValue plainValue) const override;
+
+    virtual ParamValue getMin() const { return m_min; }
+    virtual void setMin(ParamValue value) { m_min = value; }
+    virtual ParamValue getMax() const { return m_max; }
+    virtual void setMax(ParamValue value) { m_max = value; }
+
+protected:
+    ParamValue m_min;
+    ParamValue m_max;
+};
+
+// Exponential taper: normalized n shows min * 2^(n * log2(max / min)).
+class VoltOctaveParameter : public Parameter {
+public:
+    VoltOctaveParameter(const TChar* title, ParamID tag, const TChar* units, ParamValue minPlain,
+                        ParamValue maxPlain, ParamValue defaultPlain, int32 stepCount, int32 flags, UnitID unitID);
+
+    void toString(ParamValue valueNormalized, String128 string) const override;
+    bool fromString(const TChar* string, ParamValue& valueNormalized) const override;
+    ParamValue toPlain(ParamValue valueNormalized) const override;
+    ParamValue toNormalized(ParamValue plainValue) const override;
+
+    virtual ParamValue getMin() const { return m_min; }
+    virtual void setMin(ParamValue value) { m_min = value; }
+    virtual ParamValue getMax() const { return m_max; }
+    virtual void setMax(ParamValue value) { m_max = value; }
+
+protected:
+    ParamValue m_min;
+    ParamValue m_max;
+};
+
+// A read-only meter shown in decibels.
+class PeakParameter : public Parameter {
+public:
+    PeakParameter(int32 flags, int32 tag, const TChar* title);
+
+    void toString(ParamValue valueNormalized, String128 string) const override;
+    bool fromString(const TChar* string, ParamValue& valueNormalized) const override;
+    ParamValue toPlain(ParamValue valueNormalized) const override;
+    ParamValue toNormalized(ParamValue plainValue) const override;
+};
+
+} // namespace Sock2VST3
+} // namespace Vst
+} // namespace Steinberg
