@@ -1,0 +1,38 @@
+# The bundle's pictures: a generator that draws every key of the editor's resource table,
+# run at build time into ${PROJECT_BINARY_DIR}/pictures/, and a contact sheet to look at them.
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(VANTREL_PICTURES_CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo)
+find_package(Threads REQUIRED)
+
+add_library(picture_painters STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/pictures/Paint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pictures/KnobPainter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pictures/ControlPainters.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pictures/PanelPainters.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pictures/PictureCatalog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pictures/PictureWriter.cpp)
+target_include_directories(picture_painters PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(picture_painters
+  PUBLIC editor_resources PkgConfig::VANTREL_PICTURES_CAIRO Threads::Threads)
+
+add_executable(picture_generator ${CMAKE_CURRENT_LIST_DIR}/pictures/GeneratorMain.cpp)
+target_link_libraries(picture_generator PRIVATE picture_painters)
+
+add_executable(contact_sheet ${CMAKE_CURRENT_LIST_DIR}/pictures/ContactSheet.cpp)
+target_link_libraries(contact_sheet PRIVATE picture_painters)
+
+add_executable(window_mockup ${CMAKE_CURRENT_LIST_DIR}/pictures/WindowMockup.cpp)
+target_link_libraries(window_mockup PRIVATE picture_painters)
+
+set(VANTREL_PICTURES_DIR ${PROJECT_BINARY_DIR}/pictures)
+set(_pictures_stamp ${PROJECT_BINARY_DIR}/pictures.stamp)
+add_custom_command(
+  OUTPUT ${_pictures_stamp}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${VANTREL_PICTURES_DIR}
+  COMMAND picture_generator ${VANTREL_PICTURES_DIR} 3
+  COMMAND ${CMAKE_COMMAND} -E touch ${_pictures_stamp}
+  DEPENDS picture_generator
+  COMMENT "Drawing the editor's pictures into ${VANTREL_PICTURES_DIR}"
+  VERBATIM)
+add_custom_target(pictures ALL DEPENDS ${_pictures_stamp})
