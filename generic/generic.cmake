@@ -10,3 +10,10 @@ vantrel_library(generic
     ${CMAKE_CURRENT_LIST_DIR}/WaveTable.cpp
   LIBS frame_core
 )
+
+# The bitmap loader of the framework samples, kept apart so that `generic` needs no view kit.
+vantrel_library(generic_bitmaps
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/VSTGUIHelper.cpp
+  LIBS frame_core vstgui
+)

@@ -9,3 +9,9 @@ vantrel_test(generic_tests
     ${CMAKE_CURRENT_LIST_DIR}/WaveDataTest.cpp
   LIBS generic PkgConfig::GENERIC_TESTS_SNDFILE
 )
+
+vantrel_test(generic_bitmaps_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/VSTGUIHelperTest.cpp
+  LIBS generic_bitmaps
+)
