@@ -1,0 +1,40 @@
+#pragma once
+// The editor's rotary control: a film-strip knob with a glowing value arc and end lights drawn over
+// its frame, or, without a film strip, a complete vector knob.
+
+#include "sdk/vstgui/Knob.h"
+#include "widgets/IThornGUIControl.h"
+
+namespace VSTGUI {
+
+class TQGUIKnob : public CAnimKnob, public IThornGUIControl {
+ public:
+  TQGUIKnob(const CRect& size, IControlListener* listener, int32_t tag, int32_t subPixmaps,
+            double heightOfOneImage, CBitmap* background);
+  // Without a film strip the knob draws itself entirely as vectors.
+  TQGUIKnob(const CRect& size, IControlListener* listener, int32_t tag);
+
+  void draw(CDrawContext* context) override;
+  CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+
+  void SetTooltip(const char* text) override { m_tooltip = text; }
+  const char* GetTooltip() override { return m_tooltip; }
+
+  void SetEnabled(bool enabled);
+  void SetContainerOffset(CPoint topLeft);
+
+  const char* m_tooltip = "";
+  const char* m_units = "";        // printed after the value on the scoreboard, e.g. " ms"
+  const char* m_displayName = "";  // the scoreboard's name for the knob
+  bool m_touched = false;          // set by a press; the editor's idle tick reads and clears it
+  bool m_enabled = true;           // false: a film-strip knob shows its frame only
+  int32_t m_steps = 0;             // above 0: the value snaps to multiples of 1 / m_steps
+  int32_t m_arcMode = 0;           // 0 from the minimum, 1 to the maximum, 2 bipolar from the top
+
+ private:
+  void snapToSteps();
+  void drawBitmapOverlay(CDrawContext* context);
+  void drawVectorKnob(CDrawContext* context);
+};
+
+}  // namespace VSTGUI
