@@ -1,0 +1,33 @@
+#pragma once
+// The plug-in's only view of its editor. The editor library implements this interface and
+// registers a factory with StereoDelayTQSock::SetEditorFactory, so the engine builds and runs
+// without any GUI code. Every call below happens on the host's main thread.
+
+#include <string>
+
+class StereoDelay;
+class StereoDelayTQSock;
+
+class IDelayEditor {
+public:
+    virtual ~IDelayEditor() = default;
+
+    // Size of the window in design pixels and the scale every design pixel is drawn at.
+    virtual double GetDesignWidth() const = 0;
+    virtual double GetDesignHeight() const = 0;
+    virtual double GetScale() const = 0;
+
+    // Opens the editor in the host's window described by info (a VSTGUI_VIEW_INFO).
+    virtual bool open(StereoDelayTQSock* plugIn, void* info) = 0;
+    virtual void close() = 0;
+    virtual void initControls() = 0;
+    // Shows a host parameter change on the control of that parameter index.
+    virtual void setGUIControlsWithNormalizedParameter(int parameterIndex, float normalizedValue) = 0;
+    virtual void SetPresetName(const std::string& name) = 0;
+    virtual void DisplayTempoChange(double bpm) = 0;
+    // Refills the LFO picture from engine.GetLFOGraphicalShape and renders it again; does
+    // nothing while the panel, its wave view or the view's buffer does not exist.
+    virtual void RefreshLFOWave(const StereoDelay& engine) = 0;
+};
+
+using DelayEditorFactory = IDelayEditor* (*)();

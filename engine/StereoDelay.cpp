@@ -1,0 +1,521 @@
+#include "engine/StereoDelay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/SyncTables.h"
+
+using ThornCore::TQCoreDDLReversible;
+using ThornCore::TQCoreLFO;
+using FilterType = ThornCore::TQCoreFilterModule::FilterType;
+using DetectionMode = ThornCore::TQCoreEnvelopeDetector::DetectionMode;
+using DynamicsMode = ThornCore::TQCoreDynamicsProcessor::DynamicsMode;
+
+namespace {
+
+constexpr double kLFOTableLength = 1024.0;
+constexpr double kFeedbackFilterQ = 0.707;
+constexpr double kGateOpenLevel = 0.99;
+constexpr double kGateStartPhaseDegrees = 10.0;
+constexpr double kVolumeStartPhaseDegrees = 90.0;
+constexpr double kPingPongSumGain = 0.707;
+
+void SetUpFeedbackFilter(ThornCore::TQCoreSVFModule& filter, FilterType type, double sampleRate)
+{
+    filter.SetSampleRate(sampleRate);
+    filter.FlushDelays();
+    filter.m_filterType = type;
+    filter.m_order = 2;
+    filter.m_stageCount = 1;
+}
+
+}  // namespace
+
+StereoDelay::StereoDelay()
+    : m_feedbackLPF(new ThornCore::TQCoreSVFModule), m_feedbackHPF(new ThornCore::TQCoreSVFModule)
+{
+    SetUpFeedbackFilter(*m_feedbackLPF, FilterType::LPF, kDefaultSampleRate);
+    SetUpFeedbackFilter(*m_feedbackHPF, FilterType::HPF, kDefaultSampleRate);
+
+    for (TQCoreLFO* gate : {&m_gateLFOLeft, &m_gateLFORight}) {
+        gate->m_wave = OscillatorWave::SMOOTH_SQUARE;
+        gate->m_bandLimited = 1;
+        gate->m_polarity = 1;
+    }
+    m_volumeLFO.m_bandLimited = 1;
+    m_volumeLFO.m_polarity = 1;
+    m_displayLFO.m_polarity = 1;
+}
+
+StereoDelay::~StereoDelay()
+{
+    delete m_feedbackLPF;
+    delete m_feedbackHPF;
+}
+
+void StereoDelay::Init(int bufferSize, double sampleRate)
+{
+    m_delayLeft.SetBufferSize(bufferSize);
+    m_delayRight.SetBufferSize(bufferSize);
+    m_sampleRate = sampleRate;
+
+    // A state left in a feedback filter (for example by a non-finite sample) must not survive
+    // a new set-up, so the filters are flushed along with their rate change.
+    m_feedbackLPF->SetSampleRate(sampleRate);
+    m_feedbackHPF->SetSampleRate(sampleRate);
+    m_feedbackLPF->FlushDelays();
+    m_feedbackHPF->FlushDelays();
+
+    for (auto* env : {&m_inputEnvLeft, &m_inputEnvRight})
+        env->Init(sampleRate, 0.1, 15.0, true, DetectionMode::RMS, false);
+    for (auto* env : {&m_outputDbEnvLeft, &m_outputDbEnvRight})
+        env->Init(sampleRate, 20.0, 15.0, true, DetectionMode::RMS, true);
+    for (auto* env : {&m_outputEnvLeft, &m_outputEnvRight})
+        env->Init(sampleRate, 0.0, 15.0, true, DetectionMode::RMS, false);
+
+    const int wholeRate = static_cast<int>(sampleRate);
+    m_modFilter.Init(FilterType::LPF, 2, wholeRate);
+    m_modFilter.m_resonance = 2.0;
+
+    m_phaser.Init(6, wholeRate);
+    m_phaser.m_wetGain = 0.7;
+    m_phaser.m_dryGain = 0.7;
+    m_phaser.m_offsetMode = true;
+
+    m_chorus.Init(sampleRate, 8.0 * sampleRate / 1000.0, 30.0 * sampleRate / 1000.0);
+    m_chorus.m_wetGain = 0.7;
+    m_chorus.m_dryGain = 0.7;
+
+    m_ducker.Init(sampleRate, 10.0, 300.0, false, DetectionMode::RMS);
+    m_ducker.m_mode = DynamicsMode::COMPRESSOR;
+    for (auto* detector : {&m_ducker.m_detectorLeft, &m_ducker.m_detectorRight}) {
+        detector->SetTCModeAnalog(true);
+        detector->SetAttackTime(10.0);
+        detector->SetReleaseTime(100.0);
+    }
+    m_ducker.m_ratio = 2.0;
+    m_ducker.m_threshold = 0.0;
+    m_ducker.m_externalKey = true;
+
+    m_diffusion.Init(sampleRate);
+
+    // Increments follow the new rate so that every LFO keeps its rate in Hz.
+    for (TQCoreLFO* lfo : {&m_volumeLFO, &m_gateLFOLeft, &m_gateLFORight, &m_displayLFO}) {
+        lfo->m_sampleRate = sampleRate;
+        SetLFORate(*lfo, lfo->m_rate);
+    }
+
+    m_asleep = true;
+    m_sleepCounter = 0;
+}
+
+void StereoDelay::ClearBuffers()
+{
+    for (TQCoreDDLReversible* line : {&m_delayLeft, &m_delayRight}) {
+        line->ClearBuffer();
+        // The owner-supplied feedback samples belong to the cleared audio as well.
+        line->m_altFeedback = 0.0;
+        line->m_externalFeedback = 0.0;
+    }
+    m_feedbackLPF->FlushDelays();
+    m_feedbackHPF->FlushDelays();
+    m_asleep = true;
+}
+
+void StereoDelay::SetLineDelay(TQCoreDDLReversible& line, double samples)
+{
+    // NaN fails both comparisons and ends at 0.
+    const double limit = static_cast<double>(std::max(line.m_bufferSize, 0));
+    if (!(samples >= 0.0))
+        samples = 0.0;
+    line.SetDelayLength(std::min(samples, limit));
+}
+
+void StereoDelay::SetLeftDelayLength(double samples) { SetLineDelay(m_delayLeft, samples); }
+
+void StereoDelay::SetRightDelayLength(double samples) { SetLineDelay(m_delayRight, samples); }
+
+double StereoDelay::SyncedDelaySamples(int index) const
+{
+    return m_sampleRate / (m_bpm / 60.0) * SyncedDelayQuarterMult[ClampSyncedDelayIndex(index)];
+}
+
+void StereoDelay::SetLeftSyncedDelayLength(int index)
+{
+    SetLineDelay(m_delayLeft, SyncedDelaySamples(index));
+    SetGateCount(m_gateCount);
+}
+
+void StereoDelay::SetRightSyncedDelayLength(int index)
+{
+    SetLineDelay(m_delayRight, SyncedDelaySamples(index));
+    SetGateCount(m_gateCount);
+}
+
+void StereoDelay::SetDelayMode(DelayMode mode)
+{
+    m_delayMode = mode;
+    if (mode == DelayMode::PINGPONG || mode == DelayMode::NORMAL || mode == DelayMode::MIDSIDE) {
+        const bool external = mode == DelayMode::PINGPONG;
+        m_delayLeft.m_useExternalFeedback = external;
+        m_delayRight.m_useExternalFeedback = external;
+    }
+    UpdateAltFeedbackFlags();
+}
+
+void StereoDelay::SetFeedbackInput2Use() { UpdateAltFeedbackFlags(); }
+
+void StereoDelay::UpdateAltFeedbackFlags()
+{
+    const bool filtered = m_feedbackHPFOn || m_feedbackLPFOn;
+    m_delayLeft.m_useAltFeedback = filtered;
+    m_delayRight.m_useAltFeedback = filtered;
+}
+
+void StereoDelay::SetEngineMode(EngineMode mode)
+{
+    if (mode != EngineMode::PLAIN && mode != EngineMode::INTERPOLATED)
+        return;
+    const bool interpolate = mode == EngineMode::INTERPOLATED;
+    m_delayLeft.m_interpolate = interpolate;
+    m_delayRight.m_interpolate = interpolate;
+}
+
+void StereoDelay::SetFeedbackLPFCutoff(double cutoffHz)
+{
+    m_feedbackLPF->CalculateCoeffs(cutoffHz, kFeedbackFilterQ, 0.0);
+    m_feedbackLPFOn = cutoffHz < m_lpfBypassCutoff;
+    UpdateAltFeedbackFlags();
+}
+
+void StereoDelay::SetFeedbackHPFCutoff(double cutoffHz)
+{
+    m_feedbackHPF->CalculateCoeffs(cutoffHz, kFeedbackFilterQ, 0.0);
+    m_feedbackHPFOn = cutoffHz > m_hpfBypassCutoff;
+    UpdateAltFeedbackFlags();
+}
+
+void StereoDelay::SetModulationMode(ModulationMode mode)
+{
+    auto setSweptFilter = [this](FilterType type) {
+        m_modFilter.m_filter->m_filterType = type;
+        m_modFilter.m_filter->m_order = 2;
+        m_modFilter.m_filter->m_stageCount = 1;
+    };
+    switch (mode) {
+    case ModulationMode::LPF: setSweptFilter(FilterType::LPF); break;
+    case ModulationMode::NOTCH: setSweptFilter(FilterType::NOTCH); break;
+    case ModulationMode::HPF: setSweptFilter(FilterType::HPF); break;
+    case ModulationMode::VOLUME:
+        if (m_modulationMode != ModulationMode::VOLUME)
+            m_volumeLFO.SetPhase(kVolumeStartPhaseDegrees);
+        break;
+    default: break;
+    }
+    m_modulationMode = mode;
+}
+
+void StereoDelay::SetLFORate(TQCoreLFO& lfo, double rateHz)
+{
+    lfo.m_rate = rateHz;
+    lfo.m_increment = rateHz * kLFOTableLength / lfo.m_sampleRate;
+}
+
+void StereoDelay::SetLFORateAndDepth(TQCoreLFO& lfo, double rateHz, double depth)
+{
+    SetLFORate(lfo, rateHz);
+    lfo.m_depth = depth;
+}
+
+void StereoDelay::SetModFilterValues(double cutoffHz, double rateHz, double depth)
+{
+    SetLFORateAndDepth(m_modFilter.m_lfo, rateHz, depth);
+    m_modFilter.m_minCutoff = std::max(20.0, 0.1 * cutoffHz);
+    m_modFilter.m_maxCutoff = std::min(20000.0, 10.0 * cutoffHz);
+    m_modFilter.m_sweepDecades = -std::log10(m_modFilter.m_minCutoff / m_modFilter.m_maxCutoff);
+}
+
+void StereoDelay::SetModFilterResonance(double value)
+{
+    m_modFilter.m_resonance =
+        m_modulationMode == ModulationMode::NOTCH ? std::max(value, 0.05) : 0.707 + 3.293 * value;
+}
+
+void StereoDelay::SetPhaserValues(double intensity, double rateHz, double depth)
+{
+    m_phaser.m_feedback = 0.9 * intensity;
+    SetLFORateAndDepth(m_phaser.m_lfo, rateHz, depth);
+}
+
+void StereoDelay::SetChorusValues(double rateHz, double depth) { SetLFORateAndDepth(m_chorus.m_lfo, rateHz, depth); }
+
+void StereoDelay::SetVolumeLFOValues(double rateHz, double depth) { SetLFORateAndDepth(m_volumeLFO, rateHz, depth); }
+
+void StereoDelay::SetLFOModWaveType(OscillatorWave wave)
+{
+    m_modFilter.m_lfo.m_wave = wave;
+    m_phaser.m_lfo.m_wave = wave;
+    m_chorus.m_lfo.m_wave = wave;
+    m_displayLFO.m_wave = wave;
+    // A hard square would click on the level; the tremolo uses the softened one.
+    m_volumeLFO.m_wave = wave == OscillatorWave::SQUARE ? OscillatorWave::SMOOTH_SQUARE : wave;
+}
+
+void StereoDelay::SetGateCount(int count)
+{
+    if (m_gateCount == 0) {
+        m_gateLFOLeft.SetPhase(kGateStartPhaseDegrees);
+        m_gateLFORight.SetPhase(kGateStartPhaseDegrees);
+    }
+    m_gateCount = count;
+    if (count == 0) {
+        // Stop only once the gate is open again, so the echo is not left cut off.
+        m_gateStopPending = true;
+        return;
+    }
+    m_gateActive = true;
+    m_gateStopPending = false;
+    if (count >= 1)
+        UpdateGateRates();
+}
+
+void StereoDelay::UpdateGateRates()
+{
+    bool anySideGated = false;
+    const std::pair<TQCoreDDLReversible*, TQCoreLFO*> sides[] = {{&m_delayLeft, &m_gateLFOLeft},
+                                                                 {&m_delayRight, &m_gateLFORight}};
+    for (const auto& [line, gate] : sides) {
+        if (line->m_delaySamples > m_gateMinDelaySamples) {
+            SetLFORate(*gate, m_gateCount * m_sampleRate / line->m_delaySamples);
+            anySideGated = true;
+        }
+    }
+    if (!anySideGated)
+        m_gateStopPending = true;
+}
+
+const TQCoreLFO* StereoDelay::ActiveLFO() const
+{
+    switch (m_modulationMode) {
+    case ModulationMode::LPF:
+    case ModulationMode::NOTCH:
+    case ModulationMode::HPF: return &m_modFilter.m_lfo;
+    case ModulationMode::PHASER: return &m_phaser.m_lfo;
+    case ModulationMode::CHORUS: return &m_chorus.m_lfo;
+    case ModulationMode::VOLUME: return &m_volumeLFO;
+    default: return nullptr;
+    }
+}
+
+double StereoDelay::GetLFOIndex() const
+{
+    const TQCoreLFO* lfo = ActiveLFO();
+    if (!lfo)
+        return 0.0;
+    // Read once: the audio thread moves the position while the editor asks. The editor indexes
+    // its picture with this fraction, so it must stay below 1.
+    const double fraction = lfo->m_phaseIndex / kLFOTableLength;
+    if (!(fraction >= 0.0))
+        return 0.0;
+    return std::min(fraction, std::nextafter(1.0, 0.0));
+}
+
+void StereoDelay::GetLFOGraphicalShape(double* buffer, int count) const
+{
+    if (!buffer || count <= 0)
+        return;
+    for (int i = 0; i < count; ++i)
+        buffer[i] = m_displayLFO.GetSampleAt(i * kLFOTableLength / count);
+    // The plain square table starts at 0; the picture shows the edge from -1.
+    if (m_displayLFO.m_wave == OscillatorWave::SQUARE)
+        buffer[0] = -1.0;
+}
+
+double StereoDelay::GetCurrentLFOSample() const
+{
+    if (m_modulationMode == ModulationMode::CHORUS)
+        return 0.0;
+    const TQCoreLFO* lfo = ActiveLFO();
+    return lfo ? lfo->m_lastOutput : 0.0;
+}
+
+double StereoDelay::ProcessSaturation(double x) const
+{
+    // c (E - F) E / (E^2 + 1) with E = e^u, F = e^(-k u), rewritten so that no exponential
+    // grows with |u|: the direct form overflows to NaN or -inf for loud echoes.
+    const double d = 0.85 * m_drive + 10.0;
+    const double u = x * 0.686306 * d;
+    const double k = std::exp(-0.75 * std::sqrt(std::fabs(u))) + 1.0;
+    const double c = 0.12 - 0.0004 * d;
+    if (u >= 0.0)
+        return c * (1.0 - std::exp(-(1.0 + k) * u)) / (1.0 + std::exp(-2.0 * u));
+    const double e2u = std::exp(2.0 * u);
+    return c * (e2u - std::exp((1.0 - k) * u)) / (e2u + 1.0);
+}
+
+void StereoDelay::UpdateInputEnvelope(double xL, double xR)
+{
+    const double envelope = (m_inputEnvLeft.Detect(xL) + m_inputEnvRight.Detect(xR)) * 0.5;
+    m_delayLeft.m_inputEnvelope = envelope;
+    m_delayRight.m_inputEnvelope = envelope;
+}
+
+void StereoDelay::FilterFeedback(double xL, double xR)
+{
+    double fbL = m_delayLeft.m_delaySamples < 1.0 ? xL : m_delayLeft.m_output;
+    double fbR = m_delayRight.m_delaySamples < 1.0 ? xR : m_delayRight.m_output;
+    if (m_feedbackLPFOn) {
+        fbL = m_feedbackLPF->ProcessLeftAudioFrame(fbL);
+        fbR = m_feedbackLPF->ProcessRightAudioFrame(fbR);
+    }
+    if (m_feedbackHPFOn) {
+        fbL = m_feedbackHPF->ProcessLeftAudioFrame(fbL);
+        fbR = m_feedbackHPF->ProcessRightAudioFrame(fbR);
+    }
+    m_delayLeft.m_altFeedback = fbL;
+    m_delayRight.m_altFeedback = fbR;
+}
+
+void StereoDelay::RouteThroughLines(double xL, double xR, double& yL, double& yR)
+{
+    switch (m_delayMode) {
+    case DelayMode::NORMAL:
+        yL = m_delayLeft.ProcessAudioFrame(xL, 0.0, false);
+        yR = m_delayRight.ProcessAudioFrame(xR, 0.0, false);
+        break;
+    case DelayMode::MIDSIDE: {
+        const double mid = (xL + xR) * 0.5;
+        const double side = (xL - xR) * m_msWidth * 0.5;
+        yL = m_delayLeft.ProcessAudioFrame(mid + side, 0.0, false);
+        yR = m_delayRight.ProcessAudioFrame(mid - side, 0.0, false);
+        break;
+    }
+    case DelayMode::PINGPONG: {
+        const double rightEcho = m_delayRight.m_useAltFeedback ? m_delayRight.m_altFeedback : m_delayRight.m_output;
+        m_delayLeft.m_externalFeedback = m_delayRight.m_feedback * rightEcho;
+        m_delayRight.m_externalFeedback = m_delayLeft.m_output;
+        yL = m_delayLeft.ProcessAudioFrame(xL, (xL + xR) * kPingPongSumGain, true);
+        yR = m_delayRight.ProcessAudioFrame(xR, 0.0, true);
+        break;
+    }
+    default: break;  // an unknown routing leaves the outputs silent
+    }
+}
+
+void StereoDelay::UpdateEchoLevels()
+{
+    const double outL = m_delayLeft.m_output;
+    const double outR = m_delayRight.m_output;
+    m_delayLeft.m_outputLevelDb = m_outputDbEnvLeft.Detect(outL);
+    m_delayRight.m_outputLevelDb = m_outputDbEnvRight.Detect(outR);
+    const double level = (m_outputEnvLeft.Detect(outL) + m_outputEnvRight.Detect(outR)) * 0.5;
+    m_delayLeft.m_outputLevel = level;
+    m_delayRight.m_outputLevel = level;
+}
+
+void StereoDelay::ApplyGate(double& yL, double& yR)
+{
+    double g = 0.0;
+    if (m_delayLeft.m_delaySamples > m_gateMinDelaySamples) {
+        m_gateLFOLeft.DoOscillate(&g);
+        yL *= g;
+    }
+    if (m_delayRight.m_delaySamples > m_gateMinDelaySamples) {
+        m_gateLFORight.DoOscillate(&g);
+        yR *= g;
+    }
+    if (m_gateStopPending && g >= kGateOpenLevel) {
+        m_gateActive = false;
+        SetLFORate(m_gateLFOLeft, 0.0);
+        SetLFORate(m_gateLFORight, 0.0);
+    }
+}
+
+void StereoDelay::Mix(double xL, double xR, double& yL, double& yR) const
+{
+    const double w = m_wetLevel;
+    const double dry = w <= 0.5 ? 1.0 - 0.6 * w : 1.4 - 1.4 * w;
+    const double wet = w <= 0.5 ? 1.4 * w : 0.6 * w + 0.4;
+    yL = yL * wet + xL * dry;
+    yR = yR * wet + xR * dry;
+}
+
+void StereoDelay::Modulate(double& yL, double& yR)
+{
+    switch (m_modulationMode) {
+    case ModulationMode::LPF:
+    case ModulationMode::NOTCH:
+    case ModulationMode::HPF: m_modFilter.ProcessAudioFrame(yL, yR, &yL, &yR); break;
+    case ModulationMode::PHASER: m_phaser.ProcessAudioFrame(yL, yR, &yL, &yR); break;
+    case ModulationMode::CHORUS: m_chorus.ProcessAudioFrame(yL, yR, &yL, &yR); break;
+    case ModulationMode::VOLUME: {
+        double v = 0.0;
+        m_volumeLFO.DoOscillate(&v);
+        const double g = v + 0.5 - 0.5 * m_volumeLFO.m_depth;
+        yL *= g;
+        yR *= g;
+        break;
+    }
+    default: break;
+    }
+}
+
+void StereoDelay::UpdateSleepState(double yL, double yR)
+{
+    if (std::fabs(yL) > m_sleepThreshold || std::fabs(yR) > m_sleepThreshold) {
+        m_asleep = false;
+        m_sleepCounter = 0;
+        return;
+    }
+    if (m_asleep)
+        return;
+    const double limit = std::max({static_cast<double>(m_diffusion.m_outerLength), m_delayLeft.m_delaySamples,
+                                   m_delayRight.m_delaySamples});
+    if (m_sleepCounter > limit)
+        m_asleep = true;
+    else
+        ++m_sleepCounter;
+}
+
+void StereoDelay::ProcessAudioFrame(double inLeft, double inRight, double* outLeft, double* outRight)
+{
+    const double xL = inLeft * m_inputGain;
+    const double xR = inRight * m_inputGain;
+    UpdateInputEnvelope(xL, xR);
+    if (m_feedbackHPFOn || m_feedbackLPFOn)
+        FilterFeedback(xL, xR);
+
+    double yL = 0.0;
+    double yR = 0.0;
+    RouteThroughLines(xL, xR, yL, yR);
+    UpdateEchoLevels();
+
+    if (m_drive > 0.1) {
+        yL = ProcessSaturation(yL);
+        yR = ProcessSaturation(yR);
+    }
+    if (m_diffusion.m_amount > 0.0)
+        m_diffusion.ProcessAudioFrame(yL, yR, &yL, &yR);
+    if (m_ducking > 0.0) {
+        m_ducker.m_threshold = m_ducking * m_duckingRangeDb;
+        m_ducker.m_keyLeft = xL;
+        m_ducker.m_keyRight = xR;
+        m_ducker.ProcessAudioFrame(yL, yR, &yL, &yR, nullptr, nullptr);
+    }
+    if (m_gateActive)
+        ApplyGate(yL, yR);
+
+    if (m_modBeforeMix) {
+        Modulate(yL, yR);
+        Mix(xL, xR, yL, yR);
+    } else {
+        Mix(xL, xR, yL, yR);
+        Modulate(yL, yR);
+    }
+
+    if (m_sleepThreshold > 1e-6)
+        UpdateSleepState(yL, yR);
+
+    *outLeft = yL * m_outputGain;
+    *outRight = yR * m_outputGain;
+}

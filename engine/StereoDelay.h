@@ -1,0 +1,140 @@
+#pragma once
+// StereoDelay: the whole audio engine. Two reversible delay lines with filtered feedback and
+// three routings, then overdrive, diffusion, ducking, gate, dry/wet mix, one modulation effect
+// and sleep detection, one stereo frame at a time in double precision.
+//
+// The plug-in holds one engine by value, writes its settings through the setters (and a few
+// module fields directly) and calls ProcessAudioFrame once per frame.
+
+#include <cstdint>
+
+#include "dsp/Diffusion.h"
+#include "dsp/DynamicsProcessor.h"
+#include "dsp/EnvelopeDetector.h"
+#include "dsp/LFO.h"
+#include "dsp/ModDelay.h"
+#include "dsp/ModFilter.h"
+#include "dsp/Phaser.h"
+#include "dsp/ReversibleDelay.h"
+#include "dsp/SVFModule.h"
+
+class StereoDelay {
+public:
+    enum class DelayMode : uint32_t { NORMAL = 0, MIDSIDE = 1, PINGPONG = 2 };
+    enum class ModulationMode : uint32_t { OFF = 0, LPF = 1, NOTCH = 2, HPF = 3, PHASER = 4, CHORUS = 5, VOLUME = 6 };
+    enum class EngineMode : uint32_t { PLAIN = 0, INTERPOLATED = 1 };
+
+    using OscillatorWave = ThornCore::TQCoreWTOscillator::OscillatorWave;
+
+    // Sample rate assumed until Init: setters called before the first set-up (a host restoring
+    // state before it sets up processing) then compute from a defined rate.
+    static constexpr double kDefaultSampleRate = 44100.0;
+
+    StereoDelay();
+    ~StereoDelay();
+    StereoDelay(const StereoDelay&) = delete;
+    StereoDelay& operator=(const StereoDelay&) = delete;
+
+    // Sizes both delay lines to bufferSize samples and sets every module up for sampleRate.
+    void Init(int bufferSize, double sampleRate);
+    // Silences both lines and their feedback filters; the caller sets the delay lengths again.
+    void ClearBuffers();
+
+    // Delay lengths in samples. Lengths are held within 0..buffer size: the lines address
+    // trunc(length) samples back, which stays inside the buffer up to and including its size.
+    void SetLeftDelayLength(double samples);
+    void SetRightDelayLength(double samples);
+    void SetLeftSyncedDelayLength(int index);
+    void SetRightSyncedDelayLength(int index);
+    // Delay samples of a synced note value at the engine's tempo.
+    double SyncedDelaySamples(int index) const;
+
+    void SetDelayMode(DelayMode mode);
+    void SetFeedbackInput2Use();
+    void SetEngineMode(EngineMode mode);
+    void SetFeedbackLPFCutoff(double cutoffHz);
+    void SetFeedbackHPFCutoff(double cutoffHz);
+    void SetModulationMode(ModulationMode mode);
+    void SetModFilterValues(double cutoffHz, double rateHz, double depth);
+    void SetModFilterResonance(double value);
+    void SetPhaserValues(double intensity, double rateHz, double depth);
+    void SetChorusValues(double rateHz, double depth);
+    void SetVolumeLFOValues(double rateHz, double depth);
+    void SetLFOModWaveType(OscillatorWave wave);
+    void SetGateCount(int count);
+
+    // Position of the active effect's LFO in its cycle, 0 <= index < 1 (0 without modulation).
+    double GetLFOIndex() const;
+    // count raw samples (-1..1) of the display LFO's wave across one cycle.
+    void GetLFOGraphicalShape(double* buffer, int count) const;
+    double GetCurrentLFOSample() const;
+    // The overdrive curve on its own.
+    double ProcessSaturation(double x) const;
+
+    void ProcessAudioFrame(double inLeft, double inRight, double* outLeft, double* outRight);
+
+    // Constants.
+    double m_driveScale = 0.7;
+    double m_lpfBypassCutoff = 18000.0;
+    double m_hpfBypassCutoff = 10.0;
+    double m_duckingRangeDb = -60.0;
+    int m_gateMinDelaySamples = 10;
+
+    // Modules.
+    ThornCore::TQCoreDDLReversible m_delayLeft;
+    ThornCore::TQCoreDDLReversible m_delayRight;
+    ThornCore::TQCoreSVFModule* m_feedbackLPF = nullptr;
+    ThornCore::TQCoreSVFModule* m_feedbackHPF = nullptr;
+    ThornCore::TQCorePhaser m_phaser;
+    ThornCore::TQCoreModDelayModule m_chorus;
+    ThornCore::TQCoreModFilter m_modFilter;
+    ThornCore::TQCoreDynamicsProcessor m_ducker;
+    ThornCore::TQCoreLFO m_volumeLFO;
+    ThornCore::TQCoreLFO m_gateLFOLeft;
+    ThornCore::TQCoreLFO m_gateLFORight;
+    ThornCore::TQCoreDiffusion m_diffusion;
+    ThornCore::TQCoreLFO m_displayLFO;
+    ThornCore::TQCoreEnvelopeDetector m_inputEnvLeft;
+    ThornCore::TQCoreEnvelopeDetector m_inputEnvRight;
+    ThornCore::TQCoreEnvelopeDetector m_outputDbEnvLeft;
+    ThornCore::TQCoreEnvelopeDetector m_outputDbEnvRight;
+    ThornCore::TQCoreEnvelopeDetector m_outputEnvLeft;
+    ThornCore::TQCoreEnvelopeDetector m_outputEnvRight;
+
+    // Settings read per frame.
+    double m_sampleRate = kDefaultSampleRate;
+    DelayMode m_delayMode = DelayMode::NORMAL;
+    ModulationMode m_modulationMode = ModulationMode::OFF;
+    bool m_feedbackHPFOn = false;
+    bool m_feedbackLPFOn = false;
+    double m_wetLevel = 0.0;
+    double m_drive = 0.0;
+    double m_ducking = 0.0;
+    bool m_modBeforeMix = false;
+    int m_gateCount = 0;
+    bool m_gateActive = false;
+    bool m_gateStopPending = false;
+    double m_bpm = 120.0;
+    int m_sleepCounter = 0;
+    double m_sleepThreshold = 1e-6;
+    bool m_asleep = true;
+    double m_msWidth = 1.0;
+    double m_outputGain = 1.0;
+    double m_inputGain = 1.0;
+
+private:
+    static void SetLFORate(ThornCore::TQCoreLFO& lfo, double rateHz);
+    static void SetLFORateAndDepth(ThornCore::TQCoreLFO& lfo, double rateHz, double depth);
+    static void SetLineDelay(ThornCore::TQCoreDDLReversible& line, double samples);
+    void UpdateAltFeedbackFlags();
+    void UpdateGateRates();
+    void UpdateInputEnvelope(double xL, double xR);
+    void FilterFeedback(double xL, double xR);
+    void RouteThroughLines(double xL, double xR, double& yL, double& yR);
+    void UpdateEchoLevels();
+    void ApplyGate(double& yL, double& yR);
+    void Mix(double xL, double xR, double& yL, double& yR) const;
+    void Modulate(double& yL, double& yR);
+    void UpdateSleepState(double yL, double yR);
+    const ThornCore::TQCoreLFO* ActiveLFO() const;
+};

@@ -1,0 +1,194 @@
+#pragma once
+// StereoDelayTQSock: the product's plug-in. It declares the 36 parameters, maps each change
+// onto the engine, follows the host tempo, smooths delay times and gains per frame and runs
+// the engine over the host's audio blocks.
+//
+// Threads: the host's audio thread runs processVSTAudioBuffer and the parameter changes it
+// delivers; the main thread runs construction, prepareForPlay, state restore and the editor.
+// A parameter change that arrives on the main thread while audio runs is not applied to the
+// engine there: it is marked and applied by the audio thread at the start of its next block.
+// The audio thread never calls the editor: it publishes the tempo and an "LFO wave changed"
+// mark, which the editor's timer collects through OnEditorTimer.
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "engine/DelayEditorLink.h"
+#include "engine/StereoDelay.h"
+#include "frame/PlugIn.h"
+
+namespace DelayControlID {
+enum : int {
+    kDelayLeft = 0,
+    kFeedbackLeft = 1,
+    kWetLevel = 2,
+    kOutputMode = 3,
+    kHighCut = 4,
+    kLowCut = 5,
+    kFeedbackRight = 7,
+    kReverse = 8,
+    kDiffusion = 9,
+    kModEffect = 10,
+    kModRate = 11,
+    kModDepth = 12,
+    kLFOWave = 13,
+    kModCutoff = 14,
+    kModIntensity = 15,
+    kModMix = 16,
+    kModResonance = 17,
+    kDucking = 18,
+    kOverdrive = 19,
+    kSyncLeft = 21,
+    kDelayLeftSynced = 22,
+    kMidSideWidth = 23,
+    kModSyncedRate = 24,
+    kGate = 29,
+    kDelayRight = 30,
+    kSyncRight = 31,
+    kDelayRightSynced = 32,
+    kLFOSync = 34,
+    kModNotch = 36,
+    kInputGain = 37,
+    kSleep = 38,
+    kOutputGain = 39,
+    kLinkDelay = 45,
+    kLinkFeedback = 46,
+    kPower = 47,
+    kModPower = 48,
+};
+}  // namespace DelayControlID
+
+// One-pole smoother: current = current * coeff + oneMinusCoeff * target.
+struct SmootherState {
+    double coeff = 0.0;
+    double oneMinusCoeff = 1.0;
+    double current = 0.0;
+};
+
+class StereoDelayTQSock : public CPlugIn {
+public:
+    static constexpr int kParameterCount = 36;
+    static constexpr double kMaxDelaySeconds = 8.0;
+
+    StereoDelayTQSock();
+    ~StereoDelayTQSock() override;
+
+    bool prepareForPlay() override;
+    bool processAudioFrame(float* in, float* out, uint32_t inChannels, uint32_t outChannels) override;
+    bool userInterfaceChange(int controlID) override;
+    bool initialize() override;
+    bool joystickControlChange(float mixA, float mixB, float mixC, float mixD, float mixAC, float mixBD) override;
+    bool processSockAudioBuffer(float* in, float* out, uint32_t inChannels, uint32_t outChannels,
+                                uint32_t frames) override;
+    bool processVSTAudioBuffer(float** inputs, float** outputs, uint32_t channels, int frames) override;
+    bool midiNoteOn(uint32_t channel, uint32_t note, uint32_t velocity) override;
+    bool midiNoteOff(uint32_t channel, uint32_t note, uint32_t velocity, bool allNotesOff) override;
+    bool midiModWheel(uint32_t channel, uint32_t value) override;
+    bool midiPitchBend(uint32_t channel, int value, float normalized) override;
+    bool midiClock() override;
+    bool midiMessage(uint8_t channel, uint8_t status, uint8_t data1, uint8_t data2) override;
+    bool initUI() override;
+    void* showGUI(void* info) override;
+    bool processAuxInputBus(audioProcessData* data) override;
+
+    // Pushes every parameter into the engine.
+    void InitDelayVariables();
+    void UpdateModValues();
+    void UpdateDelayLengths();
+    // Lowers the synced indexes to the number of note values of at most four seconds at the
+    // host tempo, and returns that number.
+    int LimitSyncedDelayValues();
+    void UpdateSmoothingParameters();
+    // Fills the editor's LFO picture from the engine (main thread).
+    void InitLFOWaveView();
+
+    // Called by the editor's timer on the main thread: shows a tempo change and refreshes the
+    // LFO picture when the audio thread asked for it.
+    void OnEditorTimer();
+
+    // The editor library installs its factory once; without one the plug-in offers no editor.
+    static void SetEditorFactory(DelayEditorFactory factory);
+
+    // Fields.
+    double m_sleepGateThreshold = 1e-6;
+    StereoDelay m_stereoDelay;
+    IDelayEditor* m_editor = nullptr;
+    SmootherState m_delayLeftSmoother;
+    SmootherState m_delayRightSmoother;
+    SmootherState m_outputGainSmoother;
+    SmootherState m_inputGainSmoother;
+    SmootherState m_wetLevelSmoother;
+    double m_hostTempo = 60.0;
+    std::string m_presetName;
+    double m_guiScale = 0.0;
+
+    // Parameter variables, bound to the records of initUI.
+    int m_ctrlDelayMS = 1000;
+    float m_ctrlFeedbackLeft = 25.0f;
+    float m_ctrlWetLevelPercent = 50.0f;
+    unsigned int m_ctrlOutputMode = 0;
+    int m_ctrlLPFCutoffHz = 20000;
+    int m_ctrlHPFCutoffHz = 10;
+    float m_ctrlFeedbackRight = 25.0f;
+    int m_ctrlReverseAmount = 0;
+    int m_ctrlDiffusionAmount = 0;
+    unsigned int m_ctrlEffect = 0;
+    double m_ctrlModRate = 0.12;
+    int m_ctrlModDepth = 50;
+    unsigned int m_ctrlLFOWave = 0;
+    int m_ctrlModFreqCutoff = 1000;
+    float m_ctrlPhaserIntensity = 50.0f;
+    unsigned int m_ctrlMixPosition = 0;
+    float m_ctrlResonance = 0.0f;
+    int m_ctrlDucking = 0;
+    int m_ctrlSaturation = 0;
+    unsigned int m_ctrlLeftDelaySync = 0;
+    int m_ctrlLeftSyncValue = 4;
+    int m_ctrlMidSideWidth = 100;
+    int m_ctrlModRateSynced = 5;
+    int m_ctrlGateCount = 0;
+    int m_ctrlRightDelayMS = 1000;
+    unsigned int m_ctrlRightDelaySync = 0;
+    int m_ctrlRightSyncValue = 4;
+    unsigned int m_ctrlLFOSync = 0;
+    int m_ctrlNotch = 1000;
+    float m_ctrlInputGain = 0.0f;
+    int m_ctrlSuspendThreshold = -120;
+    float m_ctrlOutputGain = 0.0f;
+    unsigned int m_ctrlDelayLink = 1;
+    unsigned int m_ctrlFeedbackLink = 1;
+    unsigned int m_ctrlEffectPower = 0;
+    unsigned int m_ctrlPower = 1;
+
+private:
+    void AppendParameterRecords();
+    void ApplyFrameworkSettings();
+    static void CreatePreferencesFolder();
+
+    // Holds a record's variable inside its range (NaN and other garbage go to the default),
+    // so that a damaged or foreign state never reaches a table index, a buffer or a division.
+    void ClampParameter(int controlID);
+    void ClampAllParameters();
+    void ApplyParameterChange(int controlID);
+    bool IsOffAudioThread() const;
+    void ApplyDeferredChanges();
+
+    void ApplyDelayMode();
+    void ApplyFeedback();
+    void ApplyModulationPower();
+    void ApplyLFOWave();
+    void ApplyResonanceRule();
+    void ApplySleepThreshold();
+    void FollowHostTempo();
+    void SetBothGains();
+    void EnsureEditor();
+
+    std::atomic<std::thread::id> m_audioThread{};
+    std::atomic<uint64_t> m_deferredChanges{0};
+    std::atomic<bool> m_tempoChanged{false};
+    std::atomic<double> m_tempoForDisplay{0.0};
+    std::atomic<bool> m_lfoWaveChanged{false};
+
+    static DelayEditorFactory s_editorFactory;
+};

@@ -1,0 +1,9 @@
+# The delay engine and the product's plug-in class. No GUI or host headers: the editor is
+# reached through engine/DelayEditorLink.h only.
+vantrel_library(engine
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/SyncTables.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StereoDelay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DelayParameters.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StereoDelayTQSock.cpp
+  LIBS dsp frame_core)
