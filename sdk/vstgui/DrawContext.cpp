@@ -181,18 +181,36 @@ void CDrawContext::drawPolygon(const std::vector<CPoint>& points, CDrawStyle sty
 
 void CDrawContext::drawRect(const CRect& rect, CDrawStyle style) {
     applyLineState();
-    CRect r = align(rect, style == kDrawStroked);
-    cairo_new_path(m_cr);
-    cairo_rectangle(m_cr, r.left, r.top, r.getWidth(), r.getHeight());
-    fillAndStroke(style);
+    // Fill and frame are aligned apart: the fill covers whole pixels, the frame the pixels
+    // just inside the edges.
+    if (style != kDrawStroked) {
+        CRect r = align(rect, false);
+        cairo_new_path(m_cr);
+        cairo_rectangle(m_cr, r.left, r.top, r.getWidth(), r.getHeight());
+        fillAndStroke(kDrawFilled);
+    }
+    if (style != kDrawFilled) {
+        CRect r = align(rect, true);
+        cairo_new_path(m_cr);
+        cairo_rectangle(m_cr, r.left, r.top, r.getWidth(), r.getHeight());
+        fillAndStroke(kDrawStroked);
+    }
 }
 
 void CDrawContext::drawEllipse(const CRect& rect, CDrawStyle style) {
     applyLineState();
-    CGraphicsPath path;
-    path.addEllipse(align(rect, style == kDrawStroked));
-    path.appendTo(m_cr);
-    fillAndStroke(style);
+    if (style != kDrawStroked) {
+        CGraphicsPath path;
+        path.addEllipse(align(rect, false));
+        path.appendTo(m_cr);
+        fillAndStroke(kDrawFilled);
+    }
+    if (style != kDrawFilled) {
+        CGraphicsPath path;
+        path.addEllipse(align(rect, true));
+        path.appendTo(m_cr);
+        fillAndStroke(kDrawStroked);
+    }
 }
 
 void CDrawContext::drawArc(const CRect& rect, float startAngle, float endAngle, CDrawStyle style) {

@@ -1,5 +1,7 @@
 #include "sdk/vstgui/ViewContainer.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 
 #include "sdk/vstgui/Bitmap.h"
@@ -120,7 +122,6 @@ void CViewContainer::drawChildren(CDrawContext* context, const CRect& updateRect
     CRect clip;
     context->getClipRect(clip);
     clip.bound(updateRect);
-    float alpha = context->getGlobalAlpha();
     context->setOffset(context->getOffset() + origin);
     clip.offset(-origin.x, -origin.y);
     // Iterate over a copy: a child's draw may change the tree (rare, but it must not crash).
@@ -134,8 +135,16 @@ void CViewContainer::drawChildren(CDrawContext* context, const CRect& updateRect
             continue;
         context->saveGlobalState();
         context->setClipRect(childClip);
-        context->setGlobalAlpha(alpha * child->getAlphaValue());
+        // A translucent child is drawn as one layer, so its own parts do not show through
+        // each other.
+        bool layered = child->getAlphaValue() < 1.f;
+        if (layered)
+            cairo_push_group(context->getCairo());
         child->drawRect(context, childClip);
+        if (layered) {
+            cairo_pop_group_to_source(context->getCairo());
+            cairo_paint_with_alpha(context->getCairo(), child->getAlphaValue());
+        }
         context->restoreGlobalState();
     }
     context->restoreGlobalState();
