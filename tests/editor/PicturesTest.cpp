@@ -3,13 +3,16 @@
 // at its table size (and twice that) with the right number of frames, and the frames show
 // what the controls that draw them assume.
 
+#include "editor/DelayHelper.h"
 #include "editor/DelayResource.h"
+#include "widgets/TQGUIHelper.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -194,6 +197,26 @@ TEST(Pictures, EveryKeyHasItsFileAtTableSizeWithItsFrames)
             EXPECT_EQ(picture.height(), int(lookup.entry->height) * frames * scale);
         }
     }
+}
+
+// The names the editor asks for, in every colour scheme, are files the generator drew.
+TEST(Pictures, EveryNameTheEditorAsksForExists)
+{
+    DelayHelper helper;
+    IThornGUIColors* previous = TQGUIHelper::m_colors;
+    TQGUIHelper::AssignColorsClass(&helper);
+    for (int scheme = 0; scheme < COLOR_SCHEME_COUNT; ++scheme)
+    {
+        helper.SetActiveColor(scheme);
+        for (const auto* table : {&DelayHelper::plainResources(), &DelayHelper::colorResources()})
+            for (const auto& entry : *table)
+            {
+                const std::string name = DelayHelper::GetResName(entry.first);
+                EXPECT_TRUE(std::filesystem::is_regular_file(picturesFolder() + name))
+                    << "scheme " << scheme << ": " << name;
+            }
+    }
+    TQGUIHelper::AssignColorsClass(previous);
 }
 
 // A strip is resampled as one picture; content touching a frame's top or bottom row would
