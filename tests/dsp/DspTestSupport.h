@@ -29,6 +29,19 @@ inline std::vector<double> ImpulseResponse(const std::function<double(double)>& 
     return h;
 }
 
+// Impulse response of a stable filter, cut once 256 samples in a row have fallen below 1e-15
+// (or at maxLength): saves most of the work for fast-decaying cases.
+inline std::vector<double> DecayedImpulseResponse(const std::function<double(double)>& step, size_t maxLength)
+{
+    std::vector<double> h;
+    size_t quietRun = 0;
+    for (size_t n = 0; n < maxLength && quietRun < 256; ++n) {
+        h.push_back(step(n == 0 ? 1.0 : 0.0));
+        quietRun = std::fabs(h.back()) < 1e-15 ? quietRun + 1 : 0;
+    }
+    return h;
+}
+
 // Frequency response of a (decayed) impulse response at f Hz: the DFT evaluated at that frequency.
 inline Complex ResponseAt(const std::vector<double>& h, double f, double fs)
 {

@@ -35,7 +35,7 @@ void Configure(Module& module, double fs, FilterType type, int order = 2, int st
 
 std::vector<double> LeftImpulseResponse(TQCoreFilterModule& module, size_t length = kResponseLength)
 {
-    return ImpulseResponse([&](double x) { return module.ProcessLeftAudioFrame(x); }, length);
+    return DecayedImpulseResponse([&](double x) { return module.ProcessLeftAudioFrame(x); }, length);
 }
 
 // Analogue prototypes with D = s^2 + s/Q + 1; the trapezoidal state-variable filter is their bilinear
