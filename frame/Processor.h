@@ -119,6 +119,7 @@ public:
     tresult notifyPogramListChange(ProgramListID listId, int32 programIndex = -1);
     void update(FUnknown* changedUnknown, int32 message) override;
 
+    using FObject::isA;
     FClassID isA() const override { return "Processor"; }
     bool isTypeOf(FClassID name, bool askBaseClass = true) const override;
 

@@ -24,6 +24,7 @@ public:
     FUnknown* getHostContext() const { return hostContext; }
     bool isInitialized() const { return initialized; }
 
+    using FObject::isA;
     FClassID isA() const override { return "ComponentBase"; }
     bool isTypeOf(FClassID name, bool askBaseClass = true) const override;
 
@@ -74,6 +75,7 @@ public:
     IComponentHandler* getComponentHandler() const { return componentHandler; }
     static KnobMode getHostKnobMode() { return hostKnobMode; }
 
+    using FObject::isA;
     FClassID isA() const override { return "EditController"; }
     bool isTypeOf(FClassID name, bool askBaseClass = true) const override;
 

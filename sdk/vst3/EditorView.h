@@ -43,6 +43,7 @@ public:
     virtual void attachedToParent() {}
     virtual void removedFromParent() {}
 
+    using FObject::isA;
     FClassID isA() const override { return "CPluginView"; }
     bool isTypeOf(FClassID name, bool askBaseClass = true) const override;
 
@@ -62,6 +63,7 @@ public:
 
     EditController* getController() const { return controller; }
 
+    using FObject::isA;
     FClassID isA() const override { return "EditorView"; }
     bool isTypeOf(FClassID name, bool askBaseClass = true) const override;
 

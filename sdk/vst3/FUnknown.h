@@ -173,6 +173,7 @@ protected:
 template <class I>
 class FUnknownPtr : public IPtr<I> {
 public:
+    using IPtr<I>::operator=;
     explicit FUnknownPtr(FUnknown* unknown)
     {
         void* obj = nullptr;

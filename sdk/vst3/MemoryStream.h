@@ -25,6 +25,7 @@ public:
 
     const std::vector<uint8>& data() const { return bytes_; }
     int64 position() const { return position_; }
+    using FObject::isA;
     FClassID isA() const override { return "MemoryStream"; }
 
 private:

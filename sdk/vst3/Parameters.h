@@ -38,6 +38,7 @@ public:
     virtual int32 getPrecision() const { return precision; }
     virtual void setPrecision(int32 value) { precision = value; }
 
+    using FObject::isA;
     FClassID isA() const override { return "Parameter"; }
     bool isTypeOf(FClassID name, bool askBaseClass = true) const override;
 
@@ -66,6 +67,7 @@ public:
     ParamValue toPlain(ParamValue valueNormalized) const override;
     ParamValue toNormalized(ParamValue plainValue) const override;
 
+    using FObject::isA;
     FClassID isA() const override { return "RangeParameter"; }
     bool isTypeOf(FClassID name, bool askBaseClass = true) const override;
 
@@ -90,6 +92,7 @@ public:
     ParamValue toPlain(ParamValue valueNormalized) const override;
     ParamValue toNormalized(ParamValue plainValue) const override;
 
+    using FObject::isA;
     FClassID isA() const override { return "StringListParameter"; }
     bool isTypeOf(FClassID name, bool askBaseClass = true) const override;
 

@@ -32,6 +32,7 @@ public:
     tresult getClassInfoUnicode(int32 index, PClassInfoW* info) override;
     tresult setHostContext(FUnknown* context) override;
 
+    using FObject::isA;
     FClassID isA() const override { return "CPluginFactory"; }
 
 private:

@@ -105,6 +105,7 @@ public:
 
     const ProcessSetup& getProcessSetup() const { return processSetup; }
 
+    using FObject::isA;
     FClassID isA() const override { return "SingleComponentEffect"; }
     bool isTypeOf(FClassID name, bool askBaseClass = true) const override;
 

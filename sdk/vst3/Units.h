@@ -25,6 +25,7 @@ public:
     ProgramListID getProgramListID() const { return info_.programListId; }
     void setProgramListID(ProgramListID id) { info_.programListId = id; }
 
+    using FObject::isA;
     FClassID isA() const override { return "Unit"; }
     bool isTypeOf(FClassID name, bool askBaseClass = true) const override;
 
@@ -50,6 +51,7 @@ public:
     virtual tresult getPitchName(int32 programIndex, int16 midiPitch, String128 name) const;
     int32 getCount() const { return static_cast<int32>(names_.size()); }
 
+    using FObject::isA;
     FClassID isA() const override { return "ProgramList"; }
     bool isTypeOf(FClassID name, bool askBaseClass = true) const override;
 
