@@ -1,0 +1,21 @@
+# Tests of the built bundle through its exported entries only.
+vantrel_test(bundle_vst2_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/Vst2EntryTest.cpp
+  LIBS ${CMAKE_DL_LIBS})
+add_dependencies(bundle_vst2_tests VantrelDelay)
+
+# The binary-interface check is plain C and cross-checks against DPF's independent C
+# declaration of the interface (Debian package dpf-source).
+set(_travesty_dir /usr/share/dpf/distrho/src)
+if(EXISTS ${_travesty_dir}/travesty/base.h)
+  add_executable(bundle_conformance ${CMAKE_CURRENT_LIST_DIR}/BundleConformance.c)
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/BundleConformance.c PROPERTIES LANGUAGE C)
+  target_include_directories(bundle_conformance PRIVATE ${PROJECT_SOURCE_DIR} ${_travesty_dir})
+  # The interface headers nest base interfaces as unnamed members.
+  target_compile_options(bundle_conformance PRIVATE -std=c11 -fms-extensions)
+  target_link_libraries(bundle_conformance PRIVATE ${CMAKE_DL_LIBS})
+  add_dependencies(bundle_conformance VantrelDelay)
+  add_test(NAME bundle_conformance COMMAND bundle_conformance ${VANTREL_BUNDLE_MODULE})
+else()
+  message(WARNING "dpf-source is not installed: the C conformance test of the bundle is left out")
+endif()

@@ -1,0 +1,133 @@
+// Real hosts: Ardour's own plug-in scanners must find the bundle (VST 3) and its module
+// (VST 2.4) with the class's name, vendor, category, version and I/O, and a headless Ardour
+// must instantiate it and list its parameters and render audio through it.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string env(const char* name) { return std::getenv(name) ? std::getenv(name) : "."; }
+std::string scripts() { return env("VANTREL_SOURCE_DIR") + "/tools/hosts/ardour"; }
+std::string bundle() { return env("VANTREL_BINARY_DIR") + "/VantrelDelay.vst3"; }
+std::string module() { return bundle() + "/Contents/x86_64-linux/VantrelDelay.so"; }
+
+struct Result {
+    int status;
+    std::string output;
+};
+
+Result runScript(const std::string& command)
+{
+    Result result{-1, ""};
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+size_t count(const std::string& text, const std::regex& pattern)
+{
+    return static_cast<size_t>(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern),
+                                             std::sregex_iterator()));
+}
+
+class ArdourHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists("/usr/lib/ardour7/ardour-vst3-scanner") || !fs::exists("/usr/bin/ardour7-lua"))
+            GTEST_SKIP() << "Ardour 7 is not installed (tools/setup/deps.sh installs it)";
+    }
+};
+
+TEST_F(ArdourHost, Vst3ScannerFindsTheClassAndTheHostInstantiatesIt)
+{
+    const Result r = runScript(scripts() + "/scan.sh " + bundle());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("CLASS"), std::string::npos) << r.output;
+    for (const char* field : {"name=\"VantrelDelay\"", "vendor=\"Thornquiller\"", "category=\"Fx|Delay\"",
+                              "version=\"1.1.0.0\"", "n_inputs=\"2\"", "n_outputs=\"2\"", "n_midi_inputs=\"1\""}) {
+        SCOPED_TRACE(field);
+        EXPECT_NE(r.output.find(field), std::string::npos) << r.output;
+    }
+    // The host lists every parameter but the program-change one (the factory presets).
+    EXPECT_EQ(count(r.output, std::regex("param [0-9]+ ")), 50u) << r.output;
+    EXPECT_NE(r.output.find("'Delay Left'"), std::string::npos) << r.output;
+}
+
+TEST_F(ArdourHost, Vst2ScannerFindsTheModule)
+{
+    // Outside its bundle the module is taken for a VST 2.4 plug-in.
+    const fs::path dir = fs::temp_directory_path() / ("ardour_vst2_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::copy_file(module(), dir / "VantrelDelay.so", fs::copy_options::overwrite_existing);
+    const Result r = runScript(scripts() + "/scan.sh " + (dir / "VantrelDelay.so").string());
+    fs::remove_all(dir);
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* field : {"name=\"VantrelDelay\"", "creator=\"Thornquiller\"", "id=\"1448172108\"",
+                              "n_inputs=\"2\"", "n_outputs=\"2\""}) {
+        SCOPED_TRACE(field);
+        EXPECT_NE(r.output.find(field), std::string::npos) << r.output;
+    }
+    EXPECT_EQ(count(r.output, std::regex("param [0-9]+ ")), 49u) << r.output;
+}
+
+TEST_F(ArdourHost, RendersEchoesThroughTheHost)
+{
+    const fs::path dir = fs::temp_directory_path() / ("ardour_render_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string in = (dir / "impulse.wav").string();
+    const std::string out = (dir / "out.wav").string();
+    {
+        SF_INFO info{};
+        info.samplerate = 48000;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE* file = sf_open(in.c_str(), SFM_WRITE, &info);
+        std::vector<float> samples(48000, 0.0f);
+        samples[0] = 1.0f;
+        sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+        sf_close(file);
+    }
+    // Feedback is not smoothed, so the host's value is in force from the first sample.
+    const Result r = runScript(scripts() + "/render.sh -p 'FB Left=50' -t 1.1 " + bundle() + " " + in + " " + out);
+    ASSERT_EQ(r.status, 0) << r.output;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(out.c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr);
+    std::vector<float> samples(static_cast<size_t>(info.frames * info.channels));
+    sf_readf_float(file, samples.data(), info.frames);
+    sf_close(file);
+    fs::remove_all(dir);
+    ASSERT_EQ(info.channels, 2);
+    ASSERT_EQ(info.frames, 48000 + 52800);
+    // Default 1000 ms and mix 50 %: 0.7 dry, 0.7 after one second, half of that after two.
+    const std::vector<std::pair<size_t, float>> taps = {{0, 0.7f}, {48000, 0.7f}, {96000, 0.35f}};
+    for (size_t i = 0; i < static_cast<size_t>(info.frames); ++i) {
+        float expected = 0.0f;
+        for (const auto& [at, gain] : taps)
+            if (at == i)
+                expected = gain;
+        ASSERT_NEAR(samples[2 * i], expected, 2e-3) << "left at " << i;
+    }
+}
+
+} // namespace
