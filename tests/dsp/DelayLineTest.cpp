@@ -28,7 +28,7 @@ struct TapCase
 
 } // namespace
 
-TEST(DelayLine, ImpulseLandsAtTheDelayWithLinearInterpolation)
+TEST(DspDelayLine, ImpulseLandsAtTheDelayWithLinearInterpolation)
 {
     const TapCase cases[] = {
         {0.5, true, {{0, 1.0}}}, // below one sample: same-step passthrough
@@ -55,7 +55,7 @@ TEST(DelayLine, ImpulseLandsAtTheDelayWithLinearInterpolation)
     }
 }
 
-TEST(DelayLine, FeedbackRepeatsDecayGeometrically)
+TEST(DspDelayLine, FeedbackRepeatsDecayGeometrically)
 {
     for (double feedback : {0.25, 0.5, 0.9, -0.6}) {
         SCOPED_TRACE(feedback);
@@ -71,7 +71,7 @@ TEST(DelayLine, FeedbackRepeatsDecayGeometrically)
     }
 }
 
-TEST(DelayLine, OwnerSuppliedFeedbackReplacesTheLinesOwn)
+TEST(DspDelayLine, OwnerSuppliedFeedbackReplacesTheLinesOwn)
 {
     // External feedback replaces the whole feedback term: m_feedback no longer matters.
     TQCoreDDLModule external;
@@ -105,7 +105,7 @@ TEST(DelayLine, OwnerSuppliedFeedbackReplacesTheLinesOwn)
     EXPECT_DOUBLE_EQ(altInput.ProcessAudioFrame(0.0), 3.0);
 }
 
-TEST(DelayLine, FeedbackAboveUnityIsPulledBackWhileTheOutputIsAtZeroDb)
+TEST(DspDelayLine, FeedbackAboveUnityIsPulledBackWhileTheOutputIsAtZeroDb)
 {
     TQCoreDDLModule line;
     line.SetBufferSize(16);
@@ -125,7 +125,7 @@ TEST(DelayLine, FeedbackAboveUnityIsPulledBackWhileTheOutputIsAtZeroDb)
     EXPECT_GT(line.m_feedback, 0.999 - 1e-9);
 }
 
-TEST(DelayLine, SetDelayLengthWrapsTheReadPositionBehindTheWritePosition)
+TEST(DspDelayLine, SetDelayLengthWrapsTheReadPositionBehindTheWritePosition)
 {
     TQCoreDDLModule line;
     line.SetBufferSize(100);
@@ -137,7 +137,7 @@ TEST(DelayLine, SetDelayLengthWrapsTheReadPositionBehindTheWritePosition)
     EXPECT_EQ(line.GetDelayOutputAt(0), 0.0);
 }
 
-TEST(DelayLine, ClearSilencesTheLineIncludingThePendingSample)
+TEST(DspDelayLine, ClearSilencesTheLineIncludingThePendingSample)
 {
     TQCoreDDLModule line;
     line.SetBufferSize(8);
@@ -153,7 +153,7 @@ TEST(DelayLine, ClearSilencesTheLineIncludingThePendingSample)
         ASSERT_EQ(line.ProcessAudioFrame(0.0), 0.0) << "at sample " << n;
 }
 
-TEST(DelayLine, WithoutABufferItReadsSilenceButStillPassesSubSampleDelays)
+TEST(DspDelayLine, WithoutABufferItReadsSilenceButStillPassesSubSampleDelays)
 {
     TQCoreDDLModule line;
     line.SetDelayLength(5);
@@ -167,7 +167,7 @@ namespace {
 
 // A reversible line over a ramp input x[n] = n + 1, with the output level held loud so that no
 // quiet timeout interferes unless a test asks for one.
-struct ReverseFixture : testing::Test
+struct DspReversePass : testing::Test
 {
     static constexpr int kBuffer = 4000;
     static constexpr int kDelay = 1000;
@@ -191,7 +191,7 @@ struct ReverseFixture : testing::Test
 
 } // namespace
 
-TEST_F(ReverseFixture, APassPlaysTheNewestAudioBackwardsWithFadeInThenStartsOver)
+TEST_F(DspReversePass, APassPlaysTheNewestAudioBackwardsWithFadeInThenStartsOver)
 {
     for (int n = 0; n < 2500; ++n)
         Step();
@@ -217,7 +217,7 @@ TEST_F(ReverseFixture, APassPlaysTheNewestAudioBackwardsWithFadeInThenStartsOver
     EXPECT_EQ(out[999], 0.0);
 }
 
-TEST_F(ReverseFixture, ARunningPassRestartsOnlyAfterTheEnvelopeRearms)
+TEST_F(DspReversePass, ARunningPassRestartsOnlyAfterTheEnvelopeRearms)
 {
     for (int n = 0; n < 1500; ++n)
         Step();
@@ -231,7 +231,7 @@ TEST_F(ReverseFixture, ARunningPassRestartsOnlyAfterTheEnvelopeRearms)
     EXPECT_NEAR(line.m_reverseGain, 0.001, 1e-12);
 }
 
-TEST_F(ReverseFixture, APassEndsAfterTheOutputStaysQuietForMoreThanTheDelay)
+TEST_F(DspReversePass, APassEndsAfterTheOutputStaysQuietForMoreThanTheDelay)
 {
     for (int n = 0; n < 1500; ++n)
         Step();
@@ -244,7 +244,7 @@ TEST_F(ReverseFixture, APassEndsAfterTheOutputStaysQuietForMoreThanTheDelay)
     EXPECT_FALSE(line.m_reverseActive);
 }
 
-TEST(ReversibleDelay, WithoutReverseMixItEqualsThePlainLine)
+TEST(DspReversibleDelay, WithoutReverseMixItEqualsThePlainLine)
 {
     TQCoreDDLModule plain;
     TQCoreDDLReversible reversible;

@@ -24,7 +24,7 @@ std::vector<double> DiffusionImpulseResponse(TQCoreDiffusion& diffusion, size_t 
 
 } // namespace
 
-TEST(DelayAllPass, ImpulseResponseIsTheCombAllPass)
+TEST(DspDelayAllPass, ImpulseResponseIsTheCombAllPass)
 {
     // (-g + z^-N) / (1 - g z^-N): h[0] = -g, h[kN] = (1 - g^2) g^(k-1), zero elsewhere.
     for (double g : {0.5, 0.7, -0.7}) {
@@ -50,7 +50,7 @@ TEST(DelayAllPass, ImpulseResponseIsTheCombAllPass)
     EXPECT_EQ(wire.ProcessAudioFrame(-0.2), -0.2);
 }
 
-TEST(Diffusion, LengthsScaleWithTheSampleRate)
+TEST(DspDiffusion, LengthsScaleWithTheSampleRate)
 {
     struct Case
     {
@@ -72,7 +72,7 @@ TEST(Diffusion, LengthsScaleWithTheSampleRate)
     }
 }
 
-TEST(Diffusion, FullAmountIsAnAllPassWhoseEnergyTendsToOne)
+TEST(DspDiffusion, FullAmountIsAnAllPassWhoseEnergyTendsToOne)
 {
     auto diffusion = std::make_unique<TQCoreDiffusion>();
     diffusion->Init(44100.0);
@@ -98,7 +98,7 @@ TEST(Diffusion, FullAmountIsAnAllPassWhoseEnergyTendsToOne)
     EXPECT_NEAR(energy, 1.0, 2e-4);
 }
 
-TEST(Diffusion, PartialAmountMixesTheDrySignal)
+TEST(DspDiffusion, PartialAmountMixesTheDrySignal)
 {
     for (double amount : {0.0, 0.25, 0.5}) {
         SCOPED_TRACE(amount);
@@ -116,7 +116,7 @@ TEST(Diffusion, PartialAmountMixesTheDrySignal)
     }
 }
 
-TEST(Diffusion, ClearBuffersFollowedBySilenceGivesExactZeros)
+TEST(DspDiffusion, ClearBuffersFollowedBySilenceGivesExactZeros)
 {
     auto diffusion = std::make_unique<TQCoreDiffusion>();
     diffusion->Init(48000.0);

@@ -21,7 +21,7 @@ double CoveredInOneTime(bool analog)
 
 } // namespace
 
-TEST(EnvelopeDetector, AttackAndReleaseReachTheirLevelsAtTheirTimes)
+TEST(DspEnvelopeDetector, AttackAndReleaseReachTheirLevelsAtTheirTimes)
 {
     for (double fs : {44100.0, 48000.0, 96000.0}) {
         for (bool analog : {true, false}) {
@@ -47,7 +47,7 @@ TEST(EnvelopeDetector, AttackAndReleaseReachTheirLevelsAtTheirTimes)
     }
 }
 
-TEST(EnvelopeDetector, ModesAndOutputForms)
+TEST(DspEnvelopeDetector, ModesAndOutputForms)
 {
     // Peak with a zero attack follows a step at once; the release then decays by its coefficient.
     TQCoreEnvelopeDetector peak;
@@ -88,7 +88,7 @@ TEST(EnvelopeDetector, ModesAndOutputForms)
     EXPECT_EQ(db.GetCurrEnvelopeValue(), -120.0);
 }
 
-TEST(DynamicsProcessor, StaticCurvesWithAndWithoutKnee)
+TEST(DspDynamicsProcessor, StaticCurvesWithAndWithoutKnee)
 {
     TQCoreDynamicsProcessor dynamics;
     struct Case
@@ -125,7 +125,7 @@ TEST(DynamicsProcessor, StaticCurvesWithAndWithoutKnee)
     }
 }
 
-TEST(DynamicsProcessor, StereoStepAppliesTheGainOfEachChannelsKey)
+TEST(DspDynamicsProcessor, StereoStepAppliesTheGainOfEachChannelsKey)
 {
     TQCoreDynamicsProcessor ducker;
     ducker.Init(48000.0, 1.0, 10.0, true, Mode::RMS);

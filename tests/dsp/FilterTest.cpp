@@ -67,7 +67,7 @@ void ExpectMagnitudeDb(Complex measured, Complex expected)
 
 } // namespace
 
-TEST(StateVariableFilter, MagnitudeMatchesTheBilinearPrototypes)
+TEST(DspStateVariableFilter, MagnitudeMatchesTheBilinearPrototypes)
 {
     const FilterType types[] = {FilterType::LPF,   FilterType::HPF,  FilterType::BPF,
                                 FilterType::BPF_NORMALIZED, FilterType::NOTCH, FilterType::PEAK};
@@ -89,7 +89,7 @@ TEST(StateVariableFilter, MagnitudeMatchesTheBilinearPrototypes)
     }
 }
 
-TEST(StateVariableFilter, ClosedFormGainsAtCutoffDcAndNyquist)
+TEST(DspStateVariableFilter, ClosedFormGainsAtCutoffDcAndNyquist)
 {
     TQCoreSVFModule svf;
     const double fs = 48000.0;
@@ -111,7 +111,7 @@ TEST(StateVariableFilter, ClosedFormGainsAtCutoffDcAndNyquist)
     }
 }
 
-TEST(StateVariableFilter, TypesWithoutAnOutputGiveSilenceAndZeroStagesPassThrough)
+TEST(DspStateVariableFilter, TypesWithoutAnOutputGiveSilenceAndZeroStagesPassThrough)
 {
     TQCoreSVFModule svf;
     for (unsigned type : {2u, 6u, 7u, 8u, 9u, 11u}) {
@@ -126,7 +126,7 @@ TEST(StateVariableFilter, TypesWithoutAnOutputGiveSilenceAndZeroStagesPassThroug
     EXPECT_EQ(svf.ProcessRightAudioFrame(-0.7), -0.7);
 }
 
-TEST(StateVariableFilter, ChannelsAreIndependentAndRetuningKeepsTheState)
+TEST(DspStateVariableFilter, ChannelsAreIndependentAndRetuningKeepsTheState)
 {
     TQCoreSVFModule a;
     TQCoreSVFModule b;
@@ -143,7 +143,7 @@ TEST(StateVariableFilter, ChannelsAreIndependentAndRetuningKeepsTheState)
     }
 }
 
-TEST(StateVariableFilter, FlushesDenormalOutputToZero)
+TEST(DspStateVariableFilter, FlushesDenormalOutputToZero)
 {
     TQCoreSVFModule svf;
     Configure(svf, 44100.0, FilterType::NOTCH);
@@ -153,7 +153,7 @@ TEST(StateVariableFilter, FlushesDenormalOutputToZero)
     EXPECT_GT(svf.ProcessRightAudioFrame(1e-30), 0.0); // a normal value passes
 }
 
-TEST(StateVariableFilter, CascadedStagesMultiplyTheResponse)
+TEST(DspStateVariableFilter, CascadedStagesMultiplyTheResponse)
 {
     const double fs = 48000.0;
     TQCoreSVFModule svf;
@@ -166,7 +166,7 @@ TEST(StateVariableFilter, CascadedStagesMultiplyTheResponse)
     }
 }
 
-TEST(StateVariableFilter, CutoffsAtOrAboveNyquistStayStable)
+TEST(DspStateVariableFilter, CutoffsAtOrAboveNyquistStayStable)
 {
     // An 18 kHz low-pass at low sample rates (the phaser's output filter, a high feedback high-cut)
     // would put the poles outside the unit circle.
@@ -197,7 +197,7 @@ struct BiquadCase
 
 } // namespace
 
-TEST(BiquadFilter, RecipesMatchTheirBilinearPrototypes)
+TEST(DspBiquadFilter, RecipesMatchTheirBilinearPrototypes)
 {
     const BiquadCase cases[] = {
         {FilterType::LPF, 1, 0.707, 0, [](Complex s, double, double) { return 1.0 / (s + 1.0); }},
@@ -234,7 +234,7 @@ TEST(BiquadFilter, RecipesMatchTheirBilinearPrototypes)
     }
 }
 
-TEST(BiquadFilter, ClosedFormGainsOfTheRecipes)
+TEST(DspBiquadFilter, ClosedFormGainsOfTheRecipes)
 {
     const double fs = 48000.0;
     struct Case
@@ -275,7 +275,7 @@ TEST(BiquadFilter, ClosedFormGainsOfTheRecipes)
     EXPECT_LT(std::abs(ResponseAt(LeftImpulseResponse(notch, 1 << 15), 1000.0, fs)), 1e-6);
 }
 
-TEST(BiquadFilter, OrdersFillTheCascade)
+TEST(DspBiquadFilter, OrdersFillTheCascade)
 {
     const double fs = 48000.0;
     TQCoreBiQuadFilterModule two;
@@ -307,7 +307,7 @@ TEST(BiquadFilter, OrdersFillTheCascade)
     }
 }
 
-TEST(BiquadFilter, ShelfAboveNyquistUsesNyquistLessTenHertz)
+TEST(DspBiquadFilter, ShelfAboveNyquistUsesNyquistLessTenHertz)
 {
     TQCoreBiQuadFilterModule above;
     TQCoreBiQuadFilterModule limit;
@@ -318,7 +318,7 @@ TEST(BiquadFilter, ShelfAboveNyquistUsesNyquistLessTenHertz)
     EXPECT_EQ(above.m_leftSections[0].m_b1, limit.m_leftSections[0].m_b1);
 }
 
-TEST(AllPassStage, UnitMagnitudeWithMinus90DegreesAtItsFrequency)
+TEST(DspAllPassStage, UnitMagnitudeWithMinus90DegreesAtItsFrequency)
 {
     for (double fs : kSampleRates) {
         for (double f : {50.0, 505.96, 3099.03, 15000.0}) {
@@ -340,7 +340,7 @@ TEST(AllPassStage, UnitMagnitudeWithMinus90DegreesAtItsFrequency)
     }
 }
 
-TEST(AllPassStage, CoefficientRangeAndOffsets)
+TEST(DspAllPassStage, CoefficientRangeAndOffsets)
 {
     TQCoreAPF apf;
     apf.m_sampleRate = 48000.0;

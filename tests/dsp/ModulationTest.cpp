@@ -50,7 +50,7 @@ std::vector<double> LeftImpulseResponse(std::function<void(double, double*)> ste
 
 } // namespace
 
-TEST(Phaser, AtDepthZeroItIsTheFixedAllPassLoopAtEachStagesMiddle)
+TEST(DspPhaser, AtDepthZeroItIsTheFixedAllPassLoopAtEachStagesMiddle)
 {
     for (double fs : {44100.0, 48000.0, 96000.0}) {
         for (double feedback : {0.0, 0.45, 0.9}) {
@@ -83,7 +83,7 @@ TEST(Phaser, AtDepthZeroItIsTheFixedAllPassLoopAtEachStagesMiddle)
     }
 }
 
-TEST(Phaser, StageCountAndSweepRanges)
+TEST(DspPhaser, StageCountAndSweepRanges)
 {
     auto phaser = std::make_unique<TQCorePhaser>();
     phaser->Init(20, 48000);
@@ -124,7 +124,7 @@ TEST(Phaser, StageCountAndSweepRanges)
     EXPECT_NEAR(std::abs(ResponseAt(h, 18000.0, 48000.0)), 0.707, 1e-9);
 }
 
-TEST(ModFilter, AtDepthZeroItIsAFixedFilterAtTheSweepsCentre)
+TEST(DspModFilter, AtDepthZeroItIsAFixedFilterAtTheSweepsCentre)
 {
     for (double fs : {44100.0, 48000.0, 96000.0}) {
         for (double cutoff : {200.0, 1000.0, 2000.0}) {
@@ -148,7 +148,7 @@ TEST(ModFilter, AtDepthZeroItIsAFixedFilterAtTheSweepsCentre)
     }
 }
 
-TEST(ModFilter, TheLFOSweepsTheCutoffAcrossItsRange)
+TEST(DspModFilter, TheLFOSweepsTheCutoffAcrossItsRange)
 {
     const double fs = 48000.0;
     struct Case
@@ -187,7 +187,7 @@ TEST(ModFilter, TheLFOSweepsTheCutoffAcrossItsRange)
     }
 }
 
-TEST(ModDelay, AtDepthZeroItIsAFixedCombAtTheRangesMiddle)
+TEST(DspModDelay, AtDepthZeroItIsAFixedCombAtTheRangesMiddle)
 {
     const double fs = 48000.0;
     auto chorus = std::make_unique<TQCoreModDelayModule>();
@@ -205,7 +205,7 @@ TEST(ModDelay, AtDepthZeroItIsAFixedCombAtTheRangesMiddle)
     }
 }
 
-TEST(ModDelay, TheLFOSweepsBothLinesAcrossTheRangeAQuarterCycleApart)
+TEST(DspModDelay, TheLFOSweepsBothLinesAcrossTheRangeAQuarterCycleApart)
 {
     const double fs = 48000.0;
     auto chorus = std::make_unique<TQCoreModDelayModule>();

@@ -38,7 +38,7 @@ double Step(TQCoreLFO& lfo)
 
 } // namespace
 
-TEST(WaveTables, PlainTablesHaveTheirShapes)
+TEST(DspWaveTables, PlainTablesHaveTheirShapes)
 {
     auto osc = std::make_unique<TQCoreWTOscillator>();
     const auto& t = osc->m_tables;
@@ -62,7 +62,7 @@ TEST(WaveTables, PlainTablesHaveTheirShapes)
     }
 }
 
-TEST(WaveTables, BandLimitedTablesHoldOnlyTheirHarmonics)
+TEST(DspWaveTables, BandLimitedTablesHoldOnlyTheirHarmonics)
 {
     auto osc = std::make_unique<TQCoreWTOscillator>();
     struct Spectrum
@@ -96,7 +96,7 @@ TEST(WaveTables, BandLimitedTablesHoldOnlyTheirHarmonics)
     EXPECT_EQ(osc->m_tables[7][256], 1.0);
 }
 
-TEST(LFO, ReadsTheTablesWithLinearInterpolationAndWraps)
+TEST(DspLFO, ReadsTheTablesWithLinearInterpolationAndWraps)
 {
     // 1 Hz at a 1024 Hz rate is one table point per sample.
     auto lfo = MakeLFO(Wave::TRI, 0, 1.0, 1.0);
@@ -124,7 +124,7 @@ TEST(LFO, ReadsTheTablesWithLinearInterpolationAndWraps)
     }
 }
 
-TEST(LFO, PolarityAndDepthShapeTheOutput)
+TEST(DspLFO, PolarityAndDepthShapeTheOutput)
 {
     struct Case
     {
@@ -144,7 +144,7 @@ TEST(LFO, PolarityAndDepthShapeTheOutput)
     }
 }
 
-TEST(LFO, RunsAtItsRateInHertz)
+TEST(DspLFO, RunsAtItsRateInHertz)
 {
     for (double fs : {8000.0, 44100.0, 48000.0, 192000.0}) {
         for (double rate : {0.5, 2.0, 15.0}) {
@@ -164,7 +164,7 @@ TEST(LFO, RunsAtItsRateInHertz)
     }
 }
 
-TEST(LFO, SetPhaseMovesOnlyTheMainPosition)
+TEST(DspLFO, SetPhaseMovesOnlyTheMainPosition)
 {
     auto lfo = MakeLFO(Wave::SINE, 1, 1.0);
     for (double degrees : {90.0, 450.0, 810.0}) {
@@ -176,7 +176,7 @@ TEST(LFO, SetPhaseMovesOnlyTheMainPosition)
     EXPECT_EQ(lfo->m_quadPhaseIndex, 256.0);
 }
 
-TEST(Oscillator, TwoPositionStepRunsAQuarterCycleApart)
+TEST(DspOscillator, TwoPositionStepRunsAQuarterCycleApart)
 {
     auto lfo = MakeLFO(Wave::SINE, 0, 1.0, 16.0);
     double out = 0.0;

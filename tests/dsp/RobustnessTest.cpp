@@ -82,7 +82,7 @@ int LengthFor(double fs)
 
 } // namespace
 
-TEST(Robustness, DelayLines)
+TEST(DspRobustness, DelayLines)
 {
     for (double fs : kSampleRates) {
         const int buffer = static_cast<int>(0.05 * fs);
@@ -119,7 +119,7 @@ TEST(Robustness, DelayLines)
     }
 }
 
-TEST(Robustness, FilterModules)
+TEST(DspRobustness, FilterModules)
 {
     for (double fs : kSampleRates) {
         for (unsigned type = 0; type <= 11; ++type) {
@@ -160,7 +160,7 @@ TEST(Robustness, FilterModules)
     }
 }
 
-TEST(Robustness, OscillatorsAtExtremeRatesAndPositions)
+TEST(DspRobustness, OscillatorsAtExtremeRatesAndPositions)
 {
     for (double fs : kSampleRates) {
         for (unsigned wave = 0; wave <= 5; ++wave) {
@@ -188,7 +188,7 @@ TEST(Robustness, OscillatorsAtExtremeRatesAndPositions)
     }
 }
 
-TEST(Robustness, DetectorsAndDynamics)
+TEST(DspRobustness, DetectorsAndDynamics)
 {
     using Mode = TQCoreEnvelopeDetector::DetectionMode;
     using DynamicsMode = TQCoreDynamicsProcessor::DynamicsMode;
@@ -214,7 +214,7 @@ TEST(Robustness, DetectorsAndDynamics)
     }
 }
 
-TEST(Robustness, ModulationEffects)
+TEST(DspRobustness, ModulationEffects)
 {
     for (double fs : kSampleRates) {
         for (double depth : {0.0, 1.0}) {
@@ -264,7 +264,7 @@ TEST(Robustness, ModulationEffects)
     }
 }
 
-TEST(Robustness, Diffusion)
+TEST(DspRobustness, Diffusion)
 {
     for (double fs : kSampleRates) {
         for (double amount : {0.0, 0.5, 1.0}) {
