@@ -1,0 +1,153 @@
+// Text views rendered headless: where the wrapped lines land, carriage returns, the scoreboard's
+// lines and fades, and the one-line field's first click.
+#include <cmath>
+
+#include "WidgetTestSupport.h"
+#include "widgets/TQGUIScoreboard.h"
+#include "widgets/TQGUITextField.h"
+
+namespace widget_test {
+namespace {
+
+// The rows (top, bottom) of each horizontal band that holds ink inside `area`.
+std::vector<std::pair<int, int>> inkBands(const Canvas& canvas, const CRect& area) {
+  std::vector<std::pair<int, int>> bands;
+  bool inBand = false;
+  for (int y = static_cast<int>(area.top); y < static_cast<int>(area.bottom); ++y) {
+    bool ink = false;
+    for (int x = static_cast<int>(area.left); x < static_cast<int>(area.right) && !ink; ++x)
+      ink = canvas.at(x, y).brightness() > 100;
+    if (ink && !inBand) bands.push_back({y, y});
+    if (ink) bands.back().second = y;
+    inBand = ink;
+  }
+  return bands;
+}
+
+TQGUITextField* addField(Canvas& canvas, const CRect& rect, const char* text, bool centred) {
+  auto* field = canvas.add(new TQGUITextField(rect));
+  CFontDesc* font = new CFontDesc("Arial", 20, 0);
+  field->setFont(font);
+  font->forget();
+  field->setFontColor(CColor(240, 240, 240, 255));
+  field->setHoriAlign(kLeftText);
+  field->setTransparency(true);
+  field->m_centerVertically = centred;
+  field->setText(text);
+  return field;
+}
+
+// Baselines: centred, R.top + (R.height - breaks x size) / 2; otherwise R.top + size; then a
+// pitch of size + 6. Capital letters reach about 0.72 of the size above the baseline.
+TEST_F(WidgetTest, WrappedLinesSitOnTheirBaselines) {
+  struct Case {
+    const char* name;
+    const char* text;
+    bool centred;
+    std::vector<double> baselines;
+  } cases[] = {
+      {"two lines centred", "HELLO\nWORLD", true, {10 + (200 - 20) / 2.0, 10 + 90 + 26}},
+      {"two lines from the top", "HELLO\nWORLD", false, {30, 56}},
+      {"CR LF reads as a space and a break", "HELLO\r\nWORLD", false, {30, 56}},
+      {"one line centred", "HELLO", true, {110}},
+      {"an overlong word gets an empty first line", "HELLOWORLDHELLOWORLDHELLOWORLD", false, {56}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas(320, 220);
+    addField(canvas, CRect(10, 10, 210, 210), c.text, c.centred);
+    canvas.render();
+    const auto bands = inkBands(canvas, CRect(0, 0, 320, 220));
+    ASSERT_EQ(bands.size(), c.baselines.size());
+    for (size_t i = 0; i < bands.size(); ++i) {
+      EXPECT_NEAR(bands[i].second, c.baselines[i] - 1, 1.5);        // bottom of the capitals
+      EXPECT_NEAR(bands[i].first, c.baselines[i] - 0.72 * 20, 2.5);  // their top
+    }
+    if (HasFailure()) canvas.save("text_field_failure");
+  }
+}
+
+TEST_F(WidgetTest, LongTextWrapsInsideTheFieldWidth) {
+  Canvas canvas(400, 300);
+  addField(canvas, CRect(10, 10, 210, 290), "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG AGAIN AND AGAIN", false);
+  canvas.render();
+  EXPECT_GE(inkBands(canvas, CRect(0, 0, 400, 300)).size(), 3u);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 210; x < 400; ++x) ASSERT_LT(canvas.at(x, y).brightness(), 100) << x << "," << y;
+}
+
+TEST_F(WidgetTest, ScoreboardLinesFollowTheScaleAndFadeByAlphaAlone) {
+  for (const float scale : {0.6f, 1.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    const double width = std::trunc(620 * scale);
+    const double height = std::trunc(90 * scale);
+    Canvas canvas(width + 20, height + 20);
+    auto* board = canvas.add(new TQGUIScoreboardDisplay(CRect(10, 10, 10 + width, 10 + height), scale));
+    expectRectNear(board->m_primaryLabel->getViewSize(), CRect(0, 0.4 * height, width, 1.05 * height));
+    expectRectNear(board->m_secondaryLabel->getViewSize(), CRect(0, 0.075 * height, width, 0.375 * height));
+    EXPECT_EQ(board->m_primaryLabel->getFont()->getSize(), std::trunc(42 * scale));
+    EXPECT_EQ(board->m_secondaryLabel->getFont()->getSize(), std::trunc(22 * scale));
+    EXPECT_EQ(board->m_primaryLabel->getFontColor(), kAccent);
+
+    board->m_primaryLabel->setText("250.0 ms");
+    board->m_secondaryLabel->setText("Left Delay");
+    canvas.render();
+    int brightest = 0;
+    for (double y = 10 + 0.4 * height; y < 10 + height; ++y)
+      for (double x = 10; x < 10 + width; ++x) brightest = std::max(brightest, canvas.at(x, y).b);
+    EXPECT_GT(brightest, 230);
+    EXPECT_FALSE(inkBands(canvas, CRect(10, 10 + 0.075 * height, 10 + width, 10 + 0.375 * height)).empty());
+
+    board->SetPrimaryLabelAlpha(0);
+    board->SetSecondaryLabelAlpha(128);
+    EXPECT_EQ(board->m_primaryLabel->getFontColor(), CColor(13, 164, 245, 0));
+    EXPECT_EQ(board->m_secondaryLabel->getFontColor(), CColor(13, 164, 245, 128));
+    canvas.render();
+    for (double y = 10 + 0.4 * height; y < 10 + height; y += 1)
+      for (double x = 10; x < 10 + width; x += 1) ASSERT_TRUE(canvas.at(x, y).isNear(kBlackCColor)) << x << "," << y;
+    int brightestUpper = 0;
+    for (double y = 10; y < 10 + 0.375 * height; ++y)
+      for (double x = 10; x < 10 + width; ++x) brightestUpper = std::max(brightestUpper, canvas.at(x, y).b);
+    EXPECT_NEAR(brightestUpper, 245 * 128 / 255, 12);  // half-transparent text over black
+    if (HasFailure()) canvas.save("scoreboard_failure");
+  }
+}
+
+TEST_F(WidgetTest, OneLineEditOpensOnTheFirstClickAndTheEditTakesTheTypedText) {
+  Canvas canvas(400, 100);
+  CRect rect(10, 10, 300, 50);
+  auto* edit = canvas.add(new TQGUITextEdit(rect, nullptr, -1));
+  edit->setText("name");
+  canvas.press(50, 30);
+  canvas.release(50, 30);
+  EXPECT_EQ(canvas.frame()->getFocusView(), edit);
+  EXPECT_TRUE(edit->isEditingText());
+  VstKeyCode key;
+  key.character = 'x';
+  EXPECT_EQ(canvas.frame()->onKeyDown(key), 1);  // the in-place editor takes it first
+  EXPECT_EQ(edit->getEditText(), "namex");
+  EXPECT_EQ(edit->onKeyDown(key), 'x');  // the view itself only answers the character
+}
+
+TEST_F(WidgetTest, WrappingEditWrapsUntilTheUserEditsIt) {
+  Canvas canvas(400, 200);
+  CRect rect(10, 10, 150, 190);
+  auto* edit = canvas.add(new TQGUITextFieldEdit(rect, nullptr, -1));
+  CFontDesc* font = new CFontDesc("Arial", 20, 0);
+  edit->setFont(font);
+  font->forget();
+  edit->setFontColor(CColor(240, 240, 240, 255));
+  edit->setTransparency(true);
+  edit->setHoriAlign(kLeftText);
+  edit->setText("ONE TWO THREE FOUR");
+  canvas.render();
+  EXPECT_GE(inkBands(canvas, CRect(0, 0, 400, 200)).size(), 2u);
+  canvas.press(50, 100);
+  canvas.release(50, 100);
+  ASSERT_TRUE(edit->isEditingText());
+  canvas.render();
+  EXPECT_EQ(inkBands(canvas, CRect(0, 0, 400, 200)).size(), 1u);
+}
+
+}  // namespace
+}  // namespace widget_test
