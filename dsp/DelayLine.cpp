@@ -50,6 +50,8 @@ void TQCoreDDLModule::SetBufferSize(int n)
     m_readIndex = 0;
     m_writeIndex = 0;
     m_quietCounter = 0;
+    // A fresh buffer holds silence, and so does the sample the next step will return.
+    m_output = 0.0;
 }
 
 void TQCoreDDLModule::SetDelayLength(double delaySamples)
@@ -73,10 +75,11 @@ void TQCoreDDLModule::ClearBuffer()
 
 void TQCoreDDLModule::AdvanceIndexes()
 {
-    if (++m_writeIndex >= m_bufferSize)
-        m_writeIndex = 0;
-    if (++m_readIndex >= m_bufferSize)
-        m_readIndex = 0;
+    // Each index is stored once, already wrapped: the main thread may read them while retuning the delay.
+    const int write = m_writeIndex + 1;
+    m_writeIndex = write >= m_bufferSize ? 0 : write;
+    const int read = m_readIndex + 1;
+    m_readIndex = read >= m_bufferSize ? 0 : read;
 }
 
 double TQCoreDDLModule::ProcessAudioFrame(double input, double altInput, bool useAltInput)

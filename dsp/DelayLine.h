@@ -13,7 +13,7 @@ public:
     TQCoreDDLModule(const TQCoreDDLModule&) = delete;
     TQCoreDDLModule& operator=(const TQCoreDDLModule&) = delete;
 
-    // Releases the old buffer and allocates n zeroed samples; both indexes return to 0.
+    // Releases the old buffer and allocates n zeroed samples; both indexes and the pending output return to 0.
     // The delay length is kept as a number; call SetDelayLength again afterwards.
     void SetBufferSize(int n);
     void SetDelayLength(double delaySamples);

@@ -137,20 +137,28 @@ TEST(DspDelayLine, SetDelayLengthWrapsTheReadPositionBehindTheWritePosition)
     EXPECT_EQ(line.GetDelayOutputAt(0), 0.0);
 }
 
-TEST(DspDelayLine, ClearSilencesTheLineIncludingThePendingSample)
+TEST(DspDelayLine, ClearingOrResizingSilencesTheLineIncludingThePendingSample)
 {
-    TQCoreDDLModule line;
-    line.SetBufferSize(8);
-    line.SetDelayLength(3);
-    line.m_feedback = 0.5;
-    for (int n = 0; n < 20; ++n)
-        line.ProcessAudioFrame(1.0);
-    line.ClearBuffer();
-    line.SetDelayLength(3);
-    EXPECT_EQ(line.m_readIndex, 5);
-    EXPECT_EQ(line.m_writeIndex, 0);
-    for (int n = 0; n < 20; ++n)
-        ASSERT_EQ(line.ProcessAudioFrame(0.0), 0.0) << "at sample " << n;
+    // Even a NaN that got into the line (and into the sample the next step would return) is gone.
+    const std::pair<const char*, void (*)(TQCoreDDLModule&)> silencers[] = {
+        {"ClearBuffer", [](TQCoreDDLModule& line) { line.ClearBuffer(); }},
+        {"SetBufferSize", [](TQCoreDDLModule& line) { line.SetBufferSize(8); }},
+    };
+    for (auto [name, silence] : silencers) {
+        SCOPED_TRACE(name);
+        TQCoreDDLModule line;
+        line.SetBufferSize(8);
+        line.SetDelayLength(3);
+        line.m_feedback = 0.5;
+        for (int n = 0; n < 20; ++n)
+            line.ProcessAudioFrame(n == 17 ? std::nan("") : 1.0);
+        silence(line);
+        line.SetDelayLength(3);
+        EXPECT_EQ(line.m_readIndex, 5);
+        EXPECT_EQ(line.m_writeIndex, 0);
+        for (int n = 0; n < 20; ++n)
+            ASSERT_EQ(line.ProcessAudioFrame(0.0), 0.0) << "at sample " << n;
+    }
 }
 
 TEST(DspDelayLine, WithoutABufferItReadsSilenceButStillPassesSubSampleDelays)
