@@ -29,6 +29,11 @@ const WrapCase kWrapCases[] = {
     {"an overlong first word leaves an empty first line", "bbbbbbbbbb cc", 60, true, "\nbbbbbbbbbb \ncc"},
     {"an existing break restarts the line", "aaaa\nbb cc dd", 90, true, "aaaa\nbb cc dd"},
     {"an existing break in the last word restarts the line", "aa bb\ncc", 60, true, "aa bb\ncc"},
+    {"a break after a space keeps the words before it", "aaa bbb \nccc ddd", 80, true, "aaa bbb \nccc ddd"},
+    // The words before an existing break are wrapped too, so that no line runs past the field.
+    {"a line too long before an existing break wraps", "aaa bbb ccc\nd e", 80, true, "aaa bbb \nccc\nd e"},
+    {"the same in the last word", "aaa bbb ccc\nd", 80, true, "aaa bbb \nccc\nd"},
+    {"a single word too long before a break stays", "aaaaaaaaaa\nb c", 50, true, "aaaaaaaaaa\nb c"},
     {"without honouring breaks they are measured as text", "aaaa\nbb cc dd", 90, false,
      "aaaa\nbb \ncc dd"},
 };
