@@ -19,6 +19,8 @@ constexpr double kGateOpenLevel = 0.99;
 constexpr double kGateStartPhaseDegrees = 10.0;
 constexpr double kVolumeStartPhaseDegrees = 90.0;
 constexpr double kPingPongSumGain = 0.707;
+// dB level reported for a silent echo.
+constexpr double kEchoLevelFloorDb = -120.0;
 
 void SetUpFeedbackFilter(ThornCore::TQCoreSVFModule& filter, FilterType type, double sampleRate)
 {
@@ -68,8 +70,11 @@ void StereoDelay::Init(int bufferSize, double sampleRate)
 
     for (auto* env : {&m_inputEnvLeft, &m_inputEnvRight})
         env->Init(sampleRate, 0.1, 15.0, true, DetectionMode::RMS, false);
+    // The echo levels in dB feed only the feedback limiter, which acts above 100 % feedback:
+    // these detectors run linear and the engine converts to dB when a limiter needs it,
+    // which saves two logarithms per frame in every other setting.
     for (auto* env : {&m_outputDbEnvLeft, &m_outputDbEnvRight})
-        env->Init(sampleRate, 20.0, 15.0, true, DetectionMode::RMS, true);
+        env->Init(sampleRate, 20.0, 15.0, true, DetectionMode::RMS, false);
     for (auto* env : {&m_outputEnvLeft, &m_outputEnvRight})
         env->Init(sampleRate, 0.0, 15.0, true, DetectionMode::RMS, false);
 
@@ -402,12 +407,29 @@ void StereoDelay::RouteThroughLines(double xL, double xR, double& yL, double& yR
     }
 }
 
+double StereoDelay::LevelDb(double rms)
+{
+    return rms <= 0.0 ? kEchoLevelFloorDb : 20.0 * std::log10(rms);
+}
+
+void StereoDelay::RefreshLimiterLevels()
+{
+    if (m_delayLeft.m_feedback > 1.0)
+        m_delayLeft.m_outputLevelDb = LevelDb(m_outputDbEnvLeft.m_lastValue);
+    if (m_delayRight.m_feedback > 1.0)
+        m_delayRight.m_outputLevelDb = LevelDb(m_outputDbEnvRight.m_lastValue);
+}
+
 void StereoDelay::UpdateEchoLevels()
 {
     const double outL = m_delayLeft.m_output;
     const double outR = m_delayRight.m_output;
-    m_delayLeft.m_outputLevelDb = m_outputDbEnvLeft.Detect(outL);
-    m_delayRight.m_outputLevelDb = m_outputDbEnvRight.Detect(outR);
+    const double rmsL = m_outputDbEnvLeft.Detect(outL);
+    const double rmsR = m_outputDbEnvRight.Detect(outR);
+    if (m_delayLeft.m_feedback > 1.0)
+        m_delayLeft.m_outputLevelDb = LevelDb(rmsL);
+    if (m_delayRight.m_feedback > 1.0)
+        m_delayRight.m_outputLevelDb = LevelDb(rmsR);
     const double level = (m_outputEnvLeft.Detect(outL) + m_outputEnvRight.Detect(outR)) * 0.5;
     m_delayLeft.m_outputLevel = level;
     m_delayRight.m_outputLevel = level;

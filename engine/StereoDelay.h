@@ -73,6 +73,11 @@ public:
 
     void ProcessAudioFrame(double inLeft, double inRight, double* outLeft, double* outRight);
 
+    // Brings the lines' echo levels in dB up to date for their feedback limiters; the owner
+    // calls it after writing a line's m_feedback, since the levels are kept only while a
+    // feedback is above 100 %.
+    void RefreshLimiterLevels();
+
     // Constants.
     double m_driveScale = 0.7;
     double m_lpfBypassCutoff = 18000.0;
@@ -126,6 +131,7 @@ private:
     static void SetLFORate(ThornCore::TQCoreLFO& lfo, double rateHz);
     static void SetLFORateAndDepth(ThornCore::TQCoreLFO& lfo, double rateHz, double depth);
     static void SetLineDelay(ThornCore::TQCoreDDLReversible& line, double samples);
+    static double LevelDb(double rms);
     void UpdateAltFeedbackFlags();
     void UpdateGateRates();
     void UpdateInputEnvelope(double xL, double xR);

@@ -380,6 +380,7 @@ void StereoDelayTQSock::ApplyParameterChange(int controlID)
         engine.m_delayLeft.m_feedback = m_ctrlFeedbackLeft / 100.0;
         if (m_ctrlFeedbackLink == 1)
             engine.m_delayRight.m_feedback = m_ctrlFeedbackLeft / 100.0;
+        engine.RefreshLimiterLevels();
         break;
     case ID::kOutputMode:
         ApplyDelayMode();
@@ -390,6 +391,7 @@ void StereoDelayTQSock::ApplyParameterChange(int controlID)
     case ID::kFeedbackRight:
         if (m_ctrlFeedbackLink == 0)
             engine.m_delayRight.m_feedback = m_ctrlFeedbackRight / 100.0;
+        engine.RefreshLimiterLevels();
         break;
     case ID::kReverse:
         engine.m_delayLeft.m_reverseMix = m_ctrlReverseAmount / 100.0;
@@ -445,6 +447,7 @@ void StereoDelayTQSock::ApplyFeedback()
     const double left = m_ctrlFeedbackLeft / 100.0;
     m_stereoDelay.m_delayLeft.m_feedback = left;
     m_stereoDelay.m_delayRight.m_feedback = m_ctrlFeedbackLink == 1 ? left : m_ctrlFeedbackRight / 100.0;
+    m_stereoDelay.RefreshLimiterLevels();
 }
 
 void StereoDelayTQSock::ApplyModulationPower()
@@ -630,19 +633,18 @@ bool StereoDelayTQSock::processVSTAudioBuffer(float** inputs, float** outputs, u
     const float* inRight = stereo ? inputs[1] : inputs[0];
     float* outLeft = outputs[0];
     float* outRight = stereo ? outputs[1] : nullptr;
-    const bool sleepSkip = m_ctrlSuspendThreshold > kLowestSleepSetting;
+    // Asleep on quiet input with the effect on, frames are silenced without any work.
+    const bool sleepSkip = m_ctrlSuspendThreshold > kLowestSleepSetting && m_ctrlPower == 1;
     const double thresholdSquared = m_sleepGateThreshold * m_sleepGateThreshold;
 
     for (int i = 0; i < frames; ++i) {
+        if (sleepSkip && m_stereoDelay.m_asleep) {
+            i = SkipQuietFrames(inLeft, stereo ? inRight : nullptr, outLeft, outRight, i, frames, thresholdSquared);
+            if (i == frames)
+                break;
+        }
         const float left = inLeft[i];
         const float right = inRight[i];
-        const bool quiet = left * left <= thresholdSquared && (!stereo || right * right <= thresholdSquared);
-        if (sleepSkip && quiet && m_stereoDelay.m_asleep && m_ctrlPower == 1) {
-            outLeft[i] = 0.0f;
-            if (outRight)
-                outRight[i] = 0.0f;
-            continue;
-        }
         UpdateSmoothingParameters();
         // A non-finite host sample would stay in the delay lines for good.
         const double engineLeft = std::isfinite(left) ? left : 0.0;
@@ -661,6 +663,41 @@ bool StereoDelayTQSock::processVSTAudioBuffer(float** inputs, float** outputs, u
         }
     }
     return true;
+}
+
+int StereoDelayTQSock::SkipQuietFrames(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                                       int start, int frames, double thresholdSquared)
+{
+    // A frame is quiet when the square of each float input does not exceed the threshold
+    // squared. Whole chunks are tested by their largest square, a loop without early exit that
+    // the compiler vectorises.
+    constexpr int kChunk = 16;
+    auto isQuiet = [&](int i) {
+        return inLeft[i] * inLeft[i] <= thresholdSquared && (!inRight || inRight[i] * inRight[i] <= thresholdSquared);
+    };
+    auto largestSquare = [](const float* samples) {
+        float largest = 0.0f;
+        for (int k = 0; k < kChunk; ++k) {
+            const float square = samples[k] * samples[k];
+            largest = square > largest ? square : largest;
+        }
+        return largest;
+    };
+    int i = start;
+    while (i + kChunk <= frames) {
+        float largest = largestSquare(inLeft + i);
+        if (inRight)
+            largest = std::max(largest, largestSquare(inRight + i));
+        if (largest > thresholdSquared)
+            break;
+        i += kChunk;
+    }
+    while (i < frames && isQuiet(i))
+        ++i;
+    std::fill(outLeft + start, outLeft + i, 0.0f);
+    if (outRight)
+        std::fill(outRight + start, outRight + i, 0.0f);
+    return i;
 }
 
 // ---- Editor ----

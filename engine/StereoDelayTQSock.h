@@ -181,6 +181,9 @@ private:
     void ApplyResonanceRule();
     void ApplySleepThreshold();
     void FollowHostTempo();
+    // Silences the quiet frames from start on and returns the first frame that is not quiet.
+    static int SkipQuietFrames(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int start,
+                               int frames, double thresholdSquared);
     void SetBothGains();
     void EnsureEditor();
 

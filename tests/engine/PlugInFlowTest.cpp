@@ -374,3 +374,26 @@ TEST(PlugInFlow, NonFiniteInputDoesNotPoisonTheDelay)
     for (float v : out.right)
         ASSERT_EQ(v, 0.0f);
 }
+
+TEST(PlugInFlow, FeedbackAboveFullIsPulledBackOnceEchoesReachFullScale)
+{
+    // 120 % feedback grows the echoes until their level reaches 0 dB, then the feedback drops
+    // by 0.001 per frame while the level stays there, ending between 0.999 and 1.
+    PlugInHarness harness;
+    harness.Set(ID::kFeedbackLeft, 120);
+    harness.Set(ID::kDelayLeft, 5);
+    harness.Prepare();
+    StereoBuffer burst = Silence(2400);
+    for (int n = 0; n < 2400; ++n)
+        burst.left[n] = burst.right[n] = static_cast<float>(0.5 * std::sin(0.05 * n));
+    harness.Process(burst);
+    harness.Process(Silence(4 * 48000));
+    for (const auto* line : {&harness.engine().m_delayLeft, &harness.engine().m_delayRight}) {
+        EXPECT_GE(line->m_feedback, 0.999);
+        EXPECT_LE(line->m_feedback, 1.0);
+    }
+    // Below 100 % the limiter leaves the feedback alone.
+    harness.Set(ID::kFeedbackLeft, 90);
+    harness.Process(Silence(48000));
+    EXPECT_DOUBLE_EQ(harness.engine().m_delayLeft.m_feedback, 0.9);
+}

@@ -1,0 +1,127 @@
+// Cost of the plug-in's block processing per stereo frame, in nanoseconds and as a multiple of
+// the reference stereo delay (counter "x_reference"), for three configurations: every effect
+// on, the defaults, and asleep on silence. The memory of one plug-in object set up at 48 kHz is
+// measured as the growth of the C library's heap, mapped blocks included (counter
+// "bytes_per_plugin").
+
+#include "reference_delay.h"
+
+#include "engine/StereoDelayTQSock.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <malloc.h>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace ID = DelayControlID;
+constexpr int kBlock = 512;
+constexpr int kSampleRate = 48000;
+
+using Settings = std::vector<std::pair<int, double>>;
+
+std::unique_ptr<StereoDelayTQSock> MakePlugIn(const Settings& settings)
+{
+    auto plugIn = std::make_unique<StereoDelayTQSock>();
+    plugIn->m_sampleRate = kSampleRate;
+    for (const auto& [id, value] : settings)
+        plugIn->setParameterValue(plugIn->getUICtrlByControlID(static_cast<uint32_t>(id)), static_cast<float>(value));
+    plugIn->prepareForPlay();
+    return plugIn;
+}
+
+void TimeBlocks(benchmark::State& state, StereoDelayTQSock& plugIn, bool silent)
+{
+    std::vector<float> left(kBlock, 0.0f);
+    std::vector<float> right(kBlock, 0.0f);
+    if (!silent) {
+        const std::vector<double> noise = VantrelBench::NoiseBlock(2 * kBlock);
+        for (int n = 0; n < kBlock; ++n) {
+            left[static_cast<size_t>(n)] = static_cast<float>(0.5 * noise[static_cast<size_t>(n)]);
+            right[static_cast<size_t>(n)] = static_cast<float>(0.5 * noise[static_cast<size_t>(n + kBlock)]);
+        }
+    }
+    std::vector<float> outLeft(kBlock);
+    std::vector<float> outRight(kBlock);
+    float* inputs[2] = {left.data(), right.data()};
+    float* outputs[2] = {outLeft.data(), outRight.data()};
+
+    double totalNs = 0.0;
+    double frames = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        plugIn.processVSTAudioBuffer(inputs, outputs, 2, kBlock);
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        benchmark::DoNotOptimize(outLeft.data());
+        state.SetIterationTime(elapsed.count());
+        totalNs += elapsed.count() * 1e9;
+        frames += kBlock;
+    }
+    const double nsPerFrame = totalNs / frames;
+    state.counters["ns_per_frame"] = nsPerFrame;
+    state.counters["x_reference"] = nsPerFrame / VantrelBench::ReferenceNsPerFrame();
+}
+
+void BM_ReferenceStereoDelay(benchmark::State& state)
+{
+    VantrelBench::ReferenceStereoDelay delay(96000, 72000.25, 0.5);
+    const std::vector<double> noise = VantrelBench::NoiseBlock(kBlock);
+    for (auto _ : state) {
+        for (int n = 0; n < kBlock; ++n) {
+            double l = 0.0;
+            double r = 0.0;
+            delay.ProcessFrame(noise[static_cast<size_t>(n)], -noise[static_cast<size_t>(n)], l, r);
+            benchmark::DoNotOptimize(l);
+            benchmark::DoNotOptimize(r);
+        }
+    }
+    state.counters["ns_per_frame"] = VantrelBench::ReferenceNsPerFrame();
+}
+BENCHMARK(BM_ReferenceStereoDelay);
+
+void BM_EngineEveryEffect(benchmark::State& state)
+{
+    auto plugIn = MakePlugIn({{ID::kHighCut, 5000}, {ID::kLowCut, 200}, {ID::kOverdrive, 50}, {ID::kDiffusion, 50},
+                              {ID::kDucking, 50}, {ID::kGate, 4}, {ID::kModPower, 1}, {ID::kModEffect, 3},
+                              {ID::kModDepth, 80}, {ID::kModRate, 0.5}, {ID::kFeedbackLeft, 60}, {ID::kDelayLeft, 300}});
+    TimeBlocks(state, *plugIn, false);
+}
+BENCHMARK(BM_EngineEveryEffect)->UseManualTime();
+
+void BM_EngineDefaults(benchmark::State& state)
+{
+    auto plugIn = MakePlugIn({});
+    TimeBlocks(state, *plugIn, false);
+}
+BENCHMARK(BM_EngineDefaults)->UseManualTime();
+
+void BM_EngineAsleepOnSilence(benchmark::State& state)
+{
+    auto plugIn = MakePlugIn({{ID::kSleep, -60}});
+    TimeBlocks(state, *plugIn, true);
+}
+BENCHMARK(BM_EngineAsleepOnSilence)->UseManualTime();
+
+void BM_PlugInMemory(benchmark::State& state)
+{
+    auto heapBytes = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const size_t before = heapBytes();
+        auto plugIn = MakePlugIn({});
+        bytes = heapBytes() - before;
+        benchmark::DoNotOptimize(plugIn.get());
+    }
+    state.counters["bytes_per_plugin"] = static_cast<double>(bytes);
+    state.counters["sizeof_plugin"] = static_cast<double>(sizeof(StereoDelayTQSock));
+}
+BENCHMARK(BM_PlugInMemory)->Iterations(3);
+
+}  // namespace
