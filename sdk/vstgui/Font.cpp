@@ -20,3 +20,9 @@ const CFontRef kNormalFontSmaller = makeSharedFont(10);
 const CFontRef kNormalFontVerySmall = makeSharedFont(9);
 
 }  // namespace VSTGUI
+
+// Fonts are found through fontconfig, which keeps its configuration and caches for the
+// life of the process and never frees them (freeing them at exit is unsafe in a host
+// that uses fontconfig itself). Leak checking of sanitizer builds is told so; ordinary
+// builds never call this.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
