@@ -134,7 +134,6 @@ bool CResonantLPF::initUI()
     for (CUICtrl* joystick : {&m_joystickXControl, &m_joystickYControl}) {
         joystick->midiStatus = 0xB0;
         joystick->midiControlEnabled = true;
-        joystick->dataType = CTRLDATA_FLOAT;
     }
     m_joystickXControl.midiController = 33;
     m_joystickYControl.midiController = 66;

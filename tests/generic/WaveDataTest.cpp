@@ -258,6 +258,9 @@ TEST(WaveData, FailedReadDropsThePreviousSamples)
     ASSERT_TRUE(wave.readWaveMemory(good.data(), good.size()));
     EXPECT_FALSE(wave.readWaveFile("/nonexistent/vantrel.wav"));
     expectConsistent(wave, false, 0);
+    ASSERT_TRUE(wave.readWaveMemory(good.data(), good.size()));
+    EXPECT_FALSE(wave.readWaveFile(std::filesystem::temp_directory_path().c_str())) << "a folder is no file";
+    expectConsistent(wave, false, 0);
 }
 
 // Every prefix of a file and every size field set to the values that break naive readers: the
@@ -442,6 +445,24 @@ TEST(WaveData, UserChoiceReadsThePickedFileAndCancelKeepsTheSamples)
     EXPECT_FALSE(wave.initWithUserWAVFile(nullptr));
     EXPECT_FALSE(wave.m_waveLoaded);
     EXPECT_EQ(samplesOf(wave), kPcm16StereoSamples);
+}
+
+}  // namespace
+
+namespace {
+
+// The fuzzer's seed files are small valid WAVs of each accepted kind.
+TEST(WaveData, FuzzSeedsAreValidFiles)
+{
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(GENERIC_WAV_SEEDS_DIR)) {
+        SCOPED_TRACE(entry.path().string());
+        CWaveData wave(entry.path().c_str());
+        EXPECT_TRUE(wave.m_waveLoaded);
+        EXPECT_GT(wave.m_sampleCount, 0u);
+        ++seeds;
+    }
+    EXPECT_GT(seeds, 0);
 }
 
 }  // namespace

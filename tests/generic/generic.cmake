@@ -9,6 +9,8 @@ vantrel_test(generic_tests
     ${CMAKE_CURRENT_LIST_DIR}/WaveDataTest.cpp
   LIBS generic PkgConfig::GENERIC_TESTS_SNDFILE
 )
+# The fuzzer's seed files are checked to stay valid WAVs.
+target_compile_definitions(generic_tests PRIVATE GENERIC_WAV_SEEDS_DIR="${PROJECT_SOURCE_DIR}/tests/fuzz/seeds/wav")
 
 vantrel_test(generic_bitmaps_tests
   SOURCES
