@@ -7,3 +7,10 @@ vantrel_test(engine_tests
     ${CMAKE_CURRENT_LIST_DIR}/ParameterMappingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RenderCheckTest.cpp
   LIBS engine sndfile)
+
+vantrel_test(engine_thread_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/EngineTestSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThreadHandOverTest.cpp
+  LIBS engine
+  LABELS threads)
