@@ -15,7 +15,7 @@
 
 namespace VSTGUI {
 
-class DelayHelper : public IThornGUIColors, public IThornGUIFonts
+class DelayHelper final : public IThornGUIColors, public IThornGUIFonts
 {
 public:
     // Fills the colours (hue 0 active) and (re)writes every entry of the two picture tables.

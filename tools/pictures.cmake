@@ -3,6 +3,7 @@
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(VANTREL_PICTURES_CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo)
+pkg_check_modules(VANTREL_PICTURES_FONTCONFIG REQUIRED IMPORTED_TARGET GLOBAL fontconfig)
 find_package(Threads REQUIRED)
 
 add_library(picture_painters STATIC
@@ -13,11 +14,13 @@ add_library(picture_painters STATIC
   ${CMAKE_CURRENT_LIST_DIR}/pictures/PictureCatalog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pictures/PictureWriter.cpp)
 target_include_directories(picture_painters PUBLIC ${PROJECT_SOURCE_DIR})
+# The generator runs on every build of the tree: keep it quick in unoptimised trees too.
+target_compile_options(picture_painters PRIVATE -O2)
 target_link_libraries(picture_painters
   PUBLIC editor_resources PkgConfig::VANTREL_PICTURES_CAIRO Threads::Threads)
 
 add_executable(picture_generator ${CMAKE_CURRENT_LIST_DIR}/pictures/GeneratorMain.cpp)
-target_link_libraries(picture_generator PRIVATE picture_painters)
+target_link_libraries(picture_generator PRIVATE picture_painters PkgConfig::VANTREL_PICTURES_FONTCONFIG)
 
 add_executable(contact_sheet ${CMAKE_CURRENT_LIST_DIR}/pictures/ContactSheet.cpp)
 target_link_libraries(contact_sheet PRIVATE picture_painters)

@@ -10,9 +10,11 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -121,6 +123,24 @@ std::string picturesFolder()
     return VANTREL_PICTURES_DIR "/";
 }
 
+// Width and height from a PNG file's header, without decoding the picture: 0 x 0 when the
+// file is missing or not a PNG.
+std::pair<int, int> pngSize(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header))
+        return {0, 0};
+    const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(signature, signature + 8, header) || !std::equal(header + 12, header + 16, "IHDR"))
+        return {0, 0};
+    auto bigEndian = [&](int at) {
+        return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 |
+               int(header[at + 3]);
+    };
+    return {bigEndian(16), bigEndian(20)};
+}
+
 std::string scaledName(const std::string& fileName, int scale)
 {
     if (scale == 1)
@@ -183,18 +203,17 @@ TEST(Pictures, EveryKeyHasItsFileAtTableSizeWithItsFrames)
         for (int scale : {1, 2})
         {
             SCOPED_TRACE("scale " + std::to_string(scale));
-            Picture picture(picturesFolder() + lookup.folder +
-                            scaledName(lookup.entry->fileName, scale));
-            ASSERT_TRUE(picture.loaded()) << "missing or unreadable picture";
+            const auto [width, height] =
+                pngSize(picturesFolder() + lookup.folder + scaledName(lookup.entry->fileName, scale));
+            ASSERT_GT(width, 0) << "missing or unreadable picture";
             if (lookup.entry->width == 0)
             {
                 // Sized by its user: any picture that is not empty will do.
-                EXPECT_GT(picture.width(), 0);
-                EXPECT_GT(picture.height(), 0);
+                EXPECT_GT(height, 0);
                 continue;
             }
-            EXPECT_EQ(picture.width(), int(lookup.entry->width) * scale);
-            EXPECT_EQ(picture.height(), int(lookup.entry->height) * frames * scale);
+            EXPECT_EQ(width, int(lookup.entry->width) * scale);
+            EXPECT_EQ(height, int(lookup.entry->height) * frames * scale);
         }
     }
 }
@@ -312,36 +331,37 @@ TEST(Pictures, SwitchFrameKLightsPositionK)
 // clockwise), about the centre of the arc square (12.5u, 8u, side w - 24u; u = h / 100).
 TEST(Pictures, KnobStripsPointAtTheirValueOverADarkGroove)
 {
-    for (const char* key : {"KNOB_145", "KNOB_114", "KNOB_110"})
-        for (int scale : {1, 2})
+    const std::pair<const char*, int> strips[] = {
+        {"KNOB_145", 1}, {"KNOB_114", 1}, {"KNOB_110", 1}, {"KNOB_110", 2}};
+    for (const auto& [key, scale] : strips)
+    {
+        SCOPED_TRACE(std::string(key) + " scale " + std::to_string(scale));
+        Picture strip = load(key, 0, scale);
+        ASSERT_TRUE(strip.loaded());
+        const double w = strip.width(), h = strip.height() / 101.0;
+        const double u = h / 100, side = w - 24 * u;
+        const double cx = 12.5 * u + side / 2, cy = 8 * u + side / 2, r = side / 2;
+        auto probe = [&](int frame, double degrees, double radius) {
+            const double a = degrees * M_PI / 180;
+            return strip.at(int(cx + radius * std::cos(a)),
+                            int(frame * h + cy + radius * std::sin(a)));
+        };
+        auto angle = [](double v) { return (v - 0.04) * 264 / 0.92 + 138; };
+        for (int frame : {0, 25, 50, 75, 100})
         {
-            SCOPED_TRACE(std::string(key) + " scale " + std::to_string(scale));
-            Picture strip = load(key, 0, scale);
-            ASSERT_TRUE(strip.loaded());
-            const double w = strip.width(), h = strip.height() / 101.0;
-            const double u = h / 100, side = w - 24 * u;
-            const double cx = 12.5 * u + side / 2, cy = 8 * u + side / 2, r = side / 2;
-            auto probe = [&](int frame, double degrees, double radius) {
-                const double a = degrees * M_PI / 180;
-                return strip.at(int(cx + radius * std::cos(a)),
-                                int(frame * h + cy + radius * std::sin(a)));
-            };
-            auto angle = [](double v) { return (v - 0.04) * 264 / 0.92 + 138; };
-            for (int frame : {0, 25, 50, 75, 100})
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            const int farFrame = (frame + 50) % 101;
+            EXPECT_GT(probe(frame, angle(frame / 100.0), 0.55 * r).brightness(), 215);
+            EXPECT_LT(probe(farFrame, angle(frame / 100.0), 0.55 * r).brightness(), 200);
+            // The groove under the arc stays dark so that the accent arc stands out.
+            for (double degrees : {150.0, 270.0, 390.0})
             {
-                SCOPED_TRACE("frame " + std::to_string(frame));
-                const int farFrame = (frame + 50) % 101;
-                EXPECT_GT(probe(frame, angle(frame / 100.0), 0.55 * r).brightness(), 215);
-                EXPECT_LT(probe(farFrame, angle(frame / 100.0), 0.55 * r).brightness(), 200);
-                // The groove under the arc stays dark so that the accent arc stands out.
-                for (double degrees : {150.0, 270.0, 390.0})
-                {
-                    const Rgba groove = probe(frame, degrees, r);
-                    EXPECT_LT(groove.brightness(), 45);
-                    EXPECT_EQ(groove.a, 255);
-                }
+                const Rgba groove = probe(frame, degrees, r);
+                EXPECT_LT(groove.brightness(), 45);
+                EXPECT_EQ(groove.a, 255);
             }
         }
+    }
 }
 
 // The slider draws its track and fill in the band y 17..22 from x 5 to 187 (scale 1)

@@ -3,6 +3,9 @@
 
 #include "tools/pictures/PictureWriter.h"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -30,5 +33,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "picture_generator: %s\n", failure.what());
         return 1;
     }
+    // Let go of the font caches so that leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     return 0;
 }
