@@ -18,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -36,7 +35,7 @@ const std::vector<double>& Noise()
     return noise;
 }
 
-// Times blocks of kBlock steps; step(x) runs one step on input x and returns something to keep.
+// Times blocks of kBlock steps in thread CPU time; step(x) runs one step on input x and returns something to keep.
 template <class Step>
 void TimeSteps(benchmark::State& state, Step&& step)
 {
@@ -44,12 +43,12 @@ void TimeSteps(benchmark::State& state, Step&& step)
     double totalNs = 0.0;
     double steps = 0.0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = VantrelBench::ThreadCpuNs();
         for (int n = 0; n < kBlock; ++n)
             benchmark::DoNotOptimize(step(noise[static_cast<size_t>(n)]));
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-        totalNs += elapsed.count() * 1e9;
+        const double elapsedNs = VantrelBench::ThreadCpuNs() - start;
+        state.SetIterationTime(elapsedNs * 1e-9);
+        totalNs += elapsedNs;
         steps += kBlock;
     }
     const double nsPerStep = totalNs / steps;

@@ -3,8 +3,8 @@
 // The yardstick of the benchmarks: the least a stereo delay can do per frame (a ring buffer per side,
 // a linearly interpolated read and feedback). Modules and the engine report their cost as a multiple of it.
 
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <vector>
 
 namespace VantrelBench {
@@ -49,6 +49,14 @@ private:
     int m_write = 0;
 };
 
+// CPU time of the calling thread in nanoseconds: steadier than wall time on a shared, busy machine.
+inline double ThreadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
 // A deterministic noise block shared by the benchmarks, in -1..1.
 inline std::vector<double> NoiseBlock(size_t length, std::uint64_t seed = 1)
 {
@@ -60,7 +68,7 @@ inline std::vector<double> NoiseBlock(size_t length, std::uint64_t seed = 1)
     return block;
 }
 
-// Mean nanoseconds per stereo frame of the reference delay (one second at 48 kHz, 1.5 s of delay,
+// Mean CPU nanoseconds per stereo frame of the reference delay (one second at 48 kHz, 1.5 s of delay,
 // 50 percent feedback), measured once per process after a warm-up pass.
 inline double ReferenceNsPerFrame()
 {
@@ -79,13 +87,13 @@ inline double ReferenceNsPerFrame()
             }
         };
         run();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadCpuNs();
         for (int round = 0; round < kRounds; ++round)
             run();
-        const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+        const double elapsedNs = ThreadCpuNs() - start;
         volatile double keep = sink;
         (void)keep;
-        return elapsed.count() / (static_cast<double>(kFrames) * kRounds);
+        return elapsedNs / (static_cast<double>(kFrames) * kRounds);
     }();
     return nsPerFrame;
 }
