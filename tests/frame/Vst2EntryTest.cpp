@@ -348,6 +348,29 @@ TEST_F(Vst2Entry, EchoFollowsTheHostTempo)
     call(e, effClose);
 }
 
+TEST_F(Vst2Entry, MidiControllersMoveTheirMappedParameters)
+{
+    AEffect* e = open();
+    ASSERT_NE(e, nullptr);
+    start(e);
+    const int modWheel = indexOf(e, "MIDI Mod Wheel");
+    const int pitchBend = indexOf(e, "PitchBend");
+    ASSERT_GE(modWheel, 0);
+    ASSERT_GE(pitchBend, 0);
+    VstMidiEvent wheel{kVstMidiType, sizeof(VstMidiEvent), 0, 0, 0, 0, {char(0xB3), 1, 127, 0}, 0, 0, 0, 0};
+    VstMidiEvent bend{kVstMidiType, sizeof(VstMidiEvent), 0, 0, 0, 0, {char(0xE0), 0x7F, 0x7F, 0}, 0, 0, 0, 0};
+    struct {
+        VstInt32 numEvents;
+        VstIntPtr reserved;
+        VstEvent* events[2];
+    } events{2, 0, {reinterpret_cast<VstEvent*>(&wheel), reinterpret_cast<VstEvent*>(&bend)}};
+    ASSERT_EQ(call(e, effProcessEvents, 0, 0, &events), 1);
+    run(e, std::vector<float>(64, 0.0f));
+    EXPECT_FLOAT_EQ(e->getParameter(e, modWheel), 1.0f);
+    EXPECT_FLOAT_EQ(e->getParameter(e, pitchBend), 1.0f);
+    call(e, effClose);
+}
+
 TEST_F(Vst2Entry, InstancesComeAndGoIndependently)
 {
     AEffect* first = open();

@@ -4,6 +4,10 @@ vantrel_test(bundle_vst2_tests
   LIBS ${CMAKE_DL_LIBS})
 add_dependencies(bundle_vst2_tests VantrelDelay)
 
+vantrel_test(vst2_editor_frame_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/EditorFrameTest.cpp
+  LIBS vst2sdk)
+
 # The binary-interface check is plain C and cross-checks against DPF's independent C
 # declaration of the interface (Debian package dpf-source).
 set(_travesty_dir /usr/share/dpf/distrho/src)
