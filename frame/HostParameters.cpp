@@ -22,12 +22,15 @@ float fastlog2(float x)
 
 float fastpow2(float p)
 {
-    // Above 2^128 the bit pattern would leave int range; the float result is infinite
-    // there anyway. NaN is treated as the lower bound.
-    const float clipped = !(p > -126.0f) ? -126.0f : (p > 128.0f ? 128.0f : p);
+    // Below -126 the result is held at 2^-126 (NaN too); above 128 the bit pattern would leave
+    // int range, and the float result is infinite there anyway.
+    if (!(p > -126.0f))
+        p = -126.0f;
+    else if (p > 128.0f)
+        p = 128.0f;
     const float offset = p < 0.0f ? 1.0f : 0.0f;
-    const float z = clipped - float(int(clipped)) + offset;
-    const int bits = int(8388608.0f * (clipped + 121.274055f + 27.728024f / (4.8425255f - z) - 1.4901291f * z));
+    const float z = p - float(int(p)) + offset;
+    const int bits = int(8388608.0f * (p + 121.274055f + 27.728024f / (4.8425255f - z) - 1.4901291f * z));
     return std::bit_cast<float>(uint32_t(bits));
 }
 

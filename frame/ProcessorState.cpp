@@ -172,9 +172,10 @@ tresult Processor::setState(IBStream* state)
     const bool haveY = stream.readFloat(y);
     float currentX = 0.0f;
     float currentY = 0.0f;
-    m_plugIn->getVectorJSValues(currentX, currentY);
     if (blocksRunning())
         m_handOver.joystick(currentX, currentY);
+    else
+        m_plugIn->getVectorJSValues(currentX, currentY);
     setPlugInJoystick(clampToRange(x, -1.0f, 1.0f), haveY ? clampToRange(y, -1.0f, 1.0f) : currentY);
     return haveY ? kResultOk : kResultFalse;
 }

@@ -5,4 +5,15 @@ vantrel_test(frame_vst3_tests
     ${CMAKE_CURRENT_LIST_DIR}/ProcessorSetupTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProcessorProcessTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProcessorStateTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HostParametersTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SampleAccurateTest.cpp
   LIBS frame_vst3)
+
+find_package(Threads REQUIRED)
+# The main-to-audio hand-over under load; test.sh also runs it under ThreadSanitizer.
+vantrel_test(frame_vst3_threads_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/Vst3TestPlugIn.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HandOverThreadTest.cpp
+  LIBS frame_vst3 Threads::Threads
+  LABELS threads)
