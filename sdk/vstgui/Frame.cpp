@@ -77,6 +77,24 @@ void CFrame::setViewSize(const CRect& rect, bool invalidate) {
         invalid();
 }
 
+void CFrame::idle() { invalidateDirtyViews(this); }
+
+void CFrame::invalidateDirtyViews(CViewContainer* container) {
+    for (CView* child : container->getChildren()) {
+        if (!child->isVisible())
+            continue;
+        if (auto* inner = dynamic_cast<CViewContainer*>(child)) {
+            // A container's own mark covers its children; otherwise look inside.
+            if (inner->CView::isDirty())
+                inner->invalidRect(inner->getViewSize());
+            else
+                invalidateDirtyViews(inner);
+        } else if (child->isDirty()) {
+            child->invalidRect(child->getViewSize());
+        }
+    }
+}
+
 void CFrame::invalid() {
     setDirty(true);
     invalidRect(CRect(CPoint(), m_size.getSize()));

@@ -90,7 +90,9 @@ public:
     // Resizes the frame, if the editor agrees.
     bool setSize(CCoord width, CCoord height);
     void setViewSize(const CRect& rect, bool invalidate = true) override;
-    void idle() {}
+    // Turns views marked dirty since the last pass (a changed value or text, setDirty)
+    // into areas to redraw. The editor's timer calls it.
+    void idle();
     void onActivate(bool /*active*/) {}
     void enableTooltips(bool /*enable*/) {}
 
@@ -138,6 +140,7 @@ protected:
     CPoint getChildOrigin() const override { return CPoint(); }
 
 private:
+    void invalidateDirtyViews(CViewContainer* container);
     void updateMouseOver(const CPoint& where, const CButtonState& buttons);
     void setMouseOverView(CView* view, const CPoint& where, const CButtonState& buttons);
     bool isInside(CView* view, CView* ancestor) const;

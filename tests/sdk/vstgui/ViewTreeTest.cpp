@@ -257,6 +257,14 @@ TEST_F(Tree, InvalidationOnlyMarksAndCollectsTheAreaEvenFromInsideDraw) {
     EXPECT_EQ(frame->getDirtyRect(), CRect(50, 20, 90, 60));
     frame->drawDirty(canvas.context());
     EXPECT_EQ(a->draws, before + 2);
+
+    // Views only marked dirty (a value or text changed) are collected by the frame's idle.
+    a->invalidateWhileDrawing = false;
+    frame->drawDirty(canvas.context());
+    EXPECT_TRUE(frame->getDirtyRect().isEmpty());
+    p->setDirty(true);
+    frame->idle();
+    EXPECT_EQ(frame->getDirtyRect(), CRect(0, 0, 30, 30));
 }
 
 TEST_F(Tree, SizeToFitTakesTheChildrensExtentAndKeepsTheTopLeftCorner) {
