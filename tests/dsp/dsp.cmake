@@ -8,3 +8,7 @@ vantrel_test(dsp_tests
     ${CMAKE_CURRENT_LIST_DIR}/DiffusionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RobustnessTest.cpp
   LIBS dsp)
+
+vantrel_fuzzer(fuzz_dsp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DspFuzz.cpp
+  LIBS dsp)
