@@ -787,3 +787,5 @@ bool StereoDelayTQSock::midiPitchBend(uint32_t, int, float) { return true; }
 bool StereoDelayTQSock::midiClock() { return true; }
 bool StereoDelayTQSock::midiMessage(uint8_t, uint8_t, uint8_t, uint8_t) { return true; }
 bool StereoDelayTQSock::processAuxInputBus(audioProcessData*) { return true; }
+void StereoDelayTQSock::onMouseEntered(VSTGUI::CView*, VSTGUI::CFrame*) {}
+void StereoDelayTQSock::onMouseExited(VSTGUI::CView*, VSTGUI::CFrame*) {}

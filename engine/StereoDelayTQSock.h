@@ -18,6 +18,11 @@
 #include "engine/StereoDelay.h"
 #include "frame/PlugIn.h"
 
+namespace VSTGUI {
+class CView;
+class CFrame;
+}  // namespace VSTGUI
+
 namespace DelayControlID {
 enum : int {
     kDelayLeft = 0,
@@ -91,6 +96,9 @@ public:
     bool initUI() override;
     void* showGUI(void* info) override;
     bool processAuxInputBus(audioProcessData* data) override;
+    // Mouse notifications of the editor's views; the plug-in itself has nothing to do.
+    virtual void onMouseEntered(VSTGUI::CView* view, VSTGUI::CFrame* frame);
+    virtual void onMouseExited(VSTGUI::CView* view, VSTGUI::CFrame* frame);
 
     // Pushes every parameter into the engine.
     void InitDelayVariables();

@@ -2,6 +2,7 @@
 // gate, sleep, power, mono blocks and the per-frame smoothers. Expected values are worked out
 // by hand from the signal-flow formulas (gains, feedback products, one-pole closed forms).
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -396,4 +397,57 @@ TEST(PlugInFlow, FeedbackAboveFullIsPulledBackOnceEchoesReachFullScale)
     harness.Set(ID::kFeedbackLeft, 90);
     harness.Process(Silence(48000));
     EXPECT_DOUBLE_EQ(harness.engine().m_delayLeft.m_feedback, 0.9);
+}
+
+TEST(PlugInFlow, ReversePlaysTheLastDelayLengthBackwards)
+{
+    // A 0.5 s tone at the start starts a pass over the still empty buffer; one delay length
+    // later the pass restarts over the newest second, so the tone comes back time-reversed
+    // between 1.5 s and 2 s. Fully reversed and fully wet, nothing else is heard.
+    PlugInHarness harness;
+    harness.Set(ID::kReverse, 100);
+    harness.Set(ID::kWetLevel, 100);
+    harness.Set(ID::kFeedbackLeft, 0);
+    harness.Prepare();
+    StereoBuffer input = Silence(2 * 48000);
+    for (int n = 0; n < 24000; ++n)
+        input.left[n] = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 440.0 * n / 48000.0));
+    const StereoBuffer out = harness.Process(input);
+
+    // (The first frames replay the newest input, faded in from 0.)
+    for (int n = 100; n < 72000; ++n)
+        ASSERT_LT(std::fabs(out.left[n]), 1e-6) << n;
+    // Best alignment of out[n] with in[96000 - n + lag] over the steady part of the pass.
+    double best = 0.0;
+    for (int lag = -4; lag <= 4; ++lag) {
+        double dot = 0.0, outEnergy = 0.0, inEnergy = 0.0;
+        for (int n = 74000; n < 94000; ++n) {
+            const double x = input.left[96000 - n + lag];
+            dot += out.left[n] * x;
+            outEnergy += out.left[n] * out.left[n];
+            inEnergy += x * x;
+        }
+        best = std::max(best, dot / std::sqrt(outEnergy * inEnergy));
+    }
+    EXPECT_GT(best, 0.999);
+}
+
+TEST(PlugInFlow, ReverseStaysSilentWhileTheDelayGlides)
+{
+    PlugInHarness harness;
+    harness.Set(ID::kReverse, 100);
+    harness.Set(ID::kWetLevel, 100);
+    harness.Set(ID::kFeedbackLeft, 0);
+    harness.Set(ID::kDelayLeft, 200);
+    harness.Prepare();
+    StereoBuffer tone = Silence(48000);
+    for (int n = 0; n < 48000; ++n)
+        tone.left[n] = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 440.0 * n / 48000.0));
+    const StereoBuffer steady = harness.Process(tone);
+    ASSERT_GT(*std::max_element(steady.left.begin() + 24000, steady.left.end()), 0.4f);
+
+    harness.Set(ID::kDelayLeft, 100);  // glides for about two seconds
+    const StereoBuffer gliding = harness.Process(tone);
+    for (int n = 0; n < 48000; ++n)
+        ASSERT_LT(std::fabs(gliding.left[n]), 0.5 * 0.001 + 1e-6) << n;
 }
