@@ -126,7 +126,7 @@ CAnimKnob::CAnimKnob(const CRect& size, IControlListener* listener, int32 tag, C
 }
 
 CPoint CAnimKnob::frameOffset(float normalized) const {
-    if (m_heightOfOneImage <= 0 || normalized < 0)
+    if (m_heightOfOneImage <= 0 || m_subPixmaps < 2 || normalized < 0)
         return CPoint();
     float v = m_inverseBitmap ? 1.f - normalized : normalized;
     double y = std::floor(m_heightOfOneImage * (m_subPixmaps - 1) * v);
