@@ -255,5 +255,31 @@ TEST_F(WidgetTest, ToolTipsAreKeptByPointerAndForwardedByTheContainer) {
   EXPECT_EQ(dynamic_cast<IThornGUIControl*>(static_cast<CView*>(container)), nullptr);
 }
 
+// The editor shows the tool tip of the view the pointer enters; over a knob container that must be
+// the knob itself, which carries the tool tip.
+TEST_F(WidgetTest, HoverOverAKnobContainerEntersTheKnob) {
+  struct Observer : IMouseObserver {
+    void onMouseEntered(CView* view, CFrame*) override { log.push_back({'+', view}); }
+    void onMouseExited(CView* view, CFrame*) override { log.push_back({'-', view}); }
+    std::vector<std::pair<char, CView*>> log;
+  } observer;
+  Canvas canvas(300, 300);
+  canvas.frame()->registerMouseObserver(&observer);
+  auto* container = canvas.add(new TQGUIKnobContainer(CRect(100, 100, 200, 200), 1.0f, &canvas.listener(), 7));
+  container->SetTooltip("Feedback");
+  container->AddTextLabel("Feedback", true, 0);
+  canvas.move(150, 150, 0);
+  canvas.move(160, 160, 0);
+  ASSERT_EQ(observer.log.size(), 1u);
+  EXPECT_EQ(observer.log[0].first, '+');
+  auto* control = dynamic_cast<IThornGUIControl*>(observer.log[0].second);
+  ASSERT_NE(control, nullptr);
+  EXPECT_STREQ(control->GetTooltip(), "Feedback");
+  canvas.move(20, 20, 0);
+  ASSERT_GE(observer.log.size(), 2u);
+  EXPECT_EQ(observer.log[1], std::make_pair('-', static_cast<CView*>(container->m_knob)));
+  canvas.frame()->unregisterMouseObserver(&observer);
+}
+
 }  // namespace
 }  // namespace widget_test
