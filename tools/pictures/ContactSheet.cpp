@@ -46,9 +46,10 @@ std::vector<int> shownFrames(int frames)
     return shown;
 }
 
+// Room for the tile and its label.
 double tileWidth(const Tile& tile, double scale)
 {
-    return double(shownFrames(tile.frames).size()) * (tile.frameWidth * scale + 6);
+    return std::max(170.0, double(shownFrames(tile.frames).size()) * (tile.frameWidth * scale + 6));
 }
 
 void drawTile(cairo_t* cr, const Tile& tile, double x, double y, double scale)

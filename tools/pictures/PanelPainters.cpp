@@ -272,7 +272,7 @@ FramePainter greyOut()
 FramePainter textureTile(bool grey)
 {
     return [grey](cairo_t* cr, const FrameContext& frame) {
-        const Color base = grey ? rgb(58, 60, 65) : mix(rgb(26, 27, 31), frame.accent, 0.26);
+        const Color base = grey ? rgb(54, 56, 61) : mix(rgb(24, 25, 29), frame.accent, 0.22);
         carbonWeave(cr, frame.width, frame.height, base);
     };
 }
