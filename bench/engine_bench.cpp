@@ -92,6 +92,15 @@ void BM_EngineEveryEffect(benchmark::State& state)
 }
 BENCHMARK(BM_EngineEveryEffect)->UseManualTime();
 
+// The same without the phaser, to show how much of the cost the modulation takes.
+void BM_EngineEveryEffectButModulation(benchmark::State& state)
+{
+    auto plugIn = MakePlugIn({{ID::kHighCut, 5000}, {ID::kLowCut, 200}, {ID::kOverdrive, 50}, {ID::kDiffusion, 50},
+                              {ID::kDucking, 50}, {ID::kGate, 4}, {ID::kFeedbackLeft, 60}, {ID::kDelayLeft, 300}});
+    TimeBlocks(state, *plugIn, false);
+}
+BENCHMARK(BM_EngineEveryEffectButModulation)->UseManualTime();
+
 void BM_EngineDefaults(benchmark::State& state)
 {
     auto plugIn = MakePlugIn({});
