@@ -6,6 +6,11 @@ if(VANTREL_WERROR)
 endif()
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX,C>:${VANTREL_WARNINGS}>")
 
+# Fuzz builds instrument every library for coverage; only the fuzz targets link the driver.
+if(VANTREL_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(VANTREL_SANITIZE)
   set(_san -fsanitize=${VANTREL_SANITIZE} -fno-omit-frame-pointer)
   if(NOT VANTREL_SANITIZE STREQUAL "thread")
@@ -36,10 +41,13 @@ function(vantrel_test name)
     add_dependencies(threads_tests ${name})
   endif()
   include(GoogleTest)
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS "${ARG_LABELS}"
-               ENVIRONMENT "VANTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};VANTREL_BINARY_DIR=${PROJECT_BINARY_DIR}"
-    DISCOVERY_TIMEOUT 60)
+  # Two one-value properties: a list value would not survive test discovery.
+  set(properties ENVIRONMENT "VANTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                 ENVIRONMENT_MODIFICATION "VANTREL_BINARY_DIR=set:${PROJECT_BINARY_DIR}")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # vantrel_fuzzer(NAME SOURCES... LIBS ...): a libFuzzer target, built only with VANTREL_FUZZ=ON.
