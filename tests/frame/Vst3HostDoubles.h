@@ -32,7 +32,7 @@ public:
     uint32 release() override { return 1; }
 };
 
-class ParamQueue : public StackObject<IParamValueQueue> {
+class ParamQueue final : public StackObject<IParamValueQueue> {
 public:
     ParamQueue(ParamID id, std::vector<std::pair<int32, ParamValue>> points) : id_(id), points_(std::move(points)) {}
     ParamID getParameterId() override { return id_; }
@@ -58,7 +58,7 @@ private:
     std::vector<std::pair<int32, ParamValue>> points_;
 };
 
-class ParamChanges : public StackObject<IParameterChanges> {
+class ParamChanges final : public StackObject<IParameterChanges> {
 public:
     ParamChanges() { queues_.reserve(64); }
     // One queue per call; points in offset order.
@@ -91,7 +91,7 @@ private:
     std::vector<ParamQueue> queues_;
 };
 
-class EventList : public StackObject<IEventList> {
+class EventList final : public StackObject<IEventList> {
 public:
     int32 getEventCount() override { return int32(events_.size()); }
     tresult getEvent(int32 index, Event& e) override
@@ -135,7 +135,7 @@ private:
     std::vector<Event> events_;
 };
 
-class ComponentHandler : public StackObject<IComponentHandler> {
+class ComponentHandler final : public StackObject<IComponentHandler> {
 public:
     tresult beginEdit(ParamID id) override
     {

@@ -17,3 +17,10 @@ vantrel_test(frame_vst3_threads_tests
     ${CMAKE_CURRENT_LIST_DIR}/HandOverThreadTest.cpp
   LIBS frame_vst3 Threads::Threads
   LABELS threads)
+
+# The processor around the product's own plug-in.
+if(TARGET engine)
+  vantrel_test(frame_vst3_product_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProductProcessorTest.cpp
+    LIBS frame_vst3 engine)
+endif()
