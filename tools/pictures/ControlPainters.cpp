@@ -177,10 +177,10 @@ FramePainter delaySyncButton()
     // Only the top strip of the button shows: its lower part lies under the delay knob.
     return [](cairo_t* cr, const FrameContext& frame) {
         const bool lit = isOn(frame);
-        const double keyW = 88, keyH = 30, left = (frame.width - keyW) / 2, top = 8;
+        const double keyW = 80, keyH = 30, left = (frame.width - keyW) / 2, top = 8;
         keyFace(cr, left, top, keyW, keyH, 8, lit, frame.accent);
         lamp(cr, left + 16, top + keyH / 2, 3.8, lit, frame.accent);
-        caption(cr, "SYNC", left + 52, top + keyH / 2, 13.5,
+        caption(cr, "SYNC", left + 48, top + keyH / 2, 13.5,
                 labelColor(lit, frame.accent, Look::Normal), Align::Center, true, 1.0);
     };
 }
