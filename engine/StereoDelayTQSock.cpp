@@ -252,6 +252,8 @@ void StereoDelayTQSock::ApplyFrameworkSettings()
 bool StereoDelayTQSock::prepareForPlay()
 {
     const double fs = static_cast<double>(m_sampleRate);
+    // The smoothers start at their targets, so nothing glides after a restart.
+    ClampAllParameters();
     m_delayLeftSmoother = MakeSmoother(kDelaySmoothingSeconds, fs, m_ctrlDelayMS);
     m_delayRightSmoother = MakeSmoother(kDelaySmoothingSeconds, fs, m_ctrlRightDelayMS);
     m_outputGainSmoother = MakeSmoother(kGainSmoothingSeconds, fs, m_ctrlOutputGain);
@@ -272,13 +274,6 @@ bool StereoDelayTQSock::prepareForPlay()
 void StereoDelayTQSock::InitDelayVariables()
 {
     ClampAllParameters();
-    // The smoothers restart at their targets, also when a clamp moved them.
-    m_delayLeftSmoother.current = m_ctrlDelayMS;
-    m_delayRightSmoother.current = m_ctrlRightDelayMS;
-    m_outputGainSmoother.current = m_ctrlOutputGain;
-    m_inputGainSmoother.current = m_ctrlInputGain;
-    m_wetLevelSmoother.current = m_ctrlWetLevelPercent;
-
     StereoDelay& engine = m_stereoDelay;
     engine.m_bpm = m_hostTempo;
     LimitSyncedDelayValues();
@@ -625,7 +620,7 @@ bool StereoDelayTQSock::processVSTAudioBuffer(float** inputs, float** outputs, u
     m_audioThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     ApplyDeferredChanges();
     FollowHostTempo();
-    if (!inputs || !outputs || !inputs[0] || !outputs[0] || frames <= 0)
+    if (channels == 0 || !inputs || !outputs || !inputs[0] || !outputs[0] || frames <= 0)
         return true;
 
     const bool stereo = channels == 2 && inputs[1] && outputs[1];
