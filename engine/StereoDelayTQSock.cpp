@@ -664,29 +664,25 @@ int StereoDelayTQSock::SkipQuietFrames(const float* inLeft, const float* inRight
                                        int start, int frames, double thresholdSquared)
 {
     // A frame is quiet when the square of each float input does not exceed the threshold
-    // squared. Whole chunks are tested by their largest square, a loop without early exit that
-    // the compiler vectorises.
-    constexpr int kChunk = 16;
+    // squared. Whole chunks are tested with a loop without early exit, which the compiler
+    // vectorises; it compares in single precision against the largest float not above the
+    // threshold, which for float squares decides exactly as the comparison in double.
+    constexpr int kChunk = 32;
+    float floatThreshold = static_cast<float>(thresholdSquared);
+    if (static_cast<double>(floatThreshold) > thresholdSquared)
+        floatThreshold = std::nextafter(floatThreshold, 0.0f);
     auto isQuiet = [&](int i) {
         return inLeft[i] * inLeft[i] <= thresholdSquared && (!inRight || inRight[i] * inRight[i] <= thresholdSquared);
     };
-    auto largestSquare = [](const float* samples) {
-        float largest = 0.0f;
-        for (int k = 0; k < kChunk; ++k) {
-            const float square = samples[k] * samples[k];
-            largest = square > largest ? square : largest;
-        }
-        return largest;
+    auto anyLoud = [floatThreshold](const float* samples) {
+        int loud = 0;
+        for (int k = 0; k < kChunk; ++k)
+            loud |= samples[k] * samples[k] > floatThreshold;
+        return loud != 0;
     };
     int i = start;
-    while (i + kChunk <= frames) {
-        float largest = largestSquare(inLeft + i);
-        if (inRight)
-            largest = std::max(largest, largestSquare(inRight + i));
-        if (largest > thresholdSquared)
-            break;
+    while (i + kChunk <= frames && !anyLoud(inLeft + i) && !(inRight && anyLoud(inRight + i)))
         i += kChunk;
-    }
     while (i < frames && isQuiet(i))
         ++i;
     std::fill(outLeft + start, outLeft + i, 0.0f);
