@@ -134,5 +134,18 @@ TEST_F(WaveViewTest, CachingWithoutAFrameKeepsThePreviousPicture) {
   EXPECT_EQ(view->m_cachedWave->getNbReference(), 1);
 }
 
+// When no offscreen picture can be made (here: the view shrank to nothing), the old picture is
+// released and forgotten, so drawing never reaches a released bitmap.
+TEST_F(WaveViewTest, FailedRecachingLeavesNoReleasedPictureBehind) {
+  fill([](int32_t) { return 0.0; });
+  ASSERT_NE(view->m_cachedWave, nullptr);
+  view->setViewSize(CRect(0, 0, 0, kHeight));
+  view->CacheLFOWave(canvas.frame());
+  EXPECT_EQ(view->m_cachedWave, nullptr);
+  view->setViewSize(CRect(0, 0, kWidth, kHeight));
+  canvas.render();
+  EXPECT_TRUE(canvas.at(xOf(0), yOf(0)).isNear(kWhiteCColor, 2));  // the head still draws
+}
+
 }  // namespace
 }  // namespace widget_test
