@@ -5,6 +5,8 @@
 
 #include "editor/DelayHelper.h"
 #include "editor/DelayResource.h"
+#include "sdk/vstgui/DrawContext.h"
+#include "sdk/vstgui/PlatformBitmap.h"
 #include "widgets/TQGUIHelper.h"
 
 #include <cairo.h>
@@ -235,6 +237,47 @@ TEST(Pictures, EveryNameTheEditorAsksForExists)
                     << "scheme " << scheme << ": " << name;
             }
     }
+    TQGUIHelper::AssignColorsClass(previous);
+}
+
+// Every picture loads through the widget kit's loader at the size the editor asks for at
+// its default scale (frames stacked), and draws something.
+TEST(Pictures, EveryPictureLoadsThroughTheKitAtTheDefaultScale)
+{
+    const float scale = 0.6f;
+    DelayHelper helper;
+    IThornGUIColors* previous = TQGUIHelper::m_colors;
+    TQGUIHelper::AssignColorsClass(&helper);
+    const std::string previousFolder = getResourceFolder();
+    setResourceFolder(picturesFolder());
+    helper.SetActiveColor(3);
+    for (const auto* table : {&DelayHelper::plainResources(), &DelayHelper::colorResources()})
+        for (const auto& entry : *table)
+        {
+            SCOPED_TRACE(entry.first);
+            const CPoint size = DelayHelper::GetResSize(entry.first, scale);
+            // The grey-out has no size of its own: its user loads it at the panel's size.
+            const double w = size.x > 0 ? size.x : 1026, h = size.y > 0 ? size.y : 360;
+            const double height = std::trunc(kExpectedFrames.at(entry.first) * h);
+            const std::string name = DelayHelper::GetResName(entry.first);
+            TQGUIBitmap* bitmap = TQGUIHelper::LoadTQBitmap(name.c_str(), w, height);
+            ASSERT_EQ(bitmap->getWidth(), w);
+            ASSERT_EQ(bitmap->getHeight(), height);
+            cairo_surface_t* target =
+                cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(height));
+            {
+                CDrawContext context(target, CRect(0, 0, w, height));
+                bitmap->draw(&context, CRect(0, 0, w, height));
+            }
+            cairo_surface_flush(target);
+            const unsigned char* data = cairo_image_surface_get_data(target);
+            const int bytes = cairo_image_surface_get_stride(target) * int(height);
+            EXPECT_TRUE(std::any_of(data, data + bytes, [](unsigned char b) { return b != 0; }))
+                << "nothing drawn";
+            cairo_surface_destroy(target);
+            bitmap->forget();
+        }
+    setResourceFolder(previousFolder);
     TQGUIHelper::AssignColorsClass(previous);
 }
 
