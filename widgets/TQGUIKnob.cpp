@@ -69,7 +69,6 @@ void TQGUIKnob::SetContainerOffset(CPoint topLeft) {
   CRect size = getViewSize();
   size.moveTo(topLeft);
   setViewSize(size);
-  setMouseableArea(size);
   sizeToFit();
   invalid();
 }

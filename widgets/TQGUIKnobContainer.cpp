@@ -25,7 +25,6 @@ TQGUIKnobContainer::TQGUIKnobContainer(const CRect& size, float scale, TQGUIKnob
   m_captionLabel = new CTextLabel(CRect(0, 0, 0, 0), nullptr, nullptr, 0);
   addView(m_knob);
   setViewSize(size);
-  setMouseableArea(size);
   setBackgroundColor(CColor(0, 0, 0, 255));
   sizeToFit();
   setTransparency(true);
@@ -48,18 +47,15 @@ void TQGUIKnobContainer::AddTextLabel(const char* caption, bool framed, int32_t 
   const double captionHeight = TQGUIHelper::m_fonts->GetControlTextHeight() * m_scale;
   const CRect captionRect(0, top, width + 2 * extra, top + captionHeight);
   m_captionLabel->setViewSize(captionRect);
-  m_captionLabel->setMouseableArea(captionRect);
 
   if (widen > 0) {
     CRect knobRect = m_knob->getViewSize();
     knobRect.offset(extra, 0);
     m_knob->setViewSize(knobRect);
-    m_knob->setMouseableArea(knobRect);
     invalid();
     const CRect own = getViewSize();
     const CRect moved(own.left - extra, own.top, own.left - extra + 200, own.top + 200);
     setViewSize(moved);
-    setMouseableArea(moved);
     sizeToFit();
     invalid();
   }
@@ -89,7 +85,6 @@ void TQGUIKnobContainer::SetContainerOffset(CPoint topLeft) {
   invalid();
   const CRect box(topLeft.x, topLeft.y, topLeft.x + 200, topLeft.y + 200);
   setViewSize(box);
-  setMouseableArea(box);
   sizeToFit();
   invalid();
 }

@@ -18,7 +18,6 @@ TQGUISliderContainer::TQGUISliderContainer(const CRect& size, float scale, ICont
                              range, handle, background);
   addView(m_slider);
   setViewSize(size);
-  setMouseableArea(size);
   setBackgroundColor(CColor(0, 0, 0, 255));
   sizeToFit();
   setTransparency(true);
@@ -36,7 +35,6 @@ void TQGUISliderContainer::AddTextLabel(const char* caption) {
   const double height = getViewSize().getHeight();
   const CRect captionRect(0.05 * width, height, 0.95 * width, height + 27 * m_scale);
   m_captionLabel->setViewSize(captionRect);
-  m_captionLabel->setMouseableArea(captionRect);
   m_captionLabel->setFontColor(TQGUIHelper::m_colors->GetControllerTextColor());
   m_captionLabel->setText(caption);
   m_captionLabel->setFont(kNormalFont);
@@ -64,7 +62,6 @@ void TQGUISliderContainer::SetContainerOffset(CPoint topLeft) {
   invalid();
   const CRect box(topLeft.x, topLeft.y, topLeft.x + 100, topLeft.y + 100);
   setViewSize(box);
-  setMouseableArea(box);
   sizeToFit();
   invalid();
 }
