@@ -1,4 +1,6 @@
-// Test helper: the built bundle module, loaded with dlopen as a host loads it.
+// Test helper: the built bundle module, loaded with dlopen as a host loads it. It stays mapped
+// after dlclose: libraries it pulls in keep global allocations that the leak checker would
+// report as lost once they are unmapped.
 #pragma once
 
 #include <dlfcn.h>
@@ -18,7 +20,7 @@ inline std::string modulePath() { return bundleDir() + "/Contents/x86_64-linux/V
 
 class Module {
 public:
-    Module() : handle_(dlopen(modulePath().c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+    Module() : handle_(dlopen(modulePath().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {}
     ~Module()
     {
         if (handle_)

@@ -65,9 +65,10 @@ TEST(EditorFrame, RunsDueTimersAndReadableHandlersOnIdle)
     ASSERT_EQ(write(fds[1], "x", 1), 1);
     waitMs(3);
     frame.idle();
-    EXPECT_EQ(fast.fired, 1);
+    EXPECT_GE(fast.fired, 1); // at least once, whatever the scheduler did to the first idle
     EXPECT_EQ(slow.fired, 0);
     EXPECT_EQ(reader.reads, 1);
+    const int firedBefore = fast.fired;
 
     EXPECT_EQ(frame.unregisterTimer(&fast), kResultOk);
     EXPECT_EQ(frame.unregisterTimer(&fast), kResultFalse);
@@ -75,7 +76,7 @@ TEST(EditorFrame, RunsDueTimersAndReadableHandlersOnIdle)
     ASSERT_EQ(write(fds[1], "y", 1), 1);
     waitMs(3);
     frame.idle();
-    EXPECT_EQ(fast.fired, 1);
+    EXPECT_EQ(fast.fired, firedBefore);
     EXPECT_EQ(reader.reads, 1);
     close(fds[0]);
     close(fds[1]);

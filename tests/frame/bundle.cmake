@@ -9,9 +9,13 @@ vantrel_test(vst2_editor_frame_tests
   LIBS vst2sdk)
 
 # The binary-interface check is plain C and cross-checks against DPF's independent C
-# declaration of the interface (Debian package dpf-source).
+# declaration of the interface (Debian package dpf-source). It is left out of sanitizer builds:
+# the host objects it makes in C carry no C++ type information, which the undefined-behaviour
+# checker's dynamic-type check demands of every object the plug-in calls.
 set(_travesty_dir /usr/share/dpf/distrho/src)
-if(EXISTS ${_travesty_dir}/travesty/base.h)
+if(VANTREL_SANITIZE)
+  # nothing: see above
+elseif(EXISTS ${_travesty_dir}/travesty/base.h)
   add_executable(bundle_conformance ${CMAKE_CURRENT_LIST_DIR}/BundleConformance.c)
   set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/BundleConformance.c PROPERTIES LANGUAGE C)
   target_include_directories(bundle_conformance PRIVATE ${PROJECT_SOURCE_DIR} ${_travesty_dir})

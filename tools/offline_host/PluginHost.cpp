@@ -86,7 +86,9 @@ bool PluginHost::load(const std::string& path, std::string& error)
 bool PluginHost::openModule(const std::string& path, std::string& error)
 {
     const std::string file = modulePathOf(path);
-    module_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The module stays mapped until the host exits: libraries it pulls in (the drawing
+    // libraries of its editor) keep global allocations that would be lost on unloading.
+    module_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!module_) {
         const char* why = dlerror();
         error = "cannot load " + file + ": " + (why ? why : "unknown error");
