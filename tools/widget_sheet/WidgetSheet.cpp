@@ -1,6 +1,7 @@
 // Renders one sheet with every control of the widget kit in several states, at scale 1 and at
 // scale 2, into <folder>/widget_sheet_1x.png and <folder>/widget_sheet_2x.png. The film strips are
-// drawn here with cairo, so the sheet needs no picture files.
+// drawn here with cairo, so the sheet needs no picture files; given the folder of the bundle's
+// pictures as a second argument, it also shows knobs and a slider over those pictures.
 
 #include <cairo.h>
 
@@ -304,7 +305,42 @@ void addWaves(CFrame* frame, double s) {
   }
 }
 
-bool renderSheet(double s, const std::string& path) {
+// With the bundle's pictures at hand, the same overlay over the real knob strip and slider.
+void addBundleControls(CFrame* frame, IControlListener* listener, double s) {
+  const double w = std::trunc(130.5 * s);
+  const double h = std::trunc(115.5 * s);
+  TQGUIBitmap* strip = TQGUIHelper::LoadTQBitmap("knob_130.png", w, std::trunc(101 * h));
+  if (strip->getWidth() > 0) {
+    const KnobState states[] = {{0, 0.0f, "Mix 0"}, {0, 0.6f, "Mix .6"}, {1, 0.3f, "High Cut"}, {2, 0.75f, "Output"}};
+    double x = 700 * s;
+    for (const KnobState& state : states) {
+      auto* container = new TQGUIKnobContainer(CRect(x, 230 * s, x + w, 230 * s + h), static_cast<float>(s), listener,
+                                               1, 101, h, strip);
+      container->m_knob->m_arcMode = state.mode;
+      container->m_knob->setValue(state.value);
+      container->AddTextLabel(state.caption, true, 0);
+      frame->addView(container);
+      x += w + 20 * s;
+    }
+  }
+  strip->forget();
+  const double sw = std::trunc(192.5 * s);
+  const double sh = std::trunc(39.5 * s);
+  TQGUIBitmap* track = TQGUIHelper::LoadTQBitmap("slider1.png", sw, sh);
+  TQGUIBitmap* dot = TQGUIHelper::LoadTQBitmap("blue/sliderDot.png", std::trunc(37.5 * s), std::trunc(39.5 * s));
+  if (track->getWidth() > 0 && dot->getWidth() > 0) {
+    const double x = 1100 * s;
+    auto* container = new TQGUISliderContainer(CRect(x, 410 * s, x + sw, 410 * s + sh), static_cast<float>(s),
+                                               listener, 23, CPoint(0, 0), static_cast<int32>(sw), dot, track);
+    container->m_slider->setValue(0.4f);
+    container->AddTextLabel("Resonance");
+    frame->addView(container);
+  }
+  track->forget();
+  dot->forget();
+}
+
+bool renderSheet(double s, const std::string& path, bool withBundlePictures) {
   LinearEditor editor;
   class : public IControlListener {
     void valueChanged(CControl*) override {}
@@ -322,6 +358,10 @@ bool renderSheet(double s, const std::string& path) {
   addButtons(frame, &listener, s);
   addTexts(frame, s);
   addWaves(frame, s);
+  if (withBundlePictures) {
+    addTitle(frame, 700 * s, 195 * s, s, "Over the bundle's knob strip and slider pictures");
+    addBundleControls(frame, &listener, s);
+  }
   const bool ok = frame->saveAsPNG(path);
   frame->forget();
   return ok;
@@ -331,13 +371,16 @@ bool renderSheet(double s, const std::string& path) {
 
 int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : ".";
+  // An optional second argument: the folder of the bundle's pictures.
+  const std::string pictures = argc > 2 ? argv[2] : "";
+  if (!pictures.empty()) setResourceFolder(pictures);
   SheetProvider provider;
   TQGUIHelper::AssignColorsClass(&provider);
   TQGUIHelper::AssignFontsClass(&provider);
   bool ok = true;
   for (const int scale : {1, 2}) {
     const std::string path = folder + "/widget_sheet_" + std::to_string(scale) + "x.png";
-    if (!renderSheet(scale, path)) {
+    if (!renderSheet(scale, path, !pictures.empty())) {
       std::fprintf(stderr, "widget_sheet: cannot write %s\n", path.c_str());
       ok = false;
     }
