@@ -1,5 +1,6 @@
 #include "tools/pictures/PanelPainters.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pictures {
@@ -72,7 +73,10 @@ FramePainter sectionTitle(const char* text)
         // Hairlines on both sides fade out towards the ends.
         for (int side = -1; side <= 1; side += 2)
         {
-            const double inner = cx + side * (width / 2 + 12), outer = side < 0 ? 6 : frame.width - 6;
+            // Short enough that the mix title, which overhangs the panel's right edge, keeps
+            // its line on the panel.
+            const double inner = cx + side * (width / 2 + 12);
+            const double outer = side < 0 ? std::max(6.0, inner - 36) : std::min(frame.width - 6, inner + 36);
             if ((outer - inner) * side <= 4)
                 continue;
             cairo_pattern_t* p = cairo_pattern_create_linear(inner, 0, outer, 0);
@@ -98,14 +102,19 @@ FramePainter metalBackground()
         for (int i = 6; i >= 1; --i)
         {
             roundedRect(cr, kPanelLeft - i, kPanelTop - i + 2, w + 2 * i, h + 2 * i, 14 + i);
-            setColor(cr, rgb(0, 0, 0, 0.07));
+            setColor(cr, rgb(0, 0, 0, 0.045));
             cairo_fill(cr);
         }
-        roundedRect(cr, kPanelLeft, kPanelTop, w, h, 14);
+        // The texture strips end where the panel begins, so the whole rectangle between them
+        // is ours: a dark recess that the rounded panel sits in.
+        cairo_rectangle(cr, kPanelLeft, kPanelTop, w, h);
+        setColor(cr, rgb(9, 9, 11));
+        cairo_fill(cr);
+        roundedRect(cr, kPanelLeft + 2, kPanelTop + 2, w - 4, h - 4, 12);
         verticalGradient(cr, kPanelTop, kPanelBottom, rgb(44, 46, 52), rgb(29, 30, 34));
         cairo_fill(cr);
         cairo_save(cr);
-        roundedRect(cr, kPanelLeft, kPanelTop, w, h, 14);
+        roundedRect(cr, kPanelLeft + 2, kPanelTop + 2, w - 4, h - 4, 12);
         cairo_clip(cr);
         brushedStreaks(cr, kPanelLeft, kPanelTop, w, h, 0x5eed1u, 0.045);
         // A soft pool of light on the upper middle of the panel.
@@ -117,7 +126,7 @@ FramePainter metalBackground()
         cairo_paint(cr);
         cairo_restore(cr);
         // Bevel.
-        roundedRect(cr, kPanelLeft + 0.5, kPanelTop + 0.5, w - 1, h - 1, 14);
+        roundedRect(cr, kPanelLeft + 2.5, kPanelTop + 2.5, w - 5, h - 5, 12);
         verticalGradient(cr, kPanelTop, kPanelBottom, rgb(255, 255, 255, 0.16),
                          rgb(0, 0, 0, 0.6));
         cairo_set_line_width(cr, 1.0);
@@ -129,7 +138,7 @@ FramePainter metalBackground()
         engravedLine(cr, 610, top, 610, kPanelTop + 382);
         engravedLine(cr, 910, top, 910, bottom);
         engravedLine(cr, 1107, top, 1107, bottom);
-        engravedLine(cr, 1537, top, 1537, bottom);
+        engravedLine(cr, 1537, kPanelTop + 48, 1537, bottom); // starts under the mix title
 
         // Screws in the panel corners.
         const double screws[4][2] = {{kPanelLeft + 12, kPanelTop + 12},
