@@ -162,6 +162,34 @@ TEST_F(ProcessorTest, ValuesOutsideTheRecordsRangeAreHeldToIt)
     EXPECT_EQ(processor->getParamNormalized(HOST_PARAM_BYPASS), 1.0);
 }
 
+// A stream that takes only so many bytes, as a full disk would.
+class LimitedStream : public Stream {
+public:
+    explicit LimitedStream(int32 limit) : limit_(limit) {}
+    tresult write(void* buffer, int32 numBytes, int32* written) override
+    {
+        const int32 room = limit_ - int32(data().size());
+        return Stream::write(buffer, numBytes < room ? numBytes : room, written);
+    }
+
+private:
+    int32 limit_;
+};
+
+TEST_F(ProcessorTest, SaveFailsAtTheFirstWriteThatDoesNotFit)
+{
+    make();
+    for (int32 limit : {0, 7, 30, 57}) {
+        LimitedStream stream(limit);
+        EXPECT_EQ(processor->getState(&stream), kResultFalse) << limit;
+    }
+    LimitedStream exact(58);
+    EXPECT_EQ(processor->getState(&exact), kResultOk);
+    EXPECT_EQ(processor->getState(nullptr), kResultFalse);
+    EXPECT_EQ(processor->setState(nullptr), kResultFalse);
+    EXPECT_EQ(processor->setComponentState(nullptr), kResultFalse);
+}
+
 TEST_F(ProcessorTest, StateIsReadFromTheStreamsCurrentPosition)
 {
     make();
