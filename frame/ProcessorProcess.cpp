@@ -50,6 +50,9 @@ bool isSockMidiText(const TChar* text)
 // buffers the host passed (nor more than the two a frame holds).
 int32 Processor::usableChannels(const ProcessData& data) const
 {
+    // Only 32-bit buffers are offered (canProcessSampleSize); others are not touched.
+    if (data.symbolicSampleSize != kSample32)
+        return 0;
     const AudioBus* output = getAudioOutput(0);
     int32 channels = output ? SpeakerArr::getChannelCount(output->getArrangement()) : 0;
     channels = std::min<int32>(channels, 2);

@@ -150,6 +150,7 @@ TEST_F(ProcessorTest, CallsWithoutUsableAudioStillDeliverChanges)
         {"null channel", [](AudioBlock& b) { b.outPointers[1] = nullptr; }},
         {"zero samples", [](AudioBlock& b) { b.data.numSamples = 0; }},
         {"negative samples", [](AudioBlock& b) { b.data.numSamples = -5; }},
+        {"64-bit samples", [](AudioBlock& b) { b.data.symbolicSampleSize = kSample64; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
