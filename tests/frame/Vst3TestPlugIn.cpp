@@ -18,7 +18,7 @@ std::string format(const char* pattern, double a = 0, double b = 0, double c = 0
     return text;
 }
 
-struct RecordSpec {
+struct RecordRow {
     const char* name;
     const char* units;
     uint32_t controlType;
@@ -49,7 +49,7 @@ TestPlugIn::TestPlugIn()
 
 bool TestPlugIn::initUI()
 {
-    static const RecordSpec specs[kRecordCount] = {
+    static const RecordRow rows[kRecordCount] = {
         {"Int", "ms", CTRLTYPE_PARAM_100, CTRLDATA_INT, 0, 2000, "", 0, 500},
         {"Float", "dB", CTRLTYPE_PARAM_100, CTRLDATA_FLOAT, -12, 12, "", 2, 6},
         {"Double", "", CTRLTYPE_PARAM_100, CTRLDATA_DOUBLE, 0, 1, "", 3, 0.25},
@@ -62,19 +62,19 @@ bool TestPlugIn::initUI()
         {"Smooth", "%", CTRLTYPE_PARAM_100, CTRLDATA_FLOAT, 0, 100, "", 1, 75},
     };
     for (uint32_t i = 0; i < kRecordCount; ++i) {
-        const RecordSpec& spec = specs[i];
+        const RecordRow& row = rows[i];
         CUICtrl ctrl;
-        ctrl.controlType = spec.controlType;
+        ctrl.controlType = row.controlType;
         ctrl.controlID = controlIdOf(i);
-        ctrl.dataType = spec.dataType;
-        ctrl.minValue = spec.minValue;
-        ctrl.maxValue = spec.maxValue;
-        std::strcpy(ctrl.name, spec.name);
-        std::strcpy(ctrl.units, spec.units);
-        std::strcpy(ctrl.listItems, spec.listItems);
-        ctrl.displaySettings[CUICtrl::kDisplayPrecisionSetting] = spec.precision;
-        ctrl.presetValues[0] = spec.preset;
-        ctrl.presetValues[2] = spec.minValue;  // the second named slot in gap tests
+        ctrl.dataType = row.dataType;
+        ctrl.minValue = row.minValue;
+        ctrl.maxValue = row.maxValue;
+        std::strcpy(ctrl.name, row.name);
+        std::strcpy(ctrl.units, row.units);
+        std::strcpy(ctrl.listItems, row.listItems);
+        ctrl.displaySettings[CUICtrl::kDisplayPrecisionSetting] = row.precision;
+        ctrl.presetValues[0] = row.preset;
+        ctrl.presetValues[2] = row.minValue;  // the second named slot in gap tests
         ctrl.guiIndex = int32_t(i);
         m_controlList.append(ctrl);
     }
