@@ -12,7 +12,7 @@ namespace Steinberg {
 namespace Vst {
 
 // A queue with one point: the wrapper forwards only the latest value of a parameter.
-class SinglePointQueue : public IParamValueQueue {
+class SinglePointQueue final : public IParamValueQueue {
 public:
     tresult queryInterface(const TUID iid, void** obj) override;
     uint32 addRef() override { return 1; }
@@ -32,7 +32,7 @@ private:
     ParamValue value_ = 0.0;
 };
 
-class BlockParameterChanges : public IParameterChanges {
+class BlockParameterChanges final : public IParameterChanges {
 public:
     explicit BlockParameterChanges(int32 capacity = 0);
 
@@ -54,7 +54,7 @@ private:
     int32 count_ = 0;
 };
 
-class BlockEventList : public IEventList {
+class BlockEventList final : public IEventList {
 public:
     explicit BlockEventList(int32 capacity = 1024);
 

@@ -9,7 +9,7 @@
 namespace Steinberg {
 namespace Vst {
 
-class ChunkStream : public IBStream {
+class ChunkStream final : public IBStream {
 public:
     ChunkStream() = default;
     // A read-only view onto bytes the caller keeps alive.

@@ -12,7 +12,7 @@
 namespace Steinberg {
 namespace Vst {
 
-class EditorFrame : public IPlugFrame, public Linux::IRunLoop {
+class EditorFrame final : public IPlugFrame, public Linux::IRunLoop {
 public:
     // Called with the new size in pixels when the view asks to be resized.
     using ResizeRequest = std::function<bool(int32 width, int32 height)>;
