@@ -23,4 +23,8 @@ if(TARGET engine)
   vantrel_test(frame_vst3_product_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProductProcessorTest.cpp
     LIBS frame_vst3 engine)
+  vantrel_test(frame_vst3_product_threads_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProductThreadTest.cpp
+    LIBS frame_vst3 engine Threads::Threads
+    LABELS threads)
 endif()

@@ -1,0 +1,77 @@
+// The product's plug-in behind the processor, blocks on one thread while another restores
+// state, recalls the factory preset, sets parameters and saves (run under ThreadSanitizer too).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/StereoDelayTQSock.h"
+#include "frame/Processor.h"
+#include "frame/SockPluginFactory.h"
+#include "sdk/vst3/MemoryStream.h"
+
+CPlugIn* CSockPluginFactory::getSockPlugIn()
+{
+    return new StereoDelayTQSock();
+}
+
+namespace {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using namespace Steinberg::Vst::Sock2VST3;
+
+TEST(ProductProcessorThreads, RestoreRecallAndSaveWhileBlocksRun)
+{
+    auto* processor = new Processor();
+    ASSERT_EQ(processor->initialize(nullptr), kResultOk);
+    ProcessSetup setup{kRealtime, kSample32, 256, 48000.0};
+    ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
+    ASSERT_EQ(processor->setActive(true), kResultOk);
+    MemoryStream defaults;
+    ASSERT_EQ(processor->getState(&defaults), kResultOk);
+
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        std::vector<float> left(256, 0.1f), right(256, -0.1f), outLeft(256), outRight(256);
+        float* in[2] = {left.data(), right.data()};
+        float* out[2] = {outLeft.data(), outRight.data()};
+        AudioBusBuffers inputs{2, 0, {in}};
+        AudioBusBuffers outputs{2, 0, {out}};
+        ProcessContext context{};
+        context.tempo = 100.0;
+        context.timeSigNumerator = context.timeSigDenominator = 4;
+        ProcessData data;
+        data.numSamples = 256;
+        data.numInputs = data.numOutputs = 1;
+        data.inputs = &inputs;
+        data.outputs = &outputs;
+        data.processContext = &context;
+        while (!stop.load()) {
+            context.projectTimeSamples += 256;
+            processor->process(data);
+        }
+    });
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+    for (int n = 0; std::chrono::steady_clock::now() < end; ++n) {
+        MemoryStream state(defaults.data().data(), int32(defaults.data().size()));
+        ASSERT_EQ(processor->setState(&state), kResultOk);
+        state.seek(0, IBStream::kIBSeekSet, nullptr);
+        ASSERT_EQ(processor->setComponentState(&state), kResultOk);
+        processor->setParamNormalized(HOST_PARAM_FACTORY_PRESETS, 0.0);
+        processor->setParamNormalized(ParamID(n % 36), (n % 11) / 10.0);
+        MemoryStream saved;
+        ASSERT_EQ(processor->getState(&saved), kResultOk);
+        ASSERT_EQ(saved.data().size(), 166u);
+    }
+    stop = true;
+    audio.join();
+    processor->setActive(false);
+    processor->terminate();
+    processor->release();
+}
+
+} // namespace
