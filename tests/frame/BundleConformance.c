@@ -614,6 +614,7 @@ int main(int argc, char** argv)
 		return 1;
 	}
 	CHECK(entry(module) & 1, "ModuleEntry");
+	CHECK((entry(module) & 1) && (exitFn() & 1), "entry and exit nest");
 	void* factory = getFactory();
 	CHECK(factory != NULL && getFactory() == factory, "GetPluginFactory twice gives one factory");
 	release(factory);
@@ -650,6 +651,7 @@ int main(int argc, char** argv)
 	}
 	release(factory);
 	CHECK(exitFn() & 1, "ModuleExit");
+	CHECK(!(exitFn() & 1), "an exit without an entry is refused");
 	dlclose(module);
 	printf("%d passed, %d failed\n", passed, failed);
 	return failed ? 1 : 0;
