@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cmath>
+#include <numbers>
+
 namespace ThornCore {
 
 // Stereo first-order all-pass whose -90 degree frequency sweeps logarithmically over a range.
@@ -23,6 +26,57 @@ struct TQCoreAPF
     double m_maxFreq = 0.0;
     double m_decades = 0.0;
     double m_piOverFs = 3.14159265358979323846 / 44100.0;
+
+    // Angles within rounding of pi/2 count as pi/2: f * (pi / fs) at f = fs / 2 can land an ulp short.
+    static constexpr double kHalfPiLessRounding = 0.5 * std::numbers::pi * (1.0 - 1e-12);
+    // tan(0.49 pi): the tangent used once the angle reaches pi/2, where it would be infinite or negative.
+    static constexpr double kMaxTangent = 31.820515953773857;
+
+    // tan(x) for |x| <= pi/4 within a few units in the last place: the eighth convergent of
+    // Lambert's continued fraction, x N(x^2) / D(x^2), one division instead of a library call.
+    static double TanQuarterTurn(double x)
+    {
+        const double z = x * x;
+        const double n = (((z - 990.0) * z + 135135.0) * z - 4729725.0) * z + 34459425.0;
+        const double d = (((45.0 * z - 13860.0) * z + 945945.0) * z - 16216200.0) * z + 34459425.0;
+        return x * n / d;
+    }
 };
+
+// Swept every frame by the phaser, so the tuning and the steps are defined here to be inlined.
+
+inline void TQCoreAPF::CalculateGain(double f)
+{
+    const double angle = f * m_piOverFs;
+    // (1 - tan a) / (1 + tan a) is tan(pi/4 - a); for 0 <= a < pi/2 that argument lies within
+    // the quarter turn where the short rational form is accurate.
+    if (angle >= 0.0 && angle < kHalfPiLessRounding) {
+        m_coeff = TanQuarterTurn(0.25 * std::numbers::pi - angle);
+        return;
+    }
+    const double t = angle >= kHalfPiLessRounding ? kMaxTangent : std::tan(angle);
+    m_coeff = (1.0 - t) / (1.0 + t);
+}
+
+inline void TQCoreAPF::CalculateGainFromOffset(double offset)
+{
+    CalculateGain(std::pow(10.0, offset * m_decades) * m_minFreq);
+}
+
+inline double TQCoreAPF::ProcessLeftAudioFrame(double x)
+{
+    const double y = m_coeff * m_yLeft + m_xLeft - m_coeff * x;
+    m_xLeft = x;
+    m_yLeft = y;
+    return y;
+}
+
+inline double TQCoreAPF::ProcessRightAudioFrame(double x)
+{
+    const double y = m_coeff * m_yRight + m_xRight - m_coeff * x;
+    m_xRight = x;
+    m_yRight = y;
+    return y;
+}
 
 } // namespace ThornCore

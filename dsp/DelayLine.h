@@ -1,6 +1,17 @@
 #pragma once
 
+#include <cmath>
+
 namespace ThornCore {
+
+// Whole samples of a delay as an integer; non-finite or huge values collapse to a safe value
+// instead of an undefined conversion. Valid delays (0 up to the buffer size) are unchanged.
+inline long long WholeDelaySamples(double delaySamples)
+{
+    if (!(std::fabs(delaySamples) < 1.0e15))
+        return 0;
+    return static_cast<long long>(delaySamples);
+}
 
 // A circular buffer of doubles with a fractional delay, linear interpolation and feedback.
 // The owner may inject its own feedback sample, either in place of the whole feedback term
@@ -49,5 +60,52 @@ protected:
     void AdvanceIndexes();
     void ReleaseBuffer();
 };
+
+// The per-sample steps are defined here so that owners running them every frame can inline them.
+
+inline void TQCoreDDLModule::AdvanceIndexes()
+{
+    // Each index is stored once, already wrapped: the main thread may read them while retuning the delay.
+    const int write = m_writeIndex + 1;
+    m_writeIndex = write >= m_bufferSize ? 0 : write;
+    const int read = m_readIndex + 1;
+    m_readIndex = read >= m_bufferSize ? 0 : read;
+}
+
+inline double TQCoreDDLModule::ProcessAudioFrame(double input, double altInput, bool useAltInput)
+{
+    const double x = useAltInput ? altInput : input;
+    const double y = m_delaySamples < 1.0 ? x : m_output;
+    const double feedbackSource = m_useAltFeedback ? m_altFeedback : y;
+
+    if (m_buffer)
+        m_buffer[m_writeIndex] = m_useExternalFeedback ? x + m_externalFeedback : x + m_feedback * feedbackSource;
+
+    AdvanceIndexes();
+    CalculateDelayOutput(input, altInput, useAltInput);
+    return y;
+}
+
+inline void TQCoreDDLModule::CalculateDelayOutput(double input, double altInput, bool useAltInput)
+{
+    const double x = useAltInput ? altInput : input;
+    if (m_delaySamples < 1.0) {
+        m_output = x;
+    } else {
+        const double fraction = m_delaySamples - static_cast<double>(WholeDelaySamples(m_delaySamples));
+        double sample = SampleAt(m_readIndex);
+        if (fraction != 0.0 && m_interpolate) {
+            // The older neighbour sits one index before the read position and takes the fraction's weight.
+            const int older = m_readIndex > 0 ? m_readIndex - 1 : m_bufferSize - 1;
+            sample = (1.0 - fraction) * sample + fraction * SampleAt(older);
+        }
+        m_output = sample;
+    }
+
+    // Feedback above 100 percent is only allowed until the output reaches 0 dB; from there it is
+    // pulled back toward 1 a little every sample.
+    if (m_feedback > 1.0 && m_outputLevelDb >= 0.0)
+        m_feedback -= 0.001;
+}
 
 } // namespace ThornCore

@@ -6,9 +6,12 @@
 namespace ThornCore {
 
 namespace {
+// ln(10) / 20: 10^(db / 20) as one exponential, about three times cheaper than the general power.
+constexpr double kLn10Over20 = 0.11512925464970229;
+
 double DbToGain(double db)
 {
-    return std::pow(10.0, db / 20.0);
+    return std::exp(db * kLn10Over20);
 }
 } // namespace
 
@@ -55,8 +58,10 @@ double TQCoreDynamicsProcessor::GainFor(double envDb) const
 void TQCoreDynamicsProcessor::ProcessAudioFrame(double inL, double inR, double* outL, double* outR,
                                                 double* gainL, double* gainR)
 {
-    const double envL = m_detectorLeft.Detect(m_externalKey ? m_keyLeft : inL);
-    const double envR = m_detectorRight.Detect(m_externalKey ? m_keyRight : inR);
+    double envL = 0.0;
+    double envR = 0.0;
+    TQCoreEnvelopeDetector::DetectPair(m_detectorLeft, m_detectorRight, m_externalKey ? m_keyLeft : inL,
+                                       m_externalKey ? m_keyRight : inR, envL, envR);
     const double gL = GainFor(envL);
     const double gR = GainFor(envR);
     *outL = inL * gL * m_outputGain;

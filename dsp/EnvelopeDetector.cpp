@@ -55,32 +55,6 @@ void TQCoreEnvelopeDetector::SetTCModeAnalog(bool analog)
     m_releaseCoeff = TimeCoefficient(m_releaseMs);
 }
 
-double TQCoreEnvelopeDetector::ToDb(double linear) const
-{
-    return linear <= 0.0 ? m_dbFloor : 20.0 * std::log10(linear);
-}
-
-double TQCoreEnvelopeDetector::Detect(double x)
-{
-    const bool squared = m_mode == DetectionMode::MS || m_mode == DetectionMode::RMS;
-    const double v = squared ? x * x : std::fabs(x);
-
-    double e = m_envelope;
-    e = v > e ? v + (e - v) * m_attackCoeff : v + (e - v) * m_releaseCoeff;
-    e = FlushDenormal(e);
-    if (e < 0.0)
-        e = 0.0;
-    m_envelope = e;
-    m_lastValue = e;
-
-    double result = e;
-    if (m_mode == DetectionMode::RMS) {
-        result = std::sqrt(e);
-        m_lastValue = result;
-    }
-    return m_dbOutput ? ToDb(result) : result;
-}
-
 void TQCoreEnvelopeDetector::PrepareForPlay()
 {
     m_envelope = 0.0;

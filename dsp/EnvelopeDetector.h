@@ -1,5 +1,8 @@
 #pragma once
 
+#include "dsp/DenormalFlush.h"
+
+#include <cmath>
 #include <cstdint>
 
 namespace ThornCore {
@@ -21,6 +24,10 @@ public:
     void SetReleaseTime(double ms);
     void SetTCModeAnalog(bool analog);
     double Detect(double x);
+    // Two detectors stepped at once, as two Detect calls would: a stereo pair takes both square
+    // roots in one instruction where the target has one.
+    static void DetectPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second, double xFirst,
+                           double xSecond, double& yFirst, double& ySecond);
     void PrepareForPlay();
     double GetCurrEnvelopeValue() const;
 
@@ -38,7 +45,54 @@ public:
 
 private:
     double TimeCoefficient(double ms) const;
-    double ToDb(double linear) const;
+    // Moves the envelope one sample on and returns it (squared for MS and RMS).
+    double Follow(double x);
+    // Records the level shown for the envelope and returns it, in dB where asked.
+    double Output(double level);
+    double ToDb(double linear) const { return linear <= 0.0 ? m_dbFloor : 20.0 * std::log10(linear); }
 };
+
+// Runs once per channel and frame for several detectors, so it is defined here to be inlined.
+inline double TQCoreEnvelopeDetector::Detect(double x)
+{
+    const double e = Follow(x);
+    return Output(m_mode == DetectionMode::RMS ? std::sqrt(e) : e);
+}
+
+// The attack/release choice is a select rather than a branch: on noise it flips at random.
+inline double TQCoreEnvelopeDetector::Follow(double x)
+{
+    const bool squared = m_mode == DetectionMode::MS || m_mode == DetectionMode::RMS;
+    const double v = squared ? x * x : std::fabs(x);
+
+    double e = m_envelope;
+    const double coeff = SelectIfGreater(v, e, m_attackCoeff, m_releaseCoeff);
+    e = v + (e - v) * coeff;
+    e = FlushDenormal(e);
+    // Written so that a NaN passes unchanged, as a comparison-and-assign would leave it.
+    e = e < 0.0 ? 0.0 : e;
+    m_envelope = e;
+    m_lastValue = e;
+    return e;
+}
+
+inline double TQCoreEnvelopeDetector::Output(double level)
+{
+    if (m_mode == DetectionMode::RMS)
+        m_lastValue = level;
+    return m_dbOutput ? ToDb(level) : level;
+}
+
+inline void TQCoreEnvelopeDetector::DetectPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second,
+                                               double xFirst, double xSecond, double& yFirst, double& ySecond)
+{
+    const double eFirst = first.Follow(xFirst);
+    const double eSecond = second.Follow(xSecond);
+    double rootFirst = 0.0;
+    double rootSecond = 0.0;
+    SqrtPair(eFirst, eSecond, rootFirst, rootSecond);
+    yFirst = first.Output(first.m_mode == DetectionMode::RMS ? rootFirst : eFirst);
+    ySecond = second.Output(second.m_mode == DetectionMode::RMS ? rootSecond : eSecond);
+}
 
 } // namespace ThornCore

@@ -27,4 +27,23 @@ private:
     double ApplyDepth(double value) const;
 };
 
+// With polarity 1 the depth scales the swing around the centre 0.5.
+inline double TQCoreLFO::ApplyDepth(double value) const
+{
+    if (m_polarity == 0)
+        return value * m_depth;
+    return value * m_depth - 0.5 * m_depth + 0.5;
+}
+
+inline void TQCoreLFO::DoOscillate(double* out)
+{
+    const double position = WrapPosition(m_phaseIndex);
+    double x = ReadTable(SinglePositionTable(), position);
+    m_phaseIndex = Advance(position);
+    if (m_polarity == 1)
+        x = 0.5 * x + 0.5;
+    m_lastOutput = x;
+    *out = ApplyDepth(x);
+}
+
 } // namespace ThornCore

@@ -54,10 +54,19 @@ void TQCorePhaser::SetAPFCount(int n)
 void TQCorePhaser::TuneStages(double lfoValue)
 {
     const int active = std::clamp(m_stageCount, 0, kMaxStages);
+    // Every stage's range spans one decade, so the power of ten is the same for all of them:
+    // it is computed again only where a stage's span differs from the one before.
+    double decades = 0.0;
+    double power = 1.0;
     for (int i = 0; i < active; ++i) {
         TQCoreAPF& stage = m_stages[i];
         if (m_offsetMode) {
-            stage.CalculateGainFromOffset(lfoValue);
+            if (i == 0 || stage.m_decades != decades) {
+                decades = stage.m_decades;
+                // 10^x as e^(x ln 10): an exponential costs a third of the general power.
+                power = std::exp(lfoValue * decades * std::numbers::ln10);
+            }
+            stage.CalculateGain(power * stage.m_minFreq);
         } else {
             const double shaped = std::pow(std::clamp(lfoValue, 0.0, 1.0), 2.0 * m_sweepShape);
             stage.CalculateGain(stage.m_minFreq + (stage.m_maxFreq - stage.m_minFreq) * shaped);

@@ -2,6 +2,8 @@
 
 #include "dsp/DelayLine.h"
 
+#include <cmath>
+
 namespace ThornCore {
 
 // A delay line that can also play its most recent delay-length of audio backwards. A transient on the
@@ -38,7 +40,87 @@ public:
     double m_outputLevel = 0.0;
 
 private:
+    // Length of the fade-out at the end of a reverse pass, in samples.
+    static constexpr int kFadeOutSamples = 100;
+    static constexpr double kFadeOutFactor = 0.9;
+
+    static int WholeDelay(double delaySamples)
+    {
+        if (!(std::fabs(delaySamples) < 2.0e9))
+            return 0;
+        return static_cast<int>(delaySamples);
+    }
     void RestartReversePass();
 };
+
+// The per-sample steps are defined here so that the engine can inline them.
+
+inline bool TQCoreDDLReversible::UpdateReverseValidity(double inputEnvelope)
+{
+    // A new transient may restart a running pass only after the envelope has dropped well below the trigger.
+    if (inputEnvelope < 0.5 * m_reverseTrigger)
+        m_rearmed = true;
+
+    if (m_outputLevel < m_quietLevel) {
+        const int quietSoFar = m_quietCounter++;
+        if (quietSoFar >= WholeDelay(m_delaySamples))
+            m_reverseActive = false;
+    } else {
+        m_quietCounter = 0;
+    }
+
+    const bool transient = inputEnvelope > m_reverseTrigger;
+    if (!m_reverseActive && !transient)
+        return false;
+
+    if (!m_reverseActive || (m_retriggerEnabled && m_rearmed && transient)) {
+        m_rearmed = false;
+        m_reverseActive = true;
+        RestartReversePass();
+        m_quietCounter = 0;
+    }
+    return true;
+}
+
+inline void TQCoreDDLReversible::UpdateReversePointers()
+{
+    if (m_reverseReadIndex >= m_reverseEndIndex && m_reverseReadIndex - m_reverseEndIndex < kFadeOutSamples)
+        m_reverseGain *= kFadeOutFactor;
+
+    if (m_reverseReadIndex != m_reverseEndIndex) {
+        m_reverseReadIndex = m_reverseReadIndex > 0 ? m_reverseReadIndex - 1 : m_bufferSize - 1;
+        if (m_reverseGain < 1.0) {
+            m_reverseGain += m_fadeStep;
+            if (m_reverseGain > 1.0)
+                m_reverseGain = 1.0;
+        }
+    }
+
+    // The pass has played the whole delay length backwards: start over over the newest audio.
+    if (m_reverseReadIndex == m_reverseEndIndex)
+        RestartReversePass();
+}
+
+inline double TQCoreDDLReversible::CalculateReverseOutput() const
+{
+    if (!m_buffer)
+        return 0.0;
+    const double fraction = m_delaySamples - WholeDelay(m_delaySamples);
+    const int newer = m_reverseReadIndex + 1 < m_bufferSize ? m_reverseReadIndex + 1 : 0;
+    const double sample = (1.0 - fraction) * SampleAt(WrapIndex(m_reverseReadIndex)) + fraction * SampleAt(newer);
+    return sample * m_reverseGain;
+}
+
+inline double TQCoreDDLReversible::ProcessAudioFrame(double input, double altInput, bool useAltInput)
+{
+    const double y = TQCoreDDLModule::ProcessAudioFrame(input, altInput, useAltInput);
+    const bool playing = UpdateReverseValidity(m_inputEnvelope);
+    if (playing)
+        UpdateReversePointers();
+
+    if (m_reverseMix > 0.0 && m_delaySamples >= 1.0 && playing)
+        return y * (1.0 - m_reverseMix) + CalculateReverseOutput() * m_reverseMix;
+    return y;
+}
 
 } // namespace ThornCore

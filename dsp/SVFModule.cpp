@@ -14,20 +14,6 @@ int ActiveStages(int stageCount)
 {
     return std::clamp(stageCount, 0, TQCoreSVFModule::kMaxStages);
 }
-
-double StageOutput(TQCoreFilterModule::FilterType type, double input, double k, double band, double low)
-{
-    using FilterType = TQCoreFilterModule::FilterType;
-    switch (type) {
-    case FilterType::LPF: return low;
-    case FilterType::HPF: return input - k * band - low;
-    case FilterType::BPF: return band;
-    case FilterType::BPF_NORMALIZED: return band * k;
-    case FilterType::NOTCH: return input - k * band;
-    case FilterType::PEAK: return input - k * band - 2.0 * low;
-    default: return 0.0;
-    }
-}
 } // namespace
 
 void TQCoreSVFModule::FlushDelays()
@@ -63,34 +49,6 @@ void TQCoreSVFModule::CalculateCoeffs(double cutoffHz, double q, double /*gainDb
             stage->m_gain2 = coeffs.m_gain2;
         }
     }
-}
-
-double TQCoreSVFModule::ProcessStages(Trapezoidal* stages, double x)
-{
-    const int count = ActiveStages(m_stageCount);
-    double u = x;
-    for (int i = 0; i < count; ++i) {
-        Trapezoidal& st = stages[i];
-        const double t0 = u - st.m_lowState;
-        const double t1 = st.m_gain0 * t0 + st.m_gain1 * st.m_bandState;
-        const double t2 = st.m_gain2 * t0 + st.m_gain0 * st.m_bandState;
-        const double band = st.m_bandState + t1;
-        const double low = st.m_lowState + t2;
-        st.m_bandState += 2.0 * t1;
-        st.m_lowState += 2.0 * t2;
-        u = FlushDenormal(StageOutput(m_filterType, u, st.m_damping, band, low));
-    }
-    return u;
-}
-
-double TQCoreSVFModule::ProcessLeftAudioFrame(double x)
-{
-    return ProcessStages(m_leftStages, x);
-}
-
-double TQCoreSVFModule::ProcessRightAudioFrame(double x)
-{
-    return ProcessStages(m_rightStages, x);
 }
 
 } // namespace ThornCore

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "dsp/DenormalFlush.h"
 #include "dsp/FilterModule.h"
+
+#include <algorithm>
 
 namespace ThornCore {
 
@@ -38,7 +41,50 @@ public:
     Trapezoidal m_rightStages[kMaxStages];
 
 private:
+    static double StageOutput(FilterType type, double input, double k, double band, double low)
+    {
+        switch (type) {
+        case FilterType::LPF: return low;
+        case FilterType::HPF: return input - k * band - low;
+        case FilterType::BPF: return band;
+        case FilterType::BPF_NORMALIZED: return band * k;
+        case FilterType::NOTCH: return input - k * band;
+        case FilterType::PEAK: return input - k * band - 2.0 * low;
+        default: return 0.0;
+        }
+    }
     double ProcessStages(Trapezoidal* stages, double x);
 };
+
+// The per-sample steps are defined here: the class is final, so an owner holding the concrete type
+// gets them inlined without the virtual call.
+
+inline double TQCoreSVFModule::ProcessStages(Trapezoidal* stages, double x)
+{
+    const int count = std::clamp(m_stageCount, 0, kMaxStages);
+    double u = x;
+    for (int i = 0; i < count; ++i) {
+        Trapezoidal& st = stages[i];
+        const double t0 = u - st.m_lowState;
+        const double t1 = st.m_gain0 * t0 + st.m_gain1 * st.m_bandState;
+        const double t2 = st.m_gain2 * t0 + st.m_gain0 * st.m_bandState;
+        const double band = st.m_bandState + t1;
+        const double low = st.m_lowState + t2;
+        st.m_bandState += 2.0 * t1;
+        st.m_lowState += 2.0 * t2;
+        u = FlushDenormal(StageOutput(m_filterType, u, st.m_damping, band, low));
+    }
+    return u;
+}
+
+inline double TQCoreSVFModule::ProcessLeftAudioFrame(double x)
+{
+    return ProcessStages(m_leftStages, x);
+}
+
+inline double TQCoreSVFModule::ProcessRightAudioFrame(double x)
+{
+    return ProcessStages(m_rightStages, x);
+}
 
 } // namespace ThornCore

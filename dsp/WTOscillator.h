@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace ThornCore {
@@ -60,5 +61,87 @@ protected:
 private:
     void BuildTables();
 };
+
+// Every LFO steps once per frame, so the table reads and position steps are defined here to be inlined.
+
+inline double TQCoreWTOscillator::WrapPosition(double position)
+{
+    if (position >= 0.0 && position < kTableLength)
+        return position;
+    if (!std::isfinite(position))
+        return 0.0;
+    const double wrapped = position - kTableLength * std::floor(position / kTableLength);
+    return wrapped >= 0.0 && wrapped < kTableLength ? wrapped : 0.0;
+}
+
+inline double TQCoreWTOscillator::Advance(double position) const
+{
+    double next = position + m_increment;
+    if (next >= kTableLength) {
+        next -= kTableLength;
+        // Only an increment of a whole table or more gets here; wrapping arithmetically keeps an absurd
+        // increment (even an infinite one) from spinning in a subtract loop.
+        if (next >= kTableLength)
+            next = WrapPosition(next);
+    }
+    return next;
+}
+
+inline double TQCoreWTOscillator::ReadTable(int table, double position) const
+{
+    const double p = WrapPosition(position);
+    const int i = static_cast<int>(p);
+    const double f = p - i;
+    const int next = i >= kTableLength - 1 ? 0 : i + 1;
+    return (1.0 - f) * m_tables[table][i] + f * m_tables[table][next];
+}
+
+inline int TQCoreWTOscillator::SinglePositionTable() const
+{
+    switch (m_wave) {
+    case OscillatorWave::TRI: return kTriangleTable;
+    case OscillatorWave::SAW: return m_bandLimited ? kBandLimitedSawTable : kSawTable;
+    case OscillatorWave::SQUARE: return m_bandLimited ? kBandLimitedSquareTable : kSquareTable;
+    case OscillatorWave::SMOOTH_SQUARE: return kSmoothSquareTable;
+    default: return kSineTable;
+    }
+}
+
+inline int TQCoreWTOscillator::TwoPositionTable() const
+{
+    if (m_wave == OscillatorWave::TRI)
+        return m_bandLimited ? kBandLimitedTriangleTable : kTriangleTable;
+    return SinglePositionTable();
+}
+
+inline void TQCoreWTOscillator::DoOscillate(double* out, double* quadOut)
+{
+    const int table = TwoPositionTable();
+    const double main = WrapPosition(m_phaseIndex);
+    const double quad = WrapPosition(m_quadPhaseIndex);
+
+    // Both positions use the main position's fraction; they stay a whole quarter table apart.
+    const int i = static_cast<int>(main);
+    const double f = main - i;
+    const int iNext = i >= kTableLength - 1 ? 0 : i + 1;
+    const int q = static_cast<int>(quad);
+    const int qNext = q >= kTableLength - 1 ? 0 : q + 1;
+
+    double value = (1.0 - f) * m_tables[table][i] + f * m_tables[table][iNext];
+    double quadValue = (1.0 - f) * m_tables[table][q] + f * m_tables[table][qNext];
+    if (m_wave == OscillatorWave::SMOOTH_SQUARE)
+        quadValue = value;
+
+    // Positions are computed in locals and stored once, so a reader on another thread sees them in range.
+    m_phaseIndex = Advance(main);
+    m_quadPhaseIndex = Advance(quad);
+
+    if (m_polarity == 1) {
+        value = 0.5 * value + 0.5;
+        quadValue = 0.5 * quadValue + 0.5;
+    }
+    *out = value;
+    *quadOut = quadValue;
+}
 
 } // namespace ThornCore

@@ -16,3 +16,6 @@ vantrel_library(dsp
     ${CMAKE_CURRENT_LIST_DIR}/DelayAPF.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Diffusion.cpp
 )
+# The per-sample paths run millions of times a second: optimised builds compile them at -O3.
+# Contraction stays off so that results do not depend on whether the target has fused multiply-add.
+target_compile_options(dsp PRIVATE "$<$<CONFIG:Release,RelWithDebInfo>:-O3;-ffp-contract=off>")

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/DenormalFlush.h"
 #include "engine/SyncTables.h"
 
 using ThornCore::TQCoreDDLReversible;
@@ -352,15 +353,22 @@ double StereoDelay::ProcessSaturation(double x) const
     const double u = x * 0.686306 * d;
     const double k = std::exp(-0.75 * std::sqrt(std::fabs(u))) + 1.0;
     const double c = 0.12 - 0.0004 * d;
-    if (u >= 0.0)
-        return c * (1.0 - std::exp(-(1.0 + k) * u)) / (1.0 + std::exp(-2.0 * u));
-    const double e2u = std::exp(2.0 * u);
-    return c * (e2u - std::exp((1.0 - k) * u)) / (e2u + 1.0);
+    // Both signs evaluate e^(-2|u|) and one further exponential, so the sign picks operands
+    // instead of a branch: on audio the sign flips at random and the jump would be mispredicted.
+    //   u >= 0: c (1 - e^(-(1+k)u)) / (1 + e^(-2u))
+    //   u <  0: c (e^(2u) - e^((1-k)u)) / (e^(2u) + 1)
+    using ThornCore::SelectIfNotLess;
+    const double e2 = std::exp(-2.0 * std::fabs(u));
+    const double e1 = std::exp(SelectIfNotLess(u, 0.0, -(1.0 + k), 1.0 - k) * u);
+    return c * (SelectIfNotLess(u, 0.0, 1.0, e2) - e1) / (1.0 + e2);
 }
 
 void StereoDelay::UpdateInputEnvelope(double xL, double xR)
 {
-    const double envelope = (m_inputEnvLeft.Detect(xL) + m_inputEnvRight.Detect(xR)) * 0.5;
+    double envL = 0.0;
+    double envR = 0.0;
+    ThornCore::TQCoreEnvelopeDetector::DetectPair(m_inputEnvLeft, m_inputEnvRight, xL, xR, envL, envR);
+    const double envelope = (envL + envR) * 0.5;
     m_delayLeft.m_inputEnvelope = envelope;
     m_delayRight.m_inputEnvelope = envelope;
 }
@@ -424,13 +432,17 @@ void StereoDelay::UpdateEchoLevels()
 {
     const double outL = m_delayLeft.m_output;
     const double outR = m_delayRight.m_output;
-    const double rmsL = m_outputDbEnvLeft.Detect(outL);
-    const double rmsR = m_outputDbEnvRight.Detect(outR);
+    double rmsL = 0.0;
+    double rmsR = 0.0;
+    ThornCore::TQCoreEnvelopeDetector::DetectPair(m_outputDbEnvLeft, m_outputDbEnvRight, outL, outR, rmsL, rmsR);
     if (m_delayLeft.m_feedback > 1.0)
         m_delayLeft.m_outputLevelDb = LevelDb(rmsL);
     if (m_delayRight.m_feedback > 1.0)
         m_delayRight.m_outputLevelDb = LevelDb(rmsR);
-    const double level = (m_outputEnvLeft.Detect(outL) + m_outputEnvRight.Detect(outR)) * 0.5;
+    double envL = 0.0;
+    double envR = 0.0;
+    ThornCore::TQCoreEnvelopeDetector::DetectPair(m_outputEnvLeft, m_outputEnvRight, outL, outR, envL, envR);
+    const double level = (envL + envR) * 0.5;
     m_delayLeft.m_outputLevel = level;
     m_delayRight.m_outputLevel = level;
 }

@@ -7,3 +7,5 @@ vantrel_library(engine
     ${CMAKE_CURRENT_LIST_DIR}/DelayParameters.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StereoDelayTQSock.cpp
   LIBS dsp frame_core)
+# Same optimisation as the DSP library: the engine inlines the modules' per-sample steps.
+target_compile_options(engine PRIVATE "$<$<CONFIG:Release,RelWithDebInfo>:-O3;-ffp-contract=off>")
