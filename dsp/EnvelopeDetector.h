@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/DenormalFlush.h"
+#include "dsp/PairMath.h"
 
 #include <cmath>
 #include <cstdint>

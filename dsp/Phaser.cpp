@@ -54,23 +54,52 @@ void TQCorePhaser::SetAPFCount(int n)
 void TQCorePhaser::TuneStages(double lfoValue)
 {
     const int active = std::clamp(m_stageCount, 0, kMaxStages);
+    double frequencies[kMaxStages];
     // Every stage's range spans one decade, so the power of ten is the same for all of them:
     // it is computed again only where a stage's span differs from the one before.
     double decades = 0.0;
     double power = 1.0;
     for (int i = 0; i < active; ++i) {
-        TQCoreAPF& stage = m_stages[i];
+        const TQCoreAPF& stage = m_stages[i];
         if (m_offsetMode) {
             if (i == 0 || stage.m_decades != decades) {
                 decades = stage.m_decades;
                 // 10^x as e^(x ln 10): an exponential costs a third of the general power.
                 power = std::exp(lfoValue * decades * std::numbers::ln10);
             }
-            stage.CalculateGain(power * stage.m_minFreq);
+            frequencies[i] = power * stage.m_minFreq;
         } else {
             const double shaped = std::pow(std::clamp(lfoValue, 0.0, 1.0), 2.0 * m_sweepShape);
-            stage.CalculateGain(stage.m_minFreq + (stage.m_maxFreq - stage.m_minFreq) * shaped);
+            frequencies[i] = stage.m_minFreq + (stage.m_maxFreq - stage.m_minFreq) * shaped;
         }
+    }
+    TuneToFrequencies(frequencies, active);
+}
+
+void TQCorePhaser::TuneToFrequencies(const double* frequencies, int active)
+{
+    // The same coefficients as each stage's CalculateGain, computed side by side so that the
+    // compiler can pair the stages' divisions; a stage outside the rational form's quarter turn
+    // (at or above Nyquist) is left to CalculateGain.
+    double arguments[kMaxStages];
+    double coefficients[kMaxStages];
+    bool allInRange = true;
+    for (int i = 0; i < active; ++i) {
+        const double angle = frequencies[i] * m_stages[i].m_piOverFs;
+        const bool inRange = angle >= 0.0 && angle < TQCoreAPF::kHalfPiLessRounding;
+        allInRange = allInRange && inRange;
+        arguments[i] = inRange ? 0.25 * std::numbers::pi - angle : 0.0;
+    }
+    for (int i = 0; i < active; ++i)
+        coefficients[i] = TQCoreAPF::TanQuarterTurn(arguments[i]);
+    for (int i = 0; i < active; ++i)
+        m_stages[i].m_coeff = coefficients[i];
+    if (allInRange)
+        return;
+    for (int i = 0; i < active; ++i) {
+        const double angle = frequencies[i] * m_stages[i].m_piOverFs;
+        if (!(angle >= 0.0 && angle < TQCoreAPF::kHalfPiLessRounding))
+            m_stages[i].CalculateGain(frequencies[i]);
     }
 }
 

@@ -42,6 +42,7 @@ public:
 
 private:
     void TuneStages(double lfoValue);
+    void TuneToFrequencies(const double* frequencies, int active);
 };
 
 } // namespace ThornCore

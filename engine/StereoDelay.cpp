@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dsp/DenormalFlush.h"
+#include "dsp/PairMath.h"
 #include "engine/SyncTables.h"
 
 using ThornCore::TQCoreDDLReversible;
@@ -347,20 +347,43 @@ double StereoDelay::GetCurrentLFOSample() const
 
 double StereoDelay::ProcessSaturation(double x) const
 {
+    // The frame path runs the same pair code, so the curve alone and the engine agree to the bit.
+    double first = x;
+    double second = x;
+    SaturatePair(first, second);
+    return first;
+}
+
+void StereoDelay::SaturatePair(double& left, double& right) const
+{
     // c (E - F) E / (E^2 + 1) with E = e^u, F = e^(-k u), rewritten so that no exponential
     // grows with |u|: the direct form overflows to NaN or -inf for loud echoes.
-    const double d = 0.85 * m_drive + 10.0;
-    const double u = x * 0.686306 * d;
-    const double k = std::exp(-0.75 * std::sqrt(std::fabs(u))) + 1.0;
-    const double c = 0.12 - 0.0004 * d;
-    // Both signs evaluate e^(-2|u|) and one further exponential, so the sign picks operands
-    // instead of a branch: on audio the sign flips at random and the jump would be mispredicted.
     //   u >= 0: c (1 - e^(-(1+k)u)) / (1 + e^(-2u))
     //   u <  0: c (e^(2u) - e^((1-k)u)) / (e^(2u) + 1)
+    // Both signs evaluate e^(-2|u|) and one further exponential, so the sign picks operands
+    // instead of a branch (on audio it flips at random), and both channels share each exponential.
     using ThornCore::SelectIfNotLess;
-    const double e2 = std::exp(-2.0 * std::fabs(u));
-    const double e1 = std::exp(SelectIfNotLess(u, 0.0, -(1.0 + k), 1.0 - k) * u);
-    return c * (SelectIfNotLess(u, 0.0, 1.0, e2) - e1) / (1.0 + e2);
+    const double d = 0.85 * m_drive + 10.0;
+    const double c = 0.12 - 0.0004 * d;
+    const double uL = left * 0.686306 * d;
+    const double uR = right * 0.686306 * d;
+    double rootL = 0.0;
+    double rootR = 0.0;
+    ThornCore::SqrtPair(std::fabs(uL), std::fabs(uR), rootL, rootR);
+    double kL = 0.0;
+    double kR = 0.0;
+    ThornCore::ExpPair(-0.75 * rootL, -0.75 * rootR, kL, kR);
+    kL += 1.0;
+    kR += 1.0;
+    double e2L = 0.0;
+    double e2R = 0.0;
+    ThornCore::ExpPair(-2.0 * std::fabs(uL), -2.0 * std::fabs(uR), e2L, e2R);
+    double e1L = 0.0;
+    double e1R = 0.0;
+    ThornCore::ExpPair(SelectIfNotLess(uL, 0.0, -(1.0 + kL), 1.0 - kL) * uL,
+                       SelectIfNotLess(uR, 0.0, -(1.0 + kR), 1.0 - kR) * uR, e1L, e1R);
+    left = c * (SelectIfNotLess(uL, 0.0, 1.0, e2L) - e1L) / (1.0 + e2L);
+    right = c * (SelectIfNotLess(uR, 0.0, 1.0, e2R) - e1R) / (1.0 + e2R);
 }
 
 void StereoDelay::UpdateInputEnvelope(double xL, double xR)
@@ -525,8 +548,7 @@ void StereoDelay::ProcessAudioFrame(double inLeft, double inRight, double* outLe
     UpdateEchoLevels();
 
     if (m_drive > 0.1) {
-        yL = ProcessSaturation(yL);
-        yR = ProcessSaturation(yR);
+        SaturatePair(yL, yR);
     }
     if (m_diffusion.m_amount > 0.0)
         m_diffusion.ProcessAudioFrame(yL, yR, &yL, &yR);

@@ -70,6 +70,8 @@ public:
     double GetCurrentLFOSample() const;
     // The overdrive curve on its own.
     double ProcessSaturation(double x) const;
+    // The overdrive curve on both channels at once, as ProcessSaturation on each.
+    void SaturatePair(double& left, double& right) const;
 
     void ProcessAudioFrame(double inLeft, double inRight, double* outLeft, double* outRight);
 

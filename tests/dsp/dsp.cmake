@@ -7,6 +7,7 @@ vantrel_test(dsp_tests
     ${CMAKE_CURRENT_LIST_DIR}/ModulationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DiffusionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RobustnessTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PairMathTest.cpp
   LIBS dsp)
 
 vantrel_fuzzer(fuzz_dsp

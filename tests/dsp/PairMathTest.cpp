@@ -1,0 +1,108 @@
+// The branch-free selects and the paired square root and exponential used by the per-sample paths,
+// checked against the plain conditionals and the C library.
+
+#include "dsp/AllPass.h"
+#include "dsp/PairMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+using namespace ThornCore;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+bool SameValue(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || a == b;
+}
+
+} // namespace
+
+TEST(DspPairMath, SelectsDecideAsTheComparisons)
+{
+    const double values[] = {-kInf, -1.0, -0.0, 0.0, 1e-300, 0.5, 1.0, kInf, kNaN};
+    for (double a : values) {
+        for (double b : values) {
+            SCOPED_TRACE(testing::Message() << a << " vs " << b);
+            EXPECT_EQ(SelectIfGreater(a, b, 1.0, 2.0), a > b ? 1.0 : 2.0);
+            EXPECT_EQ(SelectIfNotLess(a, b, 1.0, 2.0), a >= b ? 1.0 : 2.0);
+        }
+    }
+}
+
+TEST(DspPairMath, SquareRootsAreTheLibrarysInEachLane)
+{
+    const double values[] = {0.0, 1e-310, 2.0, 0.25, 1e300, kInf, kNaN};
+    for (double a : values) {
+        double first = 0.0;
+        double second = 0.0;
+        SqrtPair(a, 2.0 * a, first, second);
+        EXPECT_TRUE(SameValue(first, std::sqrt(a))) << a;
+        EXPECT_TRUE(SameValue(second, std::sqrt(2.0 * a))) << a;
+    }
+}
+
+TEST(DspPairMath, ExponentialWithinAFewUlpOfTheLibraryAndExactAtItsLimits)
+{
+    // A sweep across the whole finite range, with the reduction's edges (half-integer multiples of
+    // ln 2) hit on the way, in both lanes.
+    double worst = 0.0;
+    for (double x = -707.9; x < 709.7; x += 0.0137) {
+        for (double probe : {x, 0.5 * std::numbers::ln2 * std::round(x / (0.5 * std::numbers::ln2))}) {
+            if (probe < -707.9 || probe > 709.7)
+                continue;
+            double a = 0.0;
+            double b = 0.0;
+            ExpPair(probe, -probe * 0.5, a, b);
+            const double expectedA = std::exp(probe);
+            const double expectedB = std::exp(-probe * 0.5);
+            worst = std::max({worst, std::fabs(a - expectedA) / expectedA, std::fabs(b - expectedB) / expectedB});
+        }
+    }
+    EXPECT_LT(worst, 1e-15);
+
+    const struct {
+        double x, expected;
+    } limits[] = {{0.0, 1.0},  {-0.0, 1.0},    {-kInf, 0.0}, {-800.0, 0.0}, {-708.5, 0.0},
+                  {kInf, kInf}, {710.0, kInf}, {1e308, kInf}};
+    for (const auto& c : limits) {
+        double a = 0.0;
+        double b = 0.0;
+        ExpPair(c.x, 1.0, a, b);
+        EXPECT_EQ(a, c.expected) << c.x;
+        EXPECT_NEAR(b, std::numbers::e, 1e-15);
+    }
+    double a = 0.0;
+    double b = 0.0;
+    ExpPair(kNaN, -kNaN, a, b);
+    EXPECT_TRUE(std::isnan(a));
+    EXPECT_TRUE(std::isnan(b));
+}
+
+TEST(DspPairMath, AllPassCoefficientMatchesTheTangentFormAcrossTheBand)
+{
+    // The stage's rational tangent against (1 - tan a) / (1 + tan a) from the library, from
+    // 1 Hz up to just below Nyquist, where the coefficient approaches -1.
+    for (double fs : {8000.0, 44100.0, 48000.0, 192000.0}) {
+        SCOPED_TRACE(fs);
+        TQCoreAPF apf;
+        apf.m_piOverFs = std::numbers::pi / fs;
+        double worst = 0.0;
+        for (double f = 1.0; f < 0.5 * fs; f *= 1.01) {
+            apf.CalculateGain(f);
+            const double t = std::tan(f * apf.m_piOverFs);
+            worst = std::max(worst, std::fabs(apf.m_coeff - (1.0 - t) / (1.0 + t)));
+        }
+        EXPECT_LT(worst, 1e-14);
+        // Negative frequencies take the library path: the coefficient exceeds 1 as the formula says.
+        apf.CalculateGain(-100.0);
+        const double t = std::tan(-100.0 * apf.m_piOverFs);
+        EXPECT_DOUBLE_EQ(apf.m_coeff, (1.0 - t) / (1.0 + t));
+    }
+}
