@@ -65,20 +65,47 @@ inline __m128d Exp(__m128d x)
     constexpr double kLn2Low = 1.90821492927058770002e-10;
     constexpr double kLowest = -708.0;
     constexpr double kHighest = 709.78;
-    constexpr double kTaylor[] = {1.6059043836821613e-10, 2.08767569878681e-09, 2.505210838544172e-08,
-                                  2.755731922398589e-07,  2.7557319223985893e-06, 2.48015873015873e-05,
-                                  0.0001984126984126984,  0.001388888888888889,   0.008333333333333333,
-                                  0.041666666666666664,   0.16666666666666666,    0.5,
-                                  1.0,                    1.0};
+    // 1/k! for k = 0..13.
+    constexpr double kTaylor[] = {1.0,
+                                  1.0,
+                                  0.5,
+                                  0.16666666666666666,
+                                  0.041666666666666664,
+                                  0.008333333333333333,
+                                  0.001388888888888889,
+                                  0.0001984126984126984,
+                                  2.48015873015873e-05,
+                                  2.7557319223985893e-06,
+                                  2.755731922398589e-07,
+                                  2.505210838544172e-08,
+                                  2.08767569878681e-09,
+                                  1.6059043836821613e-10};
 
     const __m128d clamped = _mm_min_pd(_mm_max_pd(x, _mm_set1_pd(kLowest)), _mm_set1_pd(kHighest));
     const __m128i n32 = _mm_cvtpd_epi32(_mm_mul_pd(clamped, _mm_set1_pd(kLog2e)));
     const __m128d n = _mm_cvtepi32_pd(n32);
     __m128d r = _mm_sub_pd(clamped, _mm_mul_pd(n, _mm_set1_pd(kLn2High)));
     r = _mm_sub_pd(r, _mm_mul_pd(n, _mm_set1_pd(kLn2Low)));
-    __m128d p = _mm_set1_pd(kTaylor[0]);
-    for (int k = 1; k < 14; ++k)
-        p = _mm_add_pd(_mm_mul_pd(p, r), _mm_set1_pd(kTaylor[k]));
+    // Estrin's scheme: pairs, then pairs of pairs, so the series costs four dependent steps, not
+    // thirteen; the exponentials of the overdrive are chained, and their latency is what counts.
+    auto term = [](double a) { return _mm_set1_pd(a); };
+    auto mulAdd = [](__m128d a, __m128d b, __m128d c) { return _mm_add_pd(a, _mm_mul_pd(b, c)); };
+    const __m128d r2 = _mm_mul_pd(r, r);
+    const __m128d r4 = _mm_mul_pd(r2, r2);
+    const __m128d r8 = _mm_mul_pd(r4, r4);
+    const __m128d q0 = mulAdd(term(kTaylor[0]), term(kTaylor[1]), r);
+    const __m128d q1 = mulAdd(term(kTaylor[2]), term(kTaylor[3]), r);
+    const __m128d q2 = mulAdd(term(kTaylor[4]), term(kTaylor[5]), r);
+    const __m128d q3 = mulAdd(term(kTaylor[6]), term(kTaylor[7]), r);
+    const __m128d q4 = mulAdd(term(kTaylor[8]), term(kTaylor[9]), r);
+    const __m128d q5 = mulAdd(term(kTaylor[10]), term(kTaylor[11]), r);
+    const __m128d q6 = mulAdd(term(kTaylor[12]), term(kTaylor[13]), r);
+    const __m128d s0 = mulAdd(q0, q1, r2);
+    const __m128d s1 = mulAdd(q2, q3, r2);
+    const __m128d s2 = mulAdd(q4, q5, r2);
+    const __m128d t0 = mulAdd(s0, s1, r4);
+    const __m128d t1 = mulAdd(s2, q6, r4);
+    const __m128d p = mulAdd(t0, t1, r8);
 
     // 2^(n-1) times 2, so that n up to 1024 keeps a finite scale; n >= -1021 keeps it normal.
     const __m128i biased = _mm_add_epi32(n32, _mm_set1_epi32(1022));
