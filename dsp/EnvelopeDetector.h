@@ -48,6 +48,10 @@ private:
     double TimeCoefficient(double ms) const;
     // Moves the envelope one sample on and returns it (squared for MS and RMS).
     double Follow(double x);
+#if defined(__SSE2__)
+    static void FollowPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second, double xFirst,
+                           double xSecond, double& eFirst, double& eSecond);
+#endif
     // Records the level shown for the envelope and returns it, in dB where asked.
     double Output(double level);
     double ToDb(double linear) const { return linear <= 0.0 ? m_dbFloor : 20.0 * std::log10(linear); }
@@ -77,6 +81,32 @@ inline double TQCoreEnvelopeDetector::Follow(double x)
     return e;
 }
 
+#if defined(__SSE2__)
+// Follow on two detectors of the same mode, one lane each: the same operations in the same order,
+// so each lane's envelope is the one Follow computes.
+inline void TQCoreEnvelopeDetector::FollowPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second,
+                                               double xFirst, double xSecond, double& eFirst, double& eSecond)
+{
+    const __m128d signClear = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+    const __m128d x = _mm_set_pd(xSecond, xFirst);
+    const bool squared = first.m_mode == DetectionMode::MS || first.m_mode == DetectionMode::RMS;
+    const __m128d v = squared ? _mm_mul_pd(x, x) : _mm_and_pd(x, signClear);
+
+    __m128d e = _mm_set_pd(second.m_envelope, first.m_envelope);
+    const __m128d attack = _mm_cmpgt_pd(v, e);
+    const __m128d coeff = _mm_or_pd(_mm_and_pd(attack, _mm_set_pd(second.m_attackCoeff, first.m_attackCoeff)),
+                                    _mm_andnot_pd(attack, _mm_set_pd(second.m_releaseCoeff, first.m_releaseCoeff)));
+    e = _mm_add_pd(v, _mm_mul_pd(_mm_sub_pd(e, v), coeff));
+    e = _mm_andnot_pd(_mm_cmplt_pd(_mm_and_pd(e, signClear), _mm_set1_pd(kDenormalLimit)), e);
+    e = _mm_andnot_pd(_mm_cmplt_pd(e, _mm_setzero_pd()), e);
+
+    eFirst = _mm_cvtsd_f64(e);
+    eSecond = _mm_cvtsd_f64(_mm_unpackhi_pd(e, e));
+    first.m_envelope = first.m_lastValue = eFirst;
+    second.m_envelope = second.m_lastValue = eSecond;
+}
+#endif
+
 inline double TQCoreEnvelopeDetector::Output(double level)
 {
     if (m_mode == DetectionMode::RMS)
@@ -87,8 +117,17 @@ inline double TQCoreEnvelopeDetector::Output(double level)
 inline void TQCoreEnvelopeDetector::DetectPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second,
                                                double xFirst, double xSecond, double& yFirst, double& ySecond)
 {
-    const double eFirst = first.Follow(xFirst);
-    const double eSecond = second.Follow(xSecond);
+    double eFirst = 0.0;
+    double eSecond = 0.0;
+#if defined(__SSE2__)
+    if (first.m_mode == second.m_mode) {
+        FollowPair(first, second, xFirst, xSecond, eFirst, eSecond);
+    } else
+#endif
+    {
+        eFirst = first.Follow(xFirst);
+        eSecond = second.Follow(xSecond);
+    }
     double rootFirst = 0.0;
     double rootSecond = 0.0;
     SqrtPair(eFirst, eSecond, rootFirst, rootSecond);

@@ -2,6 +2,7 @@
 // checked against the plain conditionals and the C library.
 
 #include "dsp/AllPass.h"
+#include "dsp/EnvelopeDetector.h"
 #include "dsp/PairMath.h"
 
 #include <gtest/gtest.h>
@@ -104,5 +105,41 @@ TEST(DspPairMath, AllPassCoefficientMatchesTheTangentFormAcrossTheBand)
         apf.CalculateGain(-100.0);
         const double t = std::tan(-100.0 * apf.m_piOverFs);
         EXPECT_DOUBLE_EQ(apf.m_coeff, (1.0 - t) / (1.0 + t));
+    }
+}
+
+TEST(DspPairMath, DetectorPairStepsAsTwoSingleSteps)
+{
+    // Same and mixed modes, linear and dB, through loud, tiny (flushed), silent and non-finite input:
+    // the paired step must leave each detector exactly where its own step would.
+    using Mode = TQCoreEnvelopeDetector::DetectionMode;
+    const struct {
+        Mode first, second;
+        bool db;
+    } cases[] = {{Mode::RMS, Mode::RMS, false}, {Mode::PEAK, Mode::PEAK, true}, {Mode::MS, Mode::MS, false},
+                 {Mode::RMS, Mode::PEAK, true}};
+    const double inputs[] = {0.5, -0.9, 1e-20, 0.0, 0.0, -0.3, 1e-200, 0.0, 0.2, 0.1, kInf, kNaN};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.first) << "/" << static_cast<int>(c.second));
+        TQCoreEnvelopeDetector paired[2];
+        TQCoreEnvelopeDetector single[2];
+        for (int side = 0; side < 2; ++side) {
+            const Mode mode = side == 0 ? c.first : c.second;
+            paired[side].Init(48000.0, 1.0 + side, 20.0, side == 0, mode, c.db);
+            single[side].Init(48000.0, 1.0 + side, 20.0, side == 0, mode, c.db);
+        }
+        for (size_t n = 0; n < std::size(inputs); ++n) {
+            const double xFirst = inputs[n];
+            const double xSecond = -0.7 * inputs[n];
+            double yFirst = 0.0;
+            double ySecond = 0.0;
+            TQCoreEnvelopeDetector::DetectPair(paired[0], paired[1], xFirst, xSecond, yFirst, ySecond);
+            EXPECT_TRUE(SameValue(yFirst, single[0].Detect(xFirst))) << n;
+            EXPECT_TRUE(SameValue(ySecond, single[1].Detect(xSecond))) << n;
+            for (int side = 0; side < 2; ++side) {
+                EXPECT_TRUE(SameValue(paired[side].m_envelope, single[side].m_envelope)) << n;
+                EXPECT_TRUE(SameValue(paired[side].m_lastValue, single[side].m_lastValue)) << n;
+            }
+        }
     }
 }
