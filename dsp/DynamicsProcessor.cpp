@@ -1,5 +1,7 @@
 #include "dsp/DynamicsProcessor.h"
 
+#include "dsp/PairMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,16 +26,26 @@ void TQCoreDynamicsProcessor::Init(double sampleRate, double attackMs, double re
 
 double TQCoreDynamicsProcessor::CalculateCompressorGain(double envDb, bool limit) const
 {
+    return DbToGain(CompressorGainDb(envDb, limit));
+}
+
+double TQCoreDynamicsProcessor::CalculateDownwardExpanderGain(double envDb, bool gate) const
+{
+    return DbToGain(ExpanderGainDb(envDb, gate));
+}
+
+double TQCoreDynamicsProcessor::CompressorGainDb(double envDb, bool limit) const
+{
     double slope = limit ? 1.0 : 1.0 - 1.0 / m_ratio;
     const double lo = m_threshold - m_kneeWidth / 2.0;
     const double hi = std::min(m_threshold + m_kneeWidth / 2.0, 0.0);
     // Inside the knee the slope grows linearly from 0 at its bottom to the full slope at its top.
     if (m_kneeWidth > 0.0 && envDb > lo && envDb < m_threshold + m_kneeWidth / 2.0)
         slope *= (envDb - lo) / (hi - lo);
-    return DbToGain(std::min((m_threshold - envDb) * slope, 0.0));
+    return std::min((m_threshold - envDb) * slope, 0.0);
 }
 
-double TQCoreDynamicsProcessor::CalculateDownwardExpanderGain(double envDb, bool gate) const
+double TQCoreDynamicsProcessor::ExpanderGainDb(double envDb, bool gate) const
 {
     double slope = gate ? -1.0 : 1.0 / m_ratio - 1.0;
     const double lo = m_threshold - m_kneeWidth / 2.0;
@@ -41,17 +53,17 @@ double TQCoreDynamicsProcessor::CalculateDownwardExpanderGain(double envDb, bool
     // Inside the knee the slope shrinks from the full slope at its bottom to 0 at its top.
     if (m_kneeWidth > 0.0 && envDb > lo && envDb < m_threshold + m_kneeWidth / 2.0)
         slope *= (envDb - hi) / (lo - hi);
-    return DbToGain(std::min((m_threshold - envDb) * slope, 0.0));
+    return std::min((m_threshold - envDb) * slope, 0.0);
 }
 
-double TQCoreDynamicsProcessor::GainFor(double envDb) const
+double TQCoreDynamicsProcessor::GainDbFor(double envDb) const
 {
     switch (m_mode) {
-    case DynamicsMode::COMPRESSOR: return CalculateCompressorGain(envDb, false);
-    case DynamicsMode::LIMITER: return CalculateCompressorGain(envDb, true);
-    case DynamicsMode::EXPANDER: return CalculateDownwardExpanderGain(envDb, false);
-    case DynamicsMode::GATE: return CalculateDownwardExpanderGain(envDb, true);
-    default: return 1.0;
+    case DynamicsMode::COMPRESSOR: return CompressorGainDb(envDb, false);
+    case DynamicsMode::LIMITER: return CompressorGainDb(envDb, true);
+    case DynamicsMode::EXPANDER: return ExpanderGainDb(envDb, false);
+    case DynamicsMode::GATE: return ExpanderGainDb(envDb, true);
+    default: return 0.0; // unity
     }
 }
 
@@ -62,8 +74,10 @@ void TQCoreDynamicsProcessor::ProcessAudioFrame(double inL, double inR, double* 
     double envR = 0.0;
     TQCoreEnvelopeDetector::DetectPair(m_detectorLeft, m_detectorRight, m_externalKey ? m_keyLeft : inL,
                                        m_externalKey ? m_keyRight : inR, envL, envR);
-    const double gL = GainFor(envL);
-    const double gR = GainFor(envR);
+    // Both channels' gains from one paired exponential; 0 dB gives exactly 1.
+    double gL = 1.0;
+    double gR = 1.0;
+    ExpPair(GainDbFor(envL) * kLn10Over20, GainDbFor(envR) * kLn10Over20, gL, gR);
     *outL = inL * gL * m_outputGain;
     *outR = inR * gR * m_outputGain;
     if (gainL)

@@ -38,7 +38,10 @@ public:
     DynamicsMode m_mode = DynamicsMode::COMPRESSOR;
 
 private:
-    double GainFor(double envDb) const;
+    // Gain in dB (0 or less) of the current mode for an envelope in dB.
+    double GainDbFor(double envDb) const;
+    double CompressorGainDb(double envDb, bool limit) const;
+    double ExpanderGainDb(double envDb, bool gate) const;
 };
 
 } // namespace ThornCore
