@@ -34,6 +34,39 @@ unsigned int roundToListIndex(float x) {
     return unsigned(std::max(0, roundToInt(x)));
 }
 
+// Writes a plain value into the record's variable: a smoothed float or double only moves its
+// smoothing target, an int takes toInt(plain), a list index rounds. Returns whether the change
+// is to be reported: everything but an unchanged list index is.
+bool writePlainValue(CUICtrl& ctrl, float plain, bool smoothed, int (*toInt)(float)) {
+    switch (ctrl.dataType) {
+    case CTRLDATA_INT:
+        if (ctrl.intVariable)
+            *ctrl.intVariable = toInt(plain);
+        return true;
+    case CTRLDATA_FLOAT:
+        if (smoothed)
+            ctrl.smoothingTarget = plain;
+        else if (ctrl.floatVariable)
+            *ctrl.floatVariable = plain;
+        return true;
+    case CTRLDATA_DOUBLE:
+        if (smoothed)
+            ctrl.smoothingTarget = plain;
+        else if (ctrl.doubleVariable)
+            *ctrl.doubleVariable = double(plain);
+        return true;
+    case CTRLDATA_LIST_INDEX: {
+        const unsigned int index = roundToListIndex(plain);
+        if (!ctrl.listIndexVariable || *ctrl.listIndexVariable == index)
+            return false;
+        *ctrl.listIndexVariable = index;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 void initJoystickRecord(CUICtrl& ctrl, const char* name, uint32_t controller) {
     std::strcpy(ctrl.name, name);
     ctrl.midiStatus = 0xB0;
@@ -216,33 +249,8 @@ void CPlugIn::setNormalizedParameter(CUICtrl* ctrl, float value, bool skipSmooth
     if (!ctrl || ctrl->dataType > CTRLDATA_LIST_INDEX)
         return;
     const float plain = ctrl->minValue + (ctrl->maxValue - ctrl->minValue) * value;
-    const bool smoothed = ctrl->smoothingEnabled && !skipSmoothing;
-    switch (ctrl->dataType) {
-    case CTRLDATA_INT:
-        if (ctrl->intVariable)
-            *ctrl->intVariable = roundToInt(plain);
-        break;
-    case CTRLDATA_FLOAT:
-        if (smoothed)
-            ctrl->smoothingTarget = plain;
-        else if (ctrl->floatVariable)
-            *ctrl->floatVariable = plain;
-        break;
-    case CTRLDATA_DOUBLE:
-        if (smoothed)
-            ctrl->smoothingTarget = plain;
-        else if (ctrl->doubleVariable)
-            *ctrl->doubleVariable = double(plain);
-        break;
-    case CTRLDATA_LIST_INDEX: {
-        const unsigned int index = roundToListIndex(plain);
-        if (!ctrl->listIndexVariable || *ctrl->listIndexVariable == index)
-            return;
-        *ctrl->listIndexVariable = index;
-        break;
-    }
-    }
-    userInterfaceChange(int(ctrl->controlID));
+    if (writePlainValue(*ctrl, plain, ctrl->smoothingEnabled && !skipSmoothing, roundToInt))
+        userInterfaceChange(int(ctrl->controlID));
 }
 
 void CPlugIn::setParameterValue(uint32_t index, float plain) {
@@ -250,35 +258,12 @@ void CPlugIn::setParameterValue(uint32_t index, float plain) {
         setParameterValue(m_controlTable[index], plain);
 }
 
+// Plain values set an int by truncation, where normalized ones round.
 void CPlugIn::setParameterValue(CUICtrl* ctrl, float plain) {
     if (!ctrl || ctrl->dataType > CTRLDATA_LIST_INDEX)
         return;
-    switch (ctrl->dataType) {
-    case CTRLDATA_INT:
-        if (ctrl->intVariable)
-            *ctrl->intVariable = truncateToInt(plain);
-        break;
-    case CTRLDATA_FLOAT:
-        if (ctrl->smoothingEnabled)
-            ctrl->smoothingTarget = plain;
-        else if (ctrl->floatVariable)
-            *ctrl->floatVariable = plain;
-        break;
-    case CTRLDATA_DOUBLE:
-        if (ctrl->smoothingEnabled)
-            ctrl->smoothingTarget = plain;
-        else if (ctrl->doubleVariable)
-            *ctrl->doubleVariable = double(plain);
-        break;
-    case CTRLDATA_LIST_INDEX: {
-        const unsigned int index = roundToListIndex(plain);
-        if (!ctrl->listIndexVariable || *ctrl->listIndexVariable == index)
-            return;
-        *ctrl->listIndexVariable = index;
-        break;
-    }
-    }
-    userInterfaceChange(int(ctrl->controlID));
+    if (writePlainValue(*ctrl, plain, ctrl->smoothingEnabled, truncateToInt))
+        userInterfaceChange(int(ctrl->controlID));
 }
 
 float CPlugIn::getParameterValue(uint32_t index) const {

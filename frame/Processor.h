@@ -174,6 +174,7 @@ private:
     void setPlugInBypass(bool bypass);
     void setPlugInJoystick(float x, float y);
     float plugInValueForSave(uint32_t index) const;
+    void plugInJoystick(float& x, float& y) const;
     void recallFactoryPreset(int32 listPosition);
     int presetSlotOfListPosition(int32 listPosition) const;
     void setHostValueAndTellEditor(ParamID id, ParamValue value);

@@ -53,6 +53,25 @@ bool hasStreamValue(const CUICtrl& ctrl)
     return ctrl.dataType <= CTRLDATA_LIST_INDEX;
 }
 
+float clampToRecord(const CUICtrl& ctrl, float value);
+
+// Reads every stored record value in list order and hands each, held to its record's range,
+// to apply(index, value); false when the stream ends early.
+template <typename Apply>
+bool readRecordValues(IBStreamer& stream, const CPlugIn& plugIn, Apply apply)
+{
+    for (uint32_t i = 0; i < plugIn.m_controlCount; ++i) {
+        const CUICtrl& ctrl = *plugIn.m_controlTable[i];
+        if (!hasStreamValue(ctrl))
+            continue;
+        float value = 0.0f;
+        if (!readRecordValue(stream, ctrl, value))
+            return false;
+        apply(i, clampToRecord(ctrl, value));
+    }
+    return true;
+}
+
 // A stream may come from anywhere: a value outside the record's range (or not a number) is
 // held to the range before it reaches the plug-in or the host parameter.
 float clampToRange(float value, float lowest, float highest)
@@ -135,6 +154,14 @@ void Processor::setPlugInJoystick(float x, float y)
     }
 }
 
+void Processor::plugInJoystick(float& x, float& y) const
+{
+    if (blocksRunning())
+        m_handOver.joystick(x, y);
+    else
+        m_plugIn->getVectorJSValues(x, y);
+}
+
 float Processor::plugInValueForSave(uint32_t index) const
 {
     return blocksRunning() ? m_handOver.recordValue(index) : m_plugIn->getParameterValue(index);
@@ -150,15 +177,8 @@ tresult Processor::setState(IBStream* state)
     uint64 version = 0;
     if (!stream.readInt64u(version))
         return kResultFalse;
-    for (uint32_t i = 0; i < m_plugIn->m_controlCount; ++i) {
-        const CUICtrl& ctrl = *m_plugIn->m_controlTable[i];
-        if (!hasStreamValue(ctrl))
-            continue;
-        float value = 0.0f;
-        if (!readRecordValue(stream, ctrl, value))
-            return kResultFalse;
-        setPlugInPlain(i, clampToRecord(ctrl, value));
-    }
+    if (!readRecordValues(stream, *m_plugIn, [this](uint32_t i, float value) { setPlugInPlain(i, value); }))
+        return kResultFalse;
     int16 bypass = 0;
     if (!stream.readInt16(bypass))
         return kResultFalse;
@@ -172,10 +192,7 @@ tresult Processor::setState(IBStream* state)
     const bool haveY = stream.readFloat(y);
     float currentX = 0.0f;
     float currentY = 0.0f;
-    if (blocksRunning())
-        m_handOver.joystick(currentX, currentY);
-    else
-        m_plugIn->getVectorJSValues(currentX, currentY);
+    plugInJoystick(currentX, currentY);
     setPlugInJoystick(clampToRange(x, -1.0f, 1.0f), haveY ? clampToRange(y, -1.0f, 1.0f) : currentY);
     return haveY ? kResultOk : kResultFalse;
 }
@@ -195,10 +212,7 @@ tresult Processor::getState(IBStream* state)
     const bool bypass = blocksRunning() ? m_handOver.bypass() : m_bypass;
     float x = 0.0f;
     float y = 0.0f;
-    if (blocksRunning())
-        m_handOver.joystick(x, y);
-    else
-        m_plugIn->getVectorJSValues(x, y);
+    plugInJoystick(x, y);
     if (!stream.writeInt16(bypass ? 1 : 0) || !stream.writeFloat(x) || !stream.writeFloat(y))
         return kResultFalse;
     return kResultOk;
@@ -212,16 +226,12 @@ tresult Processor::setComponentState(IBStream* state)
     uint64 version = 0;
     if (!stream.readInt64u(version))
         return kResultFalse;
-    for (uint32_t i = 0; i < m_plugIn->m_controlCount; ++i) {
-        const CUICtrl& ctrl = *m_plugIn->m_controlTable[i];
-        if (!hasStreamValue(ctrl))
-            continue;
-        float value = 0.0f;
-        if (!readRecordValue(stream, ctrl, value))
-            return kResultFalse;
+    const bool complete = readRecordValues(stream, *m_plugIn, [this](uint32_t i, float value) {
         if (Parameter* p = getParameterObject(i))
-            EditController::setParamNormalized(i, p->toNormalized(clampToRecord(ctrl, value)));
-    }
+            EditController::setParamNormalized(i, p->toNormalized(value));
+    });
+    if (!complete)
+        return kResultFalse;
     int16 bypass = 0;
     if (!stream.readInt16(bypass))
         return kResultFalse;
