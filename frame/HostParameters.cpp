@@ -60,9 +60,8 @@ void setTexts(ParameterInfo& info, const TChar* title, const TChar* units)
 
 } // namespace
 
-LogParameter::LogParameter(const TChar* title, ParamID tag, const TChar* units, ParamValue minPlain,
-                           ParamValue maxPlain, ParamValue defaultPlain, int32 stepCount, int32 flags,
-                           UnitID unitID)
+TaperedParameter::TaperedParameter(const TChar* title, ParamID tag, const TChar* units, ParamValue minPlain,
+                                   ParamValue maxPlain, int32 stepCount, int32 flags, UnitID unitID)
     : m_min(minPlain), m_max(maxPlain)
 {
     setTexts(info, title, units);
@@ -70,7 +69,33 @@ LogParameter::LogParameter(const TChar* title, ParamID tag, const TChar* units, 
     info.stepCount = stepCount;
     info.flags = flags;
     info.unitId = unitID;
+}
+
+void TaperedParameter::setDefaultPlain(ParamValue defaultPlain)
+{
     info.defaultNormalizedValue = valueNormalized = toNormalized(defaultPlain);
+}
+
+void TaperedParameter::toString(ParamValue normalized, String128 string) const
+{
+    printPlain(toPlain(normalized), precision, string);
+}
+
+bool TaperedParameter::fromString(const TChar* string, ParamValue& normalized) const
+{
+    ParamValue plain = 0;
+    if (!parsePlain(string, plain))
+        return false;
+    normalized = toNormalized(plain);
+    return true;
+}
+
+LogParameter::LogParameter(const TChar* title, ParamID tag, const TChar* units, ParamValue minPlain,
+                           ParamValue maxPlain, ParamValue defaultPlain, int32 stepCount, int32 flags,
+                           UnitID unitID)
+    : TaperedParameter(title, tag, units, minPlain, maxPlain, stepCount, flags, unitID)
+{
+    setDefaultPlain(defaultPlain);
 }
 
 ParamValue LogParameter::toPlain(ParamValue normalized) const
@@ -86,31 +111,12 @@ ParamValue LogParameter::toNormalized(ParamValue plain) const
     return float(std::pow(10.0, (x - 1.0) / 0.4166666666666667));
 }
 
-void LogParameter::toString(ParamValue normalized, String128 string) const
-{
-    printPlain(toPlain(normalized), precision, string);
-}
-
-bool LogParameter::fromString(const TChar* string, ParamValue& normalized) const
-{
-    ParamValue plain = 0;
-    if (!parsePlain(string, plain))
-        return false;
-    normalized = toNormalized(plain);
-    return true;
-}
-
 VoltOctaveParameter::VoltOctaveParameter(const TChar* title, ParamID tag, const TChar* units, ParamValue minPlain,
                                          ParamValue maxPlain, ParamValue defaultPlain, int32 stepCount, int32 flags,
                                          UnitID unitID)
-    : m_min(minPlain), m_max(maxPlain)
+    : TaperedParameter(title, tag, units, minPlain, maxPlain, stepCount, flags, unitID)
 {
-    setTexts(info, title, units);
-    info.id = tag;
-    info.stepCount = stepCount;
-    info.flags = flags;
-    info.unitId = unitID;
-    info.defaultNormalizedValue = valueNormalized = toNormalized(defaultPlain);
+    setDefaultPlain(defaultPlain);
 }
 
 ParamValue VoltOctaveParameter::toPlain(ParamValue normalized) const
@@ -123,20 +129,6 @@ ParamValue VoltOctaveParameter::toPlain(ParamValue normalized) const
 ParamValue VoltOctaveParameter::toNormalized(ParamValue plain) const
 {
     return fastlog2(float(plain / m_min)) / fastlog2(float(m_max / m_min));
-}
-
-void VoltOctaveParameter::toString(ParamValue normalized, String128 string) const
-{
-    printPlain(toPlain(normalized), precision, string);
-}
-
-bool VoltOctaveParameter::fromString(const TChar* string, ParamValue& normalized) const
-{
-    ParamValue plain = 0;
-    if (!parsePlain(string, plain))
-        return false;
-    normalized = toNormalized(plain);
-    return true;
 }
 
 PeakParameter::PeakParameter(int32 flags, int32 tag, const TChar* title)
