@@ -13,26 +13,29 @@ uint32_t CVSTMidiEventList::getEventCount()
     return count > 0 ? uint32_t(count) : 0;
 }
 
-bool CVSTMidiEventList::deliver(const Event& event)
+bool deliverNoteEvent(CPlugIn& plugIn, const Event& event)
 {
-    if (!m_plugIn)
-        return false;
     switch (event.type) {
     case Event::kNoteOnEvent:
-        m_plugIn->midiNoteOn(uint32_t(event.noteOn.channel), uint32_t(event.noteOn.pitch),
-                             scaleTo127(event.noteOn.velocity));
+        plugIn.midiNoteOn(uint32_t(event.noteOn.channel), uint32_t(event.noteOn.pitch),
+                          scaleTo127(event.noteOn.velocity));
         return true;
     case Event::kNoteOffEvent:
-        m_plugIn->midiNoteOff(uint32_t(event.noteOff.channel), uint32_t(event.noteOff.pitch),
-                              scaleTo127(event.noteOff.velocity), false);
+        plugIn.midiNoteOff(uint32_t(event.noteOff.channel), uint32_t(event.noteOff.pitch),
+                           scaleTo127(event.noteOff.velocity), false);
         return true;
     case Event::kPolyPressureEvent:
-        m_plugIn->midiMessage(uint8_t(event.polyPressure.channel), 0xA0, uint8_t(event.polyPressure.pitch),
-                              uint8_t(scaleTo127(event.polyPressure.pressure)));
+        plugIn.midiMessage(uint8_t(event.polyPressure.channel), 0xA0, uint8_t(event.polyPressure.pitch),
+                           uint8_t(scaleTo127(event.polyPressure.pressure)));
         return true;
     default:
         return false;
     }
+}
+
+bool CVSTMidiEventList::deliver(const Event& event)
+{
+    return m_plugIn && deliverNoteEvent(*m_plugIn, event);
 }
 
 bool CVSTMidiEventList::fireMidiEvent(uint32_t sampleOffset)

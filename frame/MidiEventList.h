@@ -14,6 +14,10 @@ inline uint32_t scaleTo127(float v)
     return scaled > 0.0f ? (scaled < 127.0f ? uint32_t(int(scaled)) : 127u) : 0u;
 }
 
+// Hands a note-on, note-off or poly-pressure event to the plug-in's MIDI hooks; false (and
+// nothing delivered) for every other kind of event.
+bool deliverNoteEvent(CPlugIn& plugIn, const Steinberg::Vst::Event& event);
+
 class CVSTMidiEventList : public IMidiEventList {
 public:
     explicit CVSTMidiEventList(CPlugIn* plugIn) : m_plugIn(plugIn) {}

@@ -318,24 +318,11 @@ void Processor::deliverFixedParameter(ParamID id, float v)
 
 bool Processor::doProcessEvent(Event& event)
 {
-    switch (event.type) {
-    case Event::kNoteOnEvent:
-        m_plugIn->midiNoteOn(uint32_t(event.noteOn.channel), uint32_t(event.noteOn.pitch),
-                             scaleTo127(event.noteOn.velocity));
-        return true;
-    case Event::kNoteOffEvent:
-        m_plugIn->midiNoteOff(uint32_t(event.noteOff.channel), uint32_t(event.noteOff.pitch),
-                              scaleTo127(event.noteOff.velocity), false);
-        return true;
-    case Event::kPolyPressureEvent:
-        m_plugIn->midiMessage(uint8_t(event.polyPressure.channel), 0xA0, uint8_t(event.polyPressure.pitch),
-                              uint8_t(scaleTo127(event.polyPressure.pressure)));
+    // Poly pressure is delivered but does not count as a handled note.
+    if (deliverNoteEvent(*m_plugIn, event))
+        return event.type != Event::kPolyPressureEvent;
+    if (event.type != Event::kChordEvent)
         return false;
-    case Event::kChordEvent:
-        break;
-    default:
-        return false;
-    }
     // A tagged chord carries one raw MIDI message: root = channel, bass note = status,
     // mask = data 1, text length = data 2 (so the length says nothing about the text).
     if (!isSockMidiText(event.chord.text))
