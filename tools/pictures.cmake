@@ -33,7 +33,9 @@ set(_pictures_stamp ${PROJECT_BINARY_DIR}/pictures.stamp)
 add_custom_command(
   OUTPUT ${_pictures_stamp}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${VANTREL_PICTURES_DIR}
-  COMMAND picture_generator ${VANTREL_PICTURES_DIR} 3
+  # fontconfig keeps its caches for the life of a process; a sanitizer build of this build
+  # tool must not fail on them.
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:picture_generator> ${VANTREL_PICTURES_DIR} 3
   COMMAND ${CMAKE_COMMAND} -E touch ${_pictures_stamp}
   DEPENDS picture_generator
   COMMENT "Drawing the editor's pictures into ${VANTREL_PICTURES_DIR}"
