@@ -37,11 +37,7 @@ void COnOffButton::draw(CDrawContext* context) {
 CMouseEventResult COnOffButton::onMouseDown(CPoint&, const CButtonState& buttons) {
     if (!buttons.isLeftButton())
         return kMouseEventNotHandled;
-    beginEdit();
-    setValue(getValue() == getMax() ? getMin() : getMax());
-    invalid();
-    valueChanged();
-    endEdit();
+    toggleAsOneEdit();
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 }
 
@@ -125,11 +121,7 @@ void CMovieButton::draw(CDrawContext* context) {
 CMouseEventResult CMovieButton::onMouseDown(CPoint&, const CButtonState& buttons) {
     if (!buttons.isLeftButton())
         return kMouseEventNotHandled;
-    beginEdit();
-    setValue(getValue() == getMax() ? getMin() : getMax());
-    invalid();
-    valueChanged();
-    endEdit();
+    toggleAsOneEdit();
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 }
 

@@ -70,4 +70,19 @@ void CControl::setDirty(bool dirty) {
         m_oldValue = m_value;
 }
 
+CMouseEventResult CControl::endDragEdit() {
+    if (!isEditing())
+        return kMouseEventNotHandled;
+    endEdit();
+    return kMouseEventHandled;
+}
+
+void CControl::toggleAsOneEdit() {
+    beginEdit();
+    setValue(getValue() == getMax() ? getMin() : getMax());
+    invalid();
+    valueChanged();
+    endEdit();
+}
+
 }  // namespace VSTGUI

@@ -59,6 +59,11 @@ public:
     void setDirty(bool dirty = true) override;
 
 protected:
+    // The release that ends a drag: closes the gesture the press opened.
+    CMouseEventResult endDragEdit();
+    // A two-state press: flips between min and max as one whole gesture.
+    void toggleAsOneEdit();
+
     IControlListener* m_listener;
     int32 m_tag;
     float m_value = 0.f;

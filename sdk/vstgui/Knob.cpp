@@ -96,10 +96,7 @@ CMouseEventResult CKnob::onMouseMoved(CPoint& where, const CButtonState& buttons
 }
 
 CMouseEventResult CKnob::onMouseUp(CPoint&, const CButtonState&) {
-    if (!isEditing())
-        return kMouseEventNotHandled;
-    endEdit();
-    return kMouseEventHandled;
+    return endDragEdit();
 }
 
 CMouseEventResult CKnob::onMouseCancel() {

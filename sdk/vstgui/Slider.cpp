@@ -108,10 +108,7 @@ CMouseEventResult CSlider::onMouseMoved(CPoint& where, const CButtonState& butto
 }
 
 CMouseEventResult CSlider::onMouseUp(CPoint&, const CButtonState&) {
-    if (!isEditing())
-        return kMouseEventNotHandled;
-    endEdit();
-    return kMouseEventHandled;
+    return endDragEdit();
 }
 
 CMouseEventResult CSlider::onMouseCancel() {

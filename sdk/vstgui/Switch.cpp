@@ -52,10 +52,7 @@ CMouseEventResult CSwitchBase::onMouseMoved(CPoint& where, const CButtonState& b
 }
 
 CMouseEventResult CSwitchBase::onMouseUp(CPoint&, const CButtonState&) {
-    if (!isEditing())
-        return kMouseEventNotHandled;
-    endEdit();
-    return kMouseEventHandled;
+    return endDragEdit();
 }
 
 CMouseEventResult CSwitchBase::onMouseCancel() {
