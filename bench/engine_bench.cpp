@@ -20,6 +20,9 @@ namespace {
 
 namespace ID = DelayControlID;
 constexpr int kBlock = 512;
+// Blocks processed between two clock reads, so that reading the clock (tens of nanoseconds)
+// does not weigh on the cheap configurations.
+constexpr int kBlocksPerTiming = 16;
 constexpr int kSampleRate = 48000;
 
 using Settings = std::vector<std::pair<int, double>>;
@@ -54,12 +57,14 @@ void TimeBlocks(benchmark::State& state, StereoDelayTQSock& plugIn, bool silent)
     double frames = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        plugIn.processVSTAudioBuffer(inputs, outputs, 2, kBlock);
+        for (int block = 0; block < kBlocksPerTiming; ++block) {
+            plugIn.processVSTAudioBuffer(inputs, outputs, 2, kBlock);
+            benchmark::DoNotOptimize(outLeft.data());
+        }
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        benchmark::DoNotOptimize(outLeft.data());
         state.SetIterationTime(elapsed.count());
         totalNs += elapsed.count() * 1e9;
-        frames += kBlock;
+        frames += double(kBlock) * kBlocksPerTiming;
     }
     const double nsPerFrame = totalNs / frames;
     state.counters["ns_per_frame"] = nsPerFrame;
