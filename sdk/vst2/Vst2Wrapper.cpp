@@ -1,5 +1,7 @@
 #include "sdk/vst2/Vst2Wrapper.h"
 
+#include "sdk/vst3/HostContext.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -626,16 +628,7 @@ VstIntPtr Vst2Wrapper::parameterProperties(VstInt32 index, VstParameterPropertie
 
 tresult Vst2Wrapper::queryInterface(const TUID iid, void** obj)
 {
-    if (!obj)
-        return kInvalidArgument;
-    if (queryAs<IComponentHandler>(this, iid, obj) || queryAs<IHostApplication>(this, iid, obj))
-        return kResultOk;
-    if (iidEqual(iid, FUnknown::iid.toTUID())) {
-        *obj = static_cast<FUnknown*>(static_cast<IComponentHandler*>(this));
-        return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
+    return queryHostContext(this, iid, obj);
 }
 
 tresult Vst2Wrapper::getName(String128 name)

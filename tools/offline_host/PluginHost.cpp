@@ -1,5 +1,7 @@
 #include "tools/offline_host/PluginHost.h"
 
+#include "sdk/vst3/HostContext.h"
+
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -45,16 +47,7 @@ PluginHost::~PluginHost() { finish(); }
 
 tresult PluginHost::queryInterface(const TUID iid, void** obj)
 {
-    if (!obj)
-        return kInvalidArgument;
-    if (queryAs<IComponentHandler>(this, iid, obj) || queryAs<IHostApplication>(this, iid, obj))
-        return kResultOk;
-    if (iidEqual(iid, FUnknown::iid.toTUID())) {
-        *obj = static_cast<FUnknown*>(static_cast<IComponentHandler*>(this));
-        return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
+    return queryHostContext(this, iid, obj);
 }
 
 tresult PluginHost::getName(String128 name)
