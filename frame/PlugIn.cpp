@@ -13,20 +13,20 @@ std::string& modulePath() {
     return path;
 }
 
-// floor(x + 0.5) as an int, saturated at the ends of the range; NaN becomes 0. Values from
-// hosts and stored states are not trusted to be finite.
-int roundToInt(float x) {
-    const double rounded = std::floor(double(x) + 0.5);
-    if (!(rounded == rounded))
+// A whole-numbered double as an int, saturated at the ends of the range; NaN becomes 0.
+// Values from hosts and stored states are not trusted to be finite.
+int saturateToInt(double whole) {
+    if (!(whole == whole))
         return 0;
-    return int(std::clamp(rounded, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    return int(std::clamp(whole, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
+int roundToInt(float x) {
+    return saturateToInt(std::floor(double(x) + 0.5));
 }
 
 int truncateToInt(float x) {
-    const double truncated = std::trunc(double(x));
-    if (!(truncated == truncated))
-        return 0;
-    return int(std::clamp(truncated, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    return saturateToInt(std::trunc(double(x)));
 }
 
 // A list index is never negative.
