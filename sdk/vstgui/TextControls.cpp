@@ -96,7 +96,7 @@ void CParamDisplay::drawPlatformText(CDrawContext* context, IPlatformString* str
 }
 
 CTextLabel::CTextLabel(const CRect& size, UTF8StringPtr text, CBitmap* background, int32 style)
-    : CParamDisplay(size, background, style), m_text(text ? text : "") {}
+    : CParamDisplay(size, background, style), m_text(Utf8::repaired(text ? text : "")) {}
 
 void CTextLabel::setText(UTF8StringPtr text) {
     // Text that is not UTF-8 (a legacy file, a cut sequence) is converted, so drawing and
