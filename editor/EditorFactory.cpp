@@ -1,0 +1,3 @@
+#include "editor/EditorFactory.h"
+
+IDelayEditor* CreateDelayEditor() { return nullptr; }

@@ -1,0 +1,5 @@
+# The editor window, its main panel and the factory the plug-in registers.
+vantrel_library(editor_window
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/EditorFactory.cpp
+  LIBS editor widgets engine)
