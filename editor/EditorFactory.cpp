@@ -1,3 +1,5 @@
 #include "editor/EditorFactory.h"
 
-IDelayEditor* CreateDelayEditor() { return nullptr; }
+#include "editor/RavoziDerirOZOZAZ.h"
+
+IDelayEditor* CreateDelayEditor() { return new VSTGUI::RavoziDerirOZOZAZ(); }
