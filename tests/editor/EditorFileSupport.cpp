@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace editortest {
 
-TempHome::TempHome() {
+TempHome::TempHome() : m_previousHome(UserFolders::homeFolder()) {
     std::string pattern = (fs::temp_directory_path() / "vantrel-home-XXXXXX").string();
     m_path = ::mkdtemp(pattern.data()) ? pattern : std::string();
     ::chmod(m_path.c_str(), 0755);
@@ -25,7 +25,7 @@ TempHome::TempHome() {
 }
 
 TempHome::~TempHome() {
-    UserFolders::overrideHome("");
+    UserFolders::overrideHome(m_previousHome);
     std::error_code ignored;
     fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ignored);
     for (const auto& entry : fs::recursive_directory_iterator(m_path, ignored))

@@ -10,7 +10,7 @@
 namespace editortest {
 
 // A fresh folder under the system's temporary folder, used as the user's home while the
-// object lives; removed with its content afterwards.
+// object lives; removed with its content afterwards, when the home in use before comes back.
 class TempHome {
 public:
     TempHome();
@@ -22,6 +22,7 @@ public:
     std::string presetsRoot() const;  // ends with '/'
 
 private:
+    std::string m_previousHome;
     std::string m_path;
 };
 
