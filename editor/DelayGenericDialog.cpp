@@ -16,6 +16,8 @@ DelayGenericDialog::DelayGenericDialog(const CRect& size, IControlListener* list
                                        CBitmap* background)
     : CViewContainer(size), m_scale(scale), m_listener(listener) {
     setBackground(background);
+    // Only the picture draws: its rounded corners show what lies behind.
+    setBackgroundColor(kTransparentCColor);
     const double width = size.getWidth();
 
     const double titleLeft = Scaled(25, scale);

@@ -84,6 +84,8 @@ DelayOptionsDialog::DelayOptionsDialog(const CRect& size, float scale, CBitmap* 
       m_optionTexts{{"75%", "100%", "125%", "150%", "175%", "200%"}, {"On", "Off"}, {"On", "Off"},
                     {"1", "2", "3", "4", "5"}} {
     setBackground(background);
+    // Only the picture draws: its rounded corners show what lies behind.
+    setBackgroundColor(kTransparentCColor);
     const auto at = [scale](double left, double top, double width, double height) {
         return CRect(Scaled(left, scale), Scaled(top, scale), Scaled(left, scale) + Scaled(width, scale),
                      Scaled(top, scale) + Scaled(height, scale));

@@ -202,7 +202,8 @@ void DelayDataBrowserPresets::ClearAllCells() {
 DelayPresetsDialog::DelayPresetsDialog(const CRect& size, float scale, IControlListener* listener,
                                        CBitmap* background)
     : CViewContainer(size) {
-    setTransparency(true);
+    // No fill colour, only the picture (a transparent container would not draw its picture).
+    setBackgroundColor(kTransparentCColor);
     setBackground(background);
     const double s15 = Scaled(15, scale);
     const double s30 = Scaled(30, scale);

@@ -18,6 +18,8 @@ DelaySavePresetDlg::DelaySavePresetDlg(const CRect& size, CBitmap* background, I
                                        float scale)
     : CViewContainer(size) {
     setBackground(background);
+    // Only the picture draws: its rounded corners show what lies behind.
+    setBackgroundColor(kTransparentCColor);
     const auto rect = [scale](double l, double t, double r, double b) {
         return CRect(Scaled(l, scale), Scaled(t, scale), Scaled(r, scale), Scaled(b, scale));
     };

@@ -432,3 +432,57 @@ TEST_F(EditorFlows, ResizeThroughTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every dialog as the window shows it, at "100%" and "200%", saved for a human to look at
+// (editor_renders/ of the build folder); the probes check the grey-out behind each dialog.
+TEST_F(EditorFlows, RendersEveryDialogInTheWindow) {
+    for (int i = 0; i < 12; ++i)
+        editortest::writeFile(userFolder() + "Preset " + std::to_string(i + 1) + ".txt",
+                              "Author:Ann\nDescription:A short echo for preset " + std::to_string(i + 1) + "\n");
+    editortest::makeFolder(home->presetsRoot() + "Factory");
+    for (double scale : {0.6, 1.0}) {
+        const std::string size = scale < 0.7 ? "100" : "200";
+        open(scale);
+        cairo_surface_t* plain = window->render();
+        const CRect panelArea = editor_test::frameRectOf(&window->panel());
+        const double plainBrightness = editor_test::meanColour(plain, panelArea).brightness();
+        cairo_surface_destroy(plain);
+
+        const auto shoot = [&](const std::string& name) {
+            window->saveRender("dialog-" + name + "-" + size);
+            cairo_surface_t* image = window->render();
+            EXPECT_LT(editor_test::meanColour(image, panelArea).brightness(), plainBrightness) << name;
+            cairo_surface_destroy(image);
+        };
+        click(frame(), TAG_SAVE_BUTTON);
+        shoot("save");
+        saveAs("Preset 1");
+        shoot("overwrite");
+        click(editor().m_genericDialog, TAG_GENERIC_DIALOG_CLOSE);
+        click(editor().savePresetDialog(), TAG_SAVE_DIALOG_CANCEL);
+        click(frame(), TAG_OPTIONS_BUTTON);
+        shoot("options");
+        click(frame(), TAG_PRESETS_BUTTON);
+        const auto& names = editor().presetsDialog()->m_presetNames;
+        const auto user = std::find(editor().presetsDialog()->m_folderNames.begin(),
+                                    editor().presetsDialog()->m_folderNames.end(), "User");
+        if (user != editor().presetsDialog()->m_folderNames.begin()) {
+            editor().presetsDialog()->m_folderDelegate->m_selectedCell =
+                int(user - editor().presetsDialog()->m_folderNames.begin());
+            editor().presetsDialog()->LoadPresetNames();
+        }
+        ASSERT_FALSE(names.empty());
+        editor().LoadPreset(names[0]);
+        shoot("presets");
+        click(frame(), TAG_LOGO);
+        shoot("about");
+        click(editor().m_genericDialog, TAG_GENERIC_DIALOG_CLOSE);
+        editortest::writeFile(userFolder() + "Broken.txt", "no header\n");
+        editor().LoadPreset("Broken");
+        shoot("error");
+    }
+}
+
+}  // namespace
