@@ -138,9 +138,8 @@ void CTextEdit::openEditor() {
         return;
     m_editor.active = true;
     m_editor.text = Utf8::truncated(m_text, m_maxLength);
-    // Everything starts selected, so typing replaces the old text.
-    m_editor.anchor = 0;
     m_editor.cursor = m_editor.text.size();
+    m_editor.anchor = m_editor.cursor;
     m_editorFrame = frame;
     frame->registerKeyboardHook(&m_editor);
     invalid();

@@ -222,6 +222,10 @@ TEST_F(SaveDialogTest, PlaceholdersButtonsAndFields) {
 TEST_F(SaveDialogTest, TypingReportsNothingAndOnlyTheButtonsReport) {
     DelaySavePresetDlg* dialog = make(0.6f);
     click(dialog->m_nameEdit);
+    VstKeyCode selectAll;
+    selectAll.character = 'a';
+    selectAll.modifier = MODIFIER_CONTROL;
+    frame->onKeyDown(selectAll);
     for (char c : std::string("Warm")) {
         VstKeyCode code;
         code.character = c;

@@ -71,6 +71,10 @@ protected:
         CPoint p = field->getViewSize().getCenter();
         field->localToFrame(p);
         frame()->onMouseDown(p, kLButton);
+        VstKeyCode selectAll;  // over the placeholder
+        selectAll.character = 'a';
+        selectAll.modifier = MODIFIER_CONTROL;
+        frame()->onKeyDown(selectAll);
         for (char c : text) {
             VstKeyCode code;
             code.character = static_cast<unsigned char>(c);

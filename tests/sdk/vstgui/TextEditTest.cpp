@@ -55,10 +55,11 @@ protected:
     CTextEdit* edit = nullptr;
 };
 
-TEST_F(TextEditing, TypingReplacesTheSelectedOldTextAndReturnKeepsIt) {
+TEST_F(TextEditing, ControlAThenTypingReplacesTheOldTextAndReturnKeepsIt) {
     begin();
-    EXPECT_EQ(edit->getSelectionAnchor(), 0u);
-    EXPECT_EQ(edit->getCaret(), 3u);
+    EXPECT_EQ(edit->getCaret(), 3u);  // the caret starts at the end, nothing selected
+    EXPECT_EQ(edit->getSelectionAnchor(), 3u);
+    press(character('a', MODIFIER_CONTROL));
     type(U"Caf\u00e9 \U0001F3B8");
     press(key(VKEY_RETURN));
     EXPECT_FALSE(edit->isEditingText());
@@ -75,12 +76,14 @@ struct KeyCase {
 };
 
 TEST_F(TextEditing, CaretAndSelectionKeys) {
-    // Starting text "aé€b" (bytes: a, é = 2, € = 3, b), all selected.
+    // Starting text "aé€b" (bytes: a, é = 2, € = 3, b), the caret at its end.
+    const VstKeyCode all = character('a', MODIFIER_CONTROL);
     const std::string start = "a\xc3\xa9\xe2\x82\xac" "b";
     const std::vector<KeyCase> cases = {
-        {"left collapses the selection to its start", {key(VKEY_LEFT)}, start, 0, 0},
-        {"right collapses to its end", {key(VKEY_RIGHT)}, start, 7, 7},
-        {"backspace erases the selection", {key(VKEY_BACK)}, "", 0, 0},
+        {"left collapses a selection to its start", {all, key(VKEY_LEFT)}, start, 0, 0},
+        {"right collapses it to its end", {all, key(VKEY_RIGHT)}, start, 7, 7},
+        {"backspace erases the selection", {all, key(VKEY_BACK)}, "", 0, 0},
+        {"backspace without a selection erases the last character", {key(VKEY_BACK)}, "a\xc3\xa9\xe2\x82\xac", 6, 6},
         {"backspace erases one whole character", {key(VKEY_END), key(VKEY_LEFT), key(VKEY_BACK)},
          "a\xc3\xa9" "b", 3, 3},
         {"delete erases one whole character", {key(VKEY_HOME), key(VKEY_RIGHT), key(VKEY_DELETE)},
