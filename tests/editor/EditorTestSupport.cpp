@@ -44,6 +44,9 @@ void setUpEnvironment()
 OpenEditor::OpenEditor(double keptScale, int colourScheme) : m_connector(m_plugIn)
 {
     setUpEnvironment();
+    // Prepared as a host does before it shows the editor: the engine's LFO has its tables.
+    m_plugIn.m_sampleRate = 48000;
+    m_plugIn.prepareForPlay();
     m_plugIn.m_guiScale = keptScale;
     m_colourScheme = colourScheme;
     open();
