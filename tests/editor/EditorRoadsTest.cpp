@@ -266,3 +266,25 @@ TEST(EditorRoads, TempoChangeShowsOnTheTickThenFadesLikeAValue)
 
 }  // namespace
 }  // namespace editor_test
+
+namespace editor_test {
+namespace {
+
+// The audio thread only publishes a new host tempo; the editor shows it on its next tick.
+TEST(EditorRoads, HostTempoFromAudioProcessingShowsOnTheNextTick)
+{
+    OpenEditor w;
+    w.tick();
+    std::vector<float> left(64, 0.f), right(64, 0.f), outLeft(64), outRight(64);
+    float* inputs[] = {left.data(), right.data()};
+    float* outputs[] = {outLeft.data(), outRight.data()};
+    w.plugIn().m_transport.tempo = 128.0;
+    w.plugIn().processVSTAudioBuffer(inputs, outputs, 2, 64);
+    EXPECT_EQ(primaryText(w), "Init");  // nothing until the tick
+    w.tick();
+    EXPECT_EQ(primaryText(w), "128.00");
+    EXPECT_EQ(secondaryText(w), "Tempo");
+}
+
+}  // namespace
+}  // namespace editor_test
