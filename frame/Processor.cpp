@@ -177,6 +177,10 @@ void Processor::addRecordParameter(uint32_t position, const CUICtrl& ctrl)
             list->appendString(utf8ToUtf16(text).c_str());
             delete[] text;
         }
+        // The host starts on the item the plug-in starts on, and resets to it.
+        const double item = list->toNormalized(m_plugIn->getParameterValue(position));
+        list->getInfo().defaultNormalizedValue = item;
+        list->setNormalized(item);
         parameters.addParameter(list);
         return;
     }
