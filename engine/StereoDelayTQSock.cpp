@@ -537,6 +537,9 @@ void StereoDelayTQSock::UpdateDelayLengths()
         engine.SetGateCount(engine.m_gateCount);
         engine.SetRightDelayLength(samplesPerMs * m_ctrlDelayMS);
         engine.SetGateCount(engine.m_gateCount);
+        // A length written directly ends any glide: a smoother left behind would pull the
+        // delay back to where the glide was, a second jump.
+        m_delayLeftSmoother.current = m_ctrlDelayMS;
     }
     if (m_ctrlDelayLink == 1)
         return;
@@ -545,6 +548,7 @@ void StereoDelayTQSock::UpdateDelayLengths()
     } else {
         engine.SetRightDelayLength(samplesPerMs * m_ctrlRightDelayMS);
         engine.SetGateCount(engine.m_gateCount);
+        m_delayRightSmoother.current = m_ctrlRightDelayMS;
     }
 }
 
