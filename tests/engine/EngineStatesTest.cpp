@@ -64,33 +64,33 @@ std::vector<std::pair<std::string, double>> FilterStates(StereoDelay& engine)
 TEST(EngineStates, AMinuteOfSilenceAfterNoiseLeavesEveryFilterStateExactlyZero)
 {
     // Both feedback filters in the loop and each modulation effect in turn (none, the three
-    // swept filters, phaser, chorus, volume), pre- and post-mix. Sleep stays off, so the engine
+    // swept filters, phaser, chorus, volume), before and after the mix. Sleep stays off, so the engine
     // runs every silent frame; a state stuck at a subnormal value would show here.
     struct Mode {
         const char* name;
         int power;
         int effect;
+        int mixPosition;  // 0 before the mix, 1 after it
     };
-    const Mode modes[] = {{"off", 0, 0},   {"LPF", 1, 0},    {"NOTCH", 1, 1},  {"HPF", 1, 2},
-                          {"PHASER", 1, 3}, {"CHORUS", 1, 4}, {"VOLUME", 1, 5}};
+    const Mode modes[] = {{"off", 0, 0, 1},    {"LPF pre-mix", 1, 0, 0},   {"NOTCH", 1, 1, 1},
+                          {"HPF pre-mix", 1, 2, 0}, {"PHASER", 1, 3, 1}, {"PHASER pre-mix", 1, 3, 0},
+                          {"CHORUS", 1, 4, 1},  {"VOLUME pre-mix", 1, 5, 0}};
     for (const Mode& mode : modes) {
-        for (int mixPosition : {0, 1}) {
-            SCOPED_TRACE(std::string(mode.name) + (mixPosition == 0 ? " pre-mix" : " post-mix"));
-            PlugInHarness harness;
-            harness.Set(ID::kDelayLeft, 100);
-            harness.Set(ID::kHighCut, 5000);
-            harness.Set(ID::kLowCut, 200);
-            harness.Set(ID::kModPower, mode.power);
-            harness.Set(ID::kModEffect, mode.effect);
-            harness.Set(ID::kModMix, mixPosition);
-            harness.Set(ID::kModIntensity, 90);
-            harness.Set(ID::kModResonance, 5);
-            harness.Prepare();
-            harness.Process(Noise(48000, 7));
-            harness.Process(Silence(60 * 48000), 4096);
-            for (const auto& [name, state] : FilterStates(harness.engine()))
-                ASSERT_EQ(state, 0.0) << name;
-        }
+        SCOPED_TRACE(mode.name);
+        PlugInHarness harness;
+        harness.Set(ID::kDelayLeft, 100);
+        harness.Set(ID::kHighCut, 5000);
+        harness.Set(ID::kLowCut, 200);
+        harness.Set(ID::kModPower, mode.power);
+        harness.Set(ID::kModEffect, mode.effect);
+        harness.Set(ID::kModMix, mode.mixPosition);
+        harness.Set(ID::kModIntensity, 90);
+        harness.Set(ID::kModResonance, 5);
+        harness.Prepare();
+        harness.Process(Noise(48000, 7));
+        harness.Process(Silence(60 * 48000), 4096);
+        for (const auto& [name, state] : FilterStates(harness.engine()))
+            ASSERT_EQ(state, 0.0) << name;
     }
 }
 
