@@ -44,14 +44,33 @@ double SmoothingCoefficient(double seconds, double sampleRate)
 SmootherState MakeSmoother(double seconds, double sampleRate, double start)
 {
     const double a = SmoothingCoefficient(seconds, sampleRate);
-    return {a, 1.0 - a, start};
+    SmootherState s;
+    s.coeff = a;
+    s.oneMinusCoeff = 1.0 - a;
+    s.current = start;
+    return s;
+}
+
+// True when stepping would change nothing and write nothing.
+bool SmootherAtRest(const SmootherState& s, double target)
+{
+    return s.current == s.fixedCurrent && target == s.fixedTarget &&
+           !(std::fabs(s.current - target) > kSmoothingSettled);
 }
 
 // One step towards target; true while the engine value must still be rewritten.
 bool StepSmoother(SmootherState& s, double target)
 {
-    s.current = s.current * s.coeff + s.oneMinusCoeff * target;
-    return std::fabs(s.current - target) > kSmoothingSettled;
+    // At a fixed point of the step the result is known without computing it, and it is settled.
+    if (s.current == s.fixedCurrent && target == s.fixedTarget)
+        return std::fabs(s.current - target) > kSmoothingSettled;
+    const double next = s.current * s.coeff + s.oneMinusCoeff * target;
+    if (next == s.current) {
+        s.fixedCurrent = next;
+        s.fixedTarget = target;
+    }
+    s.current = next;
+    return std::fabs(next - target) > kSmoothingSettled;
 }
 
 void CopyText(char* destination, const char* text)
@@ -619,6 +638,17 @@ void StereoDelayTQSock::UpdateSmoothingParameters()
         engine.m_wetLevel = m_wetLevelSmoother.current / 100.0;
 }
 
+bool StereoDelayTQSock::SmoothersAtRest() const
+{
+    // A smoother that UpdateSmoothingParameters does not step counts as at rest.
+    return (m_ctrlLeftDelaySync != 0 || SmootherAtRest(m_delayLeftSmoother, m_ctrlDelayMS)) &&
+           (m_ctrlDelayLink != 0 || m_ctrlRightDelaySync != 0 ||
+            SmootherAtRest(m_delayRightSmoother, m_ctrlRightDelayMS)) &&
+           SmootherAtRest(m_outputGainSmoother, m_ctrlOutputGain) &&
+           SmootherAtRest(m_inputGainSmoother, m_ctrlInputGain) &&
+           SmootherAtRest(m_wetLevelSmoother, m_ctrlWetLevelPercent);
+}
+
 bool StereoDelayTQSock::processVSTAudioBuffer(float** inputs, float** outputs, uint32_t channels, int frames)
 {
     m_audioThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
@@ -635,6 +665,8 @@ bool StereoDelayTQSock::processVSTAudioBuffer(float** inputs, float** outputs, u
     // Asleep on quiet input with the effect on, frames are silenced without any work.
     const bool sleepSkip = m_ctrlSuspendThreshold > kLowestSleepSetting && m_ctrlPower == 1;
     const double thresholdSquared = m_sleepGateThreshold * m_sleepGateThreshold;
+    // The targets change only between blocks: smoothers at rest now stay at rest all block.
+    const bool smoothing = !SmoothersAtRest();
 
     for (int i = 0; i < frames; ++i) {
         if (sleepSkip && m_stereoDelay.m_asleep) {
@@ -644,7 +676,8 @@ bool StereoDelayTQSock::processVSTAudioBuffer(float** inputs, float** outputs, u
         }
         const float left = inLeft[i];
         const float right = inRight[i];
-        UpdateSmoothingParameters();
+        if (smoothing)
+            UpdateSmoothingParameters();
         // A non-finite host sample would stay in the delay lines for good.
         const double engineLeft = std::isfinite(left) ? left : 0.0;
         const double engineRight = std::isfinite(right) ? right : 0.0;
