@@ -29,11 +29,6 @@ public:
     // roots in one instruction where the target has one.
     static void DetectPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second, double xFirst,
                            double xSecond, double& yFirst, double& ySecond);
-    // Moves two detectors' envelopes on exactly as DetectPair does, without forming their levels:
-    // for owners that need the envelope kept up to date every sample but read the level only
-    // now and then (sqrt(m_envelope) for RMS). m_lastValue then holds the envelope itself.
-    static void TrackPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second, double xFirst,
-                          double xSecond);
     void PrepareForPlay();
     double GetCurrEnvelopeValue() const;
 
@@ -138,21 +133,6 @@ inline void TQCoreEnvelopeDetector::DetectPair(TQCoreEnvelopeDetector& first, TQ
     SqrtPair(eFirst, eSecond, rootFirst, rootSecond);
     yFirst = first.Output(first.m_mode == DetectionMode::RMS ? rootFirst : eFirst);
     ySecond = second.Output(second.m_mode == DetectionMode::RMS ? rootSecond : eSecond);
-}
-
-inline void TQCoreEnvelopeDetector::TrackPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second,
-                                              double xFirst, double xSecond)
-{
-#if defined(__SSE2__)
-    if (first.m_mode == second.m_mode) {
-        double eFirst = 0.0;
-        double eSecond = 0.0;
-        FollowPair(first, second, xFirst, xSecond, eFirst, eSecond);
-        return;
-    }
-#endif
-    first.Follow(xFirst);
-    second.Follow(xSecond);
 }
 
 } // namespace ThornCore

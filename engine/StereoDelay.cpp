@@ -113,6 +113,9 @@ void StereoDelay::Init(int bufferSize, double sampleRate)
 
     m_asleep = true;
     m_sleepCounter = 0;
+    // The limiters' detectors start from silence here, as if they had been running: a limiter
+    // in use from the start keeps the levels the lines hold.
+    m_limiterTracking = true;
 }
 
 void StereoDelay::ClearBuffers()
@@ -474,31 +477,31 @@ double StereoDelay::LevelDb(double rms)
     return rms <= 0.0 ? kEchoLevelFloorDb : 20.0 * std::log10(rms);
 }
 
-void StereoDelay::RefreshLimiterLevels()
+void StereoDelay::FollowLimiterUse()
 {
-    // The level detectors for the limiters follow every frame, but their RMS is formed only
-    // while a limiter reads it.
-    if (m_delayLeft.m_feedback > 1.0)
-        m_delayLeft.m_outputLevelDb = LevelDb(std::sqrt(m_outputDbEnvLeft.m_envelope));
-    if (m_delayRight.m_feedback > 1.0)
-        m_delayRight.m_outputLevelDb = LevelDb(std::sqrt(m_outputDbEnvRight.m_envelope));
+    const bool limiter = LimiterInUse();
+    if (limiter == m_limiterTracking)
+        return;
+    // A limiter switched on takes up the detectors from silence, and the levels with them.
+    if (limiter) {
+        m_outputDbEnvLeft.PrepareForPlay();
+        m_outputDbEnvRight.PrepareForPlay();
+        m_delayLeft.m_outputLevelDb = kEchoLevelFloorDb;
+        m_delayRight.m_outputLevelDb = kEchoLevelFloorDb;
+    }
+    m_limiterTracking = limiter;
 }
 
 void StereoDelay::UpdateEchoLevels(bool reverse)
 {
     const double outL = m_delayLeft.m_output;
     const double outR = m_delayRight.m_output;
-    const bool limiter = LimiterInUse();
-    if (limiter != m_limiterTracking) {
-        if (limiter) {
-            m_outputDbEnvLeft.PrepareForPlay();
-            m_outputDbEnvRight.PrepareForPlay();
-        }
-        m_limiterTracking = limiter;
-    }
-    if (limiter) {
-        ThornCore::TQCoreEnvelopeDetector::TrackPair(m_outputDbEnvLeft, m_outputDbEnvRight, outL, outR);
-        RefreshLimiterLevels();
+    if (m_limiterTracking) {
+        double rmsL = 0.0;
+        double rmsR = 0.0;
+        ThornCore::TQCoreEnvelopeDetector::DetectPair(m_outputDbEnvLeft, m_outputDbEnvRight, outL, outR, rmsL, rmsR);
+        m_delayLeft.m_outputLevelDb = LevelDb(rmsL);
+        m_delayRight.m_outputLevelDb = LevelDb(rmsR);
     }
     if (!reverse)
         return;
@@ -584,6 +587,8 @@ void StereoDelay::ProcessAudioFrame(double inLeft, double inRight, double* outLe
             RestartReverseTracking();
         m_reverseTracking = reverse;
     }
+    // Before the lines step: their limiters read the levels.
+    FollowLimiterUse();
     if (reverse)
         UpdateInputEnvelope(xL, xR);
     if (m_feedbackHPFOn || m_feedbackLPFOn)

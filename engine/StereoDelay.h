@@ -75,11 +75,6 @@ public:
 
     void ProcessAudioFrame(double inLeft, double inRight, double* outLeft, double* outRight);
 
-    // Brings the lines' echo levels in dB up to date for their feedback limiters; the owner
-    // calls it after writing a line's m_feedback, since the levels are kept only while a
-    // feedback is above 100 %.
-    void RefreshLimiterLevels();
-
     // Constants.
     double m_driveScale = 0.7;
     double m_lpfBypassCutoff = 18000.0;
@@ -145,6 +140,7 @@ private:
     bool ReverseInUse() const { return m_delayLeft.m_reverseMix > 0.0 || m_delayRight.m_reverseMix > 0.0; }
     bool LimiterInUse() const { return m_delayLeft.m_feedback > 1.0 || m_delayRight.m_feedback > 1.0; }
     void RestartReverseTracking();
+    void FollowLimiterUse();
     void UpdateInputEnvelope(double xL, double xR);
     void FilterFeedback(double xL, double xR);
     template <bool kReverse>

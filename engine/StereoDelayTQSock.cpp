@@ -394,7 +394,6 @@ void StereoDelayTQSock::ApplyParameterChange(int controlID)
         engine.m_delayLeft.m_feedback = m_ctrlFeedbackLeft / 100.0;
         if (m_ctrlFeedbackLink == 1)
             engine.m_delayRight.m_feedback = m_ctrlFeedbackLeft / 100.0;
-        engine.RefreshLimiterLevels();
         break;
     case ID::kOutputMode:
         ApplyDelayMode();
@@ -405,7 +404,6 @@ void StereoDelayTQSock::ApplyParameterChange(int controlID)
     case ID::kFeedbackRight:
         if (m_ctrlFeedbackLink == 0)
             engine.m_delayRight.m_feedback = m_ctrlFeedbackRight / 100.0;
-        engine.RefreshLimiterLevels();
         break;
     case ID::kReverse:
         engine.m_delayLeft.m_reverseMix = m_ctrlReverseAmount / 100.0;
@@ -461,7 +459,6 @@ void StereoDelayTQSock::ApplyFeedback()
     const double left = m_ctrlFeedbackLeft / 100.0;
     m_stereoDelay.m_delayLeft.m_feedback = left;
     m_stereoDelay.m_delayRight.m_feedback = m_ctrlFeedbackLink == 1 ? left : m_ctrlFeedbackRight / 100.0;
-    m_stereoDelay.RefreshLimiterLevels();
 }
 
 void StereoDelayTQSock::ApplyModulationPower()

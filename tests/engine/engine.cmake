@@ -7,6 +7,8 @@ vantrel_test(engine_tests
     ${CMAKE_CURRENT_LIST_DIR}/ParameterMappingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RenderCheckTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EngineStatesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LiteralModel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LiteralModelTest.cpp
   LIBS engine sndfile)
 
 vantrel_test(engine_thread_tests
