@@ -17,3 +17,13 @@ vantrel_test(engine_thread_tests
     ${CMAKE_CURRENT_LIST_DIR}/ThreadHandOverTest.cpp
   LIBS engine
   LABELS threads)
+
+# Counts every operator new while the processor runs blocks; the replaced operators need a
+# program of their own.
+if(TARGET frame_vst3)
+  vantrel_test(engine_allocation_tests
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/EngineTestSupport.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/AudioThreadAllocationTest.cpp
+    LIBS frame_vst3 engine)
+endif()
