@@ -59,6 +59,9 @@ double scaledCoord(double design, float scale) { return static_cast<double>(stat
 
 uint8 fadeAlpha(int steps) { return static_cast<uint8>((steps * kAlphaStep) % 256); }
 
+// The whole part of a value for display; NaN and values beyond int show as 0.
+int wholePart(float value) { return std::fabs(value) < 2e9f ? static_cast<int>(value) : 0; }
+
 bool isExactly(const CControl* control, const std::type_info& type) { return control && typeid(*control) == type; }
 
 }  // namespace
@@ -704,11 +707,11 @@ void RavoziDerirOZOZAZ::UpdateScoreboardText(int controlID, bool)
         if (isFloat) {
             std::snprintf(text, sizeof text, controlID == kModRate ? "%.2f%s" : "%.1f%s", value, knob->m_units);
         } else if (isList) {
-            std::snprintf(text, sizeof text, "%d%s", static_cast<int>(value), knob->m_units);
+            std::snprintf(text, sizeof text, "%d%s", wholePart(value), knob->m_units);
         } else {
             // Whole numbers round to the nearest, ties downwards; NaN counts as 0.
             const float whole = !(value == value) ? 0.f : value > 0 ? std::ceil(value - 0.5f) : value;
-            const int v = std::fabs(whole) < 2e9f ? static_cast<int>(whole) : 0;
+            const int v = wholePart(whole);
             shown = whole;
             if (controlID == kDelayLeftSynced || controlID == kDelayRightSynced)
                 std::snprintf(text, sizeof text, "%s", SyncedDelayLabels[std::clamp(v, 0, kSyncedDelayCount - 1)]);
@@ -723,7 +726,7 @@ void RavoziDerirOZOZAZ::UpdateScoreboardText(int controlID, bool)
         if (isFloat)
             std::snprintf(text, sizeof text, "%.1f%s", value, slider->m_units);
         else
-            std::snprintf(text, sizeof text, "%d%s", static_cast<int>(value), slider->m_units);
+            std::snprintf(text, sizeof text, "%d%s", wholePart(value), slider->m_units);
     }
     using namespace DelayControlID;
     if ((controlID == kLowCut && shown <= 10) || (controlID == kHighCut && shown >= 20000) ||
