@@ -222,6 +222,15 @@ TEST(EditorWindow, TwoEditorsKeepTheirOwnScaleAndColours)
     EXPECT_FALSE(arcIsIn(*first, red));
     EXPECT_TRUE(arcIsIn(*second, red));
 
+    // The first panel's colour reload, called while the second editor's provider is installed,
+    // still takes the first editor's scheme.
+    first->panel().ReloadColorItems();
+    EXPECT_EQ(first->panel().m_widthSlider->m_slider->m_fillColor, blue);
+    EXPECT_TRUE(arcIsIn(*first, blue));
+    cairo_surface_t* image = first->render();
+    EXPECT_FALSE(containsColour(image, frameRectOf(first->panel().m_modPowerButton), red, 10));
+    cairo_surface_destroy(image);
+
     // A rebuild of the first while the second is open still uses the first's colours.
     first->editor().m_resizePending = true;
     first->tick();
