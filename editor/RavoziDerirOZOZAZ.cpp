@@ -18,6 +18,7 @@
 namespace VSTGUI {
 
 RavoziDerirOZOZAZ::HostViewResizer RavoziDerirOZOZAZ::s_hostViewResizer = nullptr;
+RavoziDerirOZOZAZ::HostParameterReader RavoziDerirOZOZAZ::s_hostParameterReader = nullptr;
 
 namespace {
 
@@ -67,6 +68,8 @@ bool isExactly(const CControl* control, const std::type_info& type) { return con
 }  // namespace
 
 void RavoziDerirOZOZAZ::SetHostViewResizer(HostViewResizer resizer) { s_hostViewResizer = resizer; }
+
+void RavoziDerirOZOZAZ::SetHostParameterReader(HostParameterReader reader) { s_hostParameterReader = reader; }
 
 float RavoziDerirOZOZAZ::ScaleOfResizeEntry(int index)
 {
@@ -209,8 +212,10 @@ void RavoziDerirOZOZAZ::pushEveryParameter()
         if (!m_plugIn->getUICtrlByControlID(static_cast<uint32_t>(id)))
             continue;
         const int tag = getTagForSOCKControlId(id);
-        const float actual = m_plugIn->getParameterValue(static_cast<uint32_t>(tag));
-        const float position = getNormalizedValue(tag, actual, true);
+        float position = 0.f;
+        const bool fromHost = m_vst3View && s_hostParameterReader && s_hostParameterReader(m_vst3View, tag, position);
+        if (!fromHost)
+            position = getNormalizedValue(tag, m_plugIn->getParameterValue(static_cast<uint32_t>(tag)), true);
         checkSendUpdateGUI(tag, setPlugInParameterNormalized(tag, position));
     }
 }

@@ -267,3 +267,33 @@ TEST(EditorWindow, ModifierClicksAreTakenAndSizeChangesAccepted)
 
 }  // namespace
 }  // namespace editor_test
+
+namespace editor_test {
+namespace {
+
+// With a hosting view that answers the host's values, a rebuild pushes those (read on the main
+// thread) rather than the plug-in's variables.
+bool hostValueIsAQuarter(void*, int, float& normalized)
+{
+    normalized = 0.25f;
+    return true;
+}
+
+TEST(EditorWindow, RebuildPushesTheHostingViewsValuesWhenItHasThem)
+{
+    OpenEditor w;
+    int view = 0;
+    w.editor().m_vst3View = &view;
+    RavoziDerirOZOZAZ::SetHostParameterReader(hostValueIsAQuarter);
+    w.connector().calls.clear();
+    w.editor().m_resizePending = true;
+    w.tick();
+    RavoziDerirOZOZAZ::SetHostParameterReader(nullptr);
+    ASSERT_EQ(w.connector().calls.size(), static_cast<size_t>(StereoDelayTQSock::kParameterCount));
+    for (const ConnectorCall& call : w.connector().calls)
+        EXPECT_EQ(call.value, 0.25f) << call.index;
+    EXPECT_FLOAT_EQ(w.control(2)->getValueNormalized(), 0.25f);
+}
+
+}  // namespace
+}  // namespace editor_test
