@@ -6,6 +6,7 @@ vantrel_test(engine_tests
     ${CMAKE_CURRENT_LIST_DIR}/PlugInFlowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParameterMappingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RenderCheckTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SleepAndRateTest.cpp
   LIBS engine sndfile)
 
 vantrel_test(engine_thread_tests
