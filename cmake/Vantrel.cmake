@@ -16,6 +16,11 @@ if(VANTREL_SANITIZE)
   if(NOT VANTREL_SANITIZE STREQUAL "thread")
     list(APPEND _san -fno-sanitize-recover=all)
   endif()
+  # g++'s "undefined" leaves out float-to-int conversions that overflow (NaN or huge values
+  # from a host or a user), which are undefined behaviour all the same.
+  if(VANTREL_SANITIZE MATCHES "undefined")
+    list(APPEND _san -fsanitize=float-cast-overflow)
+  endif()
   add_compile_options(${_san})
   add_link_options(${_san})
 endif()
