@@ -156,6 +156,7 @@ double ThreadCpuNs()
 
 struct Options {
     int rounds = 15;
+    std::string only;  // when set, only effects whose name and settings contain it (and the bare delay)
     std::string bundle, zamVst3, zamVst2, lspVst2;
 };
 
@@ -167,6 +168,8 @@ Options ParseOptions(int argc, char** argv)
         const std::string value = argv[i + 1];
         if (key == "--rounds")
             options.rounds = std::max(1, std::atoi(value.c_str()));
+        else if (key == "--only")
+            options.only = value;
         else if (key == "--bundle")
             options.bundle = value;
         else if (key == "--zam-vst3")
@@ -330,13 +333,20 @@ int main(int argc, char** argv)
     // The silent subject hears one noise block and then only silence.
     subjects[silentSubject].process(inL.data(), inR.data(), outL.data(), outR.data(), kBlock);
 
+    if (!options.only.empty()) {
+        std::vector<Subject> chosen;
+        for (size_t s = 0; s < subjects.size(); ++s)
+            if (s == 0 || (subjects[s].name + " " + subjects[s].settings).find(options.only) != std::string::npos)
+                chosen.push_back(subjects[s]);
+        subjects = std::move(chosen);
+    }
     for (int round = 0; round < options.rounds; ++round) {
         for (size_t s = 0; s < subjects.size(); ++s) {
             // Rotate the order each round, so no effect always runs after the same one.
             Subject& subject = subjects[(s + static_cast<size_t>(round)) % subjects.size()];
-            const bool silent = &subject == &subjects[silentSubject];
-            const float* left = silent ? silence.data() : inL.data();
-            const float* right = silent ? silence.data() : inR.data();
+            const bool quiet = subject.settings.find("silence") != std::string::npos;
+            const float* left = quiet ? silence.data() : inL.data();
+            const float* right = quiet ? silence.data() : inR.data();
             const double start = ThreadCpuNs();
             for (int block = 0; block < kBlocksPerRound; ++block)
                 subject.process(left, right, outL.data(), outR.data(), kBlock);
