@@ -3,6 +3,7 @@
 #include <cairo-xcb.h>
 #include <cairo.h>
 #include <xcb/xcb.h>
+#include <poll.h>
 #include <xcb/xcb_keysyms.h>
 
 #include <algorithm>
@@ -154,6 +155,8 @@ private:
     void onKey(const xcb_key_press_event_t& e, bool down);
     void onExpose(const xcb_expose_event_t& e);
     void cancelDrag();
+    bool isViewable() const;
+    void waitForFirstExpose();
     void takeKeyboardFocusIfEditing(xcb_timestamp_t time);
     void paint();
     void blit(const CRect& rect);
@@ -192,8 +195,15 @@ PlatformFrame::~PlatformFrame() {
     if (m_backBuffer)
         cairo_surface_destroy(m_backBuffer);
     if (m_windowSurface) {
+        // cairo keeps per-connection state found by the connection's address; it must go
+        // with the connection, or the next connection at that address would inherit it.
+        cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(m_windowSurface));
         cairo_surface_finish(m_windowSurface);
         cairo_surface_destroy(m_windowSurface);
+        if (device) {
+            cairo_device_finish(device);
+            cairo_device_destroy(device);
+        }
     }
     if (m_keySymbols)
         xcb_key_symbols_free(m_keySymbols);
@@ -215,7 +225,28 @@ bool PlatformFrame::open(xcb_window_t parent) {
     attachToRunLoop(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)));
     xcb_map_window(m_connection, m_window);
     xcb_flush(m_connection);
+    if (!m_runLoop)
+        waitForFirstExpose();
     return true;
+}
+
+void PlatformFrame::waitForFirstExpose() {
+    // Without a run loop nothing reads the window's events later, and what is drawn before
+    // the window shows is lost: wait briefly until it shows, then draw.
+    const int fd = xcb_get_file_descriptor(m_connection);
+    for (int waited = 0; waited < 500; waited += 10) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            const bool exposed = (event->response_type & 0x7f) == XCB_EXPOSE;
+            handleEvent(event);
+            std::free(event);
+            if (exposed)
+                return;
+        }
+        if (xcb_connection_has_error(m_connection))
+            return;
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, 10);
+    }
 }
 
 bool PlatformFrame::createWindow(xcb_window_t parent) {
@@ -381,6 +412,8 @@ void PlatformFrame::onButtonRelease(const xcb_button_release_event_t& e) {
 }
 
 void PlatformFrame::onMotion(const xcb_motion_notify_event_t& e) {
+    if (m_buttonsDown && !heldButtons(e.state))
+        cancelDrag();  // the release went elsewhere: the grab was lost on the way
     CPoint where(e.event_x, e.event_y);
     // During a drag the pointer may leave the window; the view that took the press still
     // gets every move (the press grabbed the pointer for this window).
@@ -389,6 +422,8 @@ void PlatformFrame::onMotion(const xcb_motion_notify_event_t& e) {
 
 void PlatformFrame::onEnter(const xcb_enter_notify_event_t& e) {
     m_pointerInside = true;
+    if (m_buttonsDown && !heldButtons(e.state))
+        cancelDrag();
     if (m_buttonsDown)
         return;
     CPoint where(e.event_x, e.event_y);
@@ -398,14 +433,23 @@ void PlatformFrame::onEnter(const xcb_enter_notify_event_t& e) {
 void PlatformFrame::onLeave(const xcb_leave_notify_event_t& e) {
     m_pointerInside = false;
     CPoint where(e.event_x, e.event_y);
-    if (e.mode == XCB_NOTIFY_MODE_GRAB && m_buttonsDown) {
-        // Another client took the pointer in the middle of a drag: the drag ends here.
+    if (m_buttonsDown && (e.mode == XCB_NOTIFY_MODE_GRAB || !isViewable())) {
+        // Another client took the pointer in the middle of a drag, or the window was
+        // hidden (which ends its grab): the drag ends here.
         cancelDrag();
         m_frame->onMouseExited(where, CButtonState());
         return;
     }
     if (!m_buttonsDown)
         m_frame->onMouseExited(where, CButtonState(modifierFlags(e.state)));
+}
+
+bool PlatformFrame::isViewable() const {
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        m_connection, xcb_get_window_attributes(m_connection, m_window), nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    return viewable;
 }
 
 void PlatformFrame::cancelDrag() {
