@@ -13,8 +13,6 @@
 
 using namespace Steinberg;
 
-void* moduleHandle = nullptr;
-
 bool InitModule()
 {
     // Editors open in the host's X11 window.

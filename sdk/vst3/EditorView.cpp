@@ -1,9 +1,5 @@
 #include "sdk/vst3/EditorView.h"
 
-#include <cstring>
-
-#include "sdk/vst3/LinuxRunLoop.h"
-
 namespace Steinberg {
 
 CPluginView::CPluginView(const ViewRect* r)
@@ -38,20 +34,14 @@ tresult CPluginView::attached(void* parent, FIDString type)
     if (!parent || isPlatformTypeSupported(type) != kResultTrue)
         return kResultFalse;
     systemWindow = parent;
-    // An X11 window opened in the parent lives on the host's run loop, which the host
-    // offers through its plug-in frame.
-    if (type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0)
-        recordRunLoopForParent(parent, plugFrame);
     attachedToParent();
     return kResultOk;
 }
 
 tresult CPluginView::removed()
 {
-    if (systemWindow) {
+    if (systemWindow)
         removedFromParent();
-        forgetRunLoopForParent(systemWindow);
-    }
     systemWindow = nullptr;
     return kResultOk;
 }

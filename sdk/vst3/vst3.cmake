@@ -13,6 +13,4 @@ vantrel_library(vst3sdk
     ${CMAKE_CURRENT_LIST_DIR}/EditController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SingleComponentEffect.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorView.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/LinuxRunLoop.cpp
-  LIBS vstgui
 )

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "X11TestHost.h"
-#include "sdk/vst3/EditorView.h"
+#include "sdk/vst3/VSTGUIEditor.h"
 #include "sdk/vstgui/DrawContext.h"
 #include "sdk/vstgui/Frame.h"
 #include "sdk/vstgui/Knob.h"
@@ -140,10 +140,6 @@ struct Recorder : IControlListener, IMouseObserver {
     int count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
 };
 
-struct LinearKnobs : VSTGUIEditorInterface {
-    int32 getKnobMode() const override { return kLinearMode; }
-};
-
 struct TickCounter : CBaseObject {
     int ticks = 0;
     CMessageResult notify(CBaseObject*, IdStringPtr message) override
@@ -155,18 +151,13 @@ struct TickCounter : CBaseObject {
 };
 
 // A plug-in view that opens a frame of the views above in the host's window.
-class TestEditorView : public Steinberg::CPluginView {
+class TestEditorView : public Steinberg::Vst::VSTGUIEditor {
 public:
-    TestEditorView() : CPluginView(nullptr) { rect = ViewRect(0, 0, 400, 200); }
+    TestEditorView() : VSTGUIEditor(nullptr, nullptr) { rect = ViewRect(0, 0, 400, 200); }
 
-    Steinberg::tresult isPlatformTypeSupported(Steinberg::FIDString type) override
+    bool open(void* parent, const PlatformType& type) override
     {
-        return std::string(type ? type : "") == Steinberg::kPlatformTypeX11EmbedWindowID ? Steinberg::kResultTrue
-                                                                                        : Steinberg::kResultFalse;
-    }
-    void attachedToParent() override
-    {
-        frame = new CFrame(CRect(0, 0, rect.getWidth(), rect.getHeight()), &editor);
+        frame = new CFrame(CRect(0, 0, rect.getWidth(), rect.getHeight()), this);
         frame->setBackgroundColor(color(kBackground));
         knob = new TestKnob(kKnobRect, &recorder, 1, nullptr, nullptr);
         knob->setRange(200);
@@ -177,24 +168,18 @@ public:
         for (CView* v : std::initializer_list<CView*>{knob, hover, input, text, spinner})
             frame->addView(v);
         frame->registerMouseObserver(&recorder);
-        opened = frame->open(getSystemWindow(), kX11EmbedWindowID);
         timer = new CVSTGUITimer(&ticks, 50, true);
+        opened = frame->open(parent, type);
+        return opened;
     }
-    void removedFromParent() override
+    void close() override
     {
-        timer->forget();
+        if (timer)
+            timer->forget();
         timer = nullptr;
-        frame->close();
-        frame->forget();
-        frame = nullptr;
+        VSTGUIEditor::close();
     }
-    Steinberg::tresult onSize(ViewRect* newSize) override
-    {
-        Steinberg::tresult result = CPluginView::onSize(newSize);
-        if (frame && result == Steinberg::kResultOk)
-            frame->setSize(newSize->getWidth(), newSize->getHeight());
-        return result;
-    }
+    int32 getKnobMode() const override { return kLinearMode; }
     // What an editor does when the user picks another size.
     void changeSize(int width, int height)
     {
@@ -204,10 +189,8 @@ public:
     }
     Steinberg::uint32 windowId() const { return X11::getWindowId(frame); }
 
-    LinearKnobs editor;
     Recorder recorder;
     TickCounter ticks;
-    CFrame* frame = nullptr;
     TestKnob* knob = nullptr;
     HoverView* hover = nullptr;
     InputView* input = nullptr;
@@ -351,7 +334,7 @@ TEST_F(X11Frame, DragThatLeavesTheWindowContinuesAndEndsOnRelease)
     host->run(60);
     EXPECT_EQ(view->recorder.count("begin"), 1);
     EXPECT_EQ(view->recorder.count("end"), 1);
-    EXPECT_EQ(view->frame->getMouseOverView(), nullptr);  // the pointer is outside now
+    EXPECT_EQ(view->getFrame()->getMouseOverView(), nullptr);  // the pointer is outside now
 }
 
 TEST_F(X11Frame, DragEndsCleanlyWhenTheWindowLosesThePointer)
@@ -382,7 +365,7 @@ TEST_F(X11Frame, HoverEntersAndLeavesViews)
     ASSERT_TRUE(waitForPixel(190, 70, kNotHovered));
     host->movePointer(190, 70);
     ASSERT_TRUE(waitForPixel(190, 70, kHovered));
-    EXPECT_EQ(view->frame->getMouseOverView(), view->hover);
+    EXPECT_EQ(view->getFrame()->getMouseOverView(), view->hover);
     host->capture().savePNG(capturePath("x11frame-hover"));
     host->movePointer(190, 180);  // background
     EXPECT_TRUE(waitForPixel(190, 70, kNotHovered));
@@ -390,7 +373,7 @@ TEST_F(X11Frame, HoverEntersAndLeavesViews)
     ASSERT_TRUE(waitForPixel(190, 70, kHovered));
     host->movePointer(600, 600);  // out of the window
     EXPECT_TRUE(waitForPixel(190, 70, kNotHovered));
-    EXPECT_EQ(view->frame->getMouseOverView(), nullptr);
+    EXPECT_EQ(view->getFrame()->getMouseOverView(), nullptr);
 }
 
 TEST_F(X11Frame, WheelNotchesAndDoubleClicksReachTheViewUnderThePointer)
@@ -433,6 +416,34 @@ TEST_F(X11Frame, TypedKeysEditTextWhileItHasTheFocus)
     host->capture().savePNG(capturePath("x11frame-text"));
 }
 
+TEST_F(X11Frame, KeysThroughTheHostEditTextToo)
+{
+    open();
+    ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
+    // Nothing has the focus: the host keeps its keys.
+    EXPECT_EQ(view->onKeyDown('a', 0, 0), Steinberg::kResultFalse);
+    host->click(120, 155);
+    ASSERT_TRUE(view->text->isEditingText());
+    struct Key {
+        char16_t character;
+        int16_t virtualKey;
+        int16_t modifiers;
+    };
+    for (const Key& k : {Key{'A', 0, 1}, Key{'b', 0, 0}, Key{0, VKEY_SPACE, 0}, Key{'c', 0, 0}, Key{0, VKEY_BACK, 0},
+                         Key{0, VKEY_LEFT, 0}, Key{'x', 0, 0}}) {
+        EXPECT_EQ(view->onKeyDown(k.character, k.virtualKey, k.modifiers), Steinberg::kResultTrue);
+        view->onKeyUp(k.character, k.virtualKey, k.modifiers);
+    }
+    EXPECT_EQ(view->text->getEditText(), "Abx ");
+    EXPECT_EQ(view->onKeyDown(0, VKEY_RETURN, 0), Steinberg::kResultTrue);
+    EXPECT_EQ(view->recorder.lastText, "Abx ");
+    // The host's wheel reaches the view under the pointer.
+    host->movePointer(310, 70);
+    host->run(40);
+    EXPECT_EQ(view->onWheel(-3.f), Steinberg::kResultTrue);
+    EXPECT_FLOAT_EQ(view->input->wheel, -3.f);
+}
+
 TEST_F(X11Frame, SelfInvalidatingViewIsRedrawnOncePerTickNotInALoop)
 {
     open();
@@ -466,14 +477,14 @@ TEST_F(X11Frame, SizeChangeResizesTheHostWindowAndTheFrame)
     EXPECT_EQ(host->resizeRequests(), 1);
     EXPECT_EQ(host->windowSize().getWidth(), 500);
     EXPECT_EQ(host->windowSize().getHeight(), 260);
-    EXPECT_EQ(view->frame->getViewSize().getWidth(), 500);
+    EXPECT_EQ(view->getFrame()->getViewSize().getWidth(), 500);
     // The new area is drawn too.
     EXPECT_TRUE(waitForPixel(495, 255, kBackground));
     host->capture().savePNG(capturePath("x11frame-resized"));
     // The host resizing on its own (onSize) resizes the frame as well.
     ViewRect smaller(0, 0, 300, 150);
     view->onSize(&smaller);
-    EXPECT_EQ(view->frame->getViewSize().getHeight(), 150);
+    EXPECT_EQ(view->getFrame()->getViewSize().getHeight(), 150);
     EXPECT_TRUE(waitForPixel(70, 70, kKnobEmpty));
 }
 

@@ -7,4 +7,4 @@ target_link_libraries(x11_test_host PUBLIC vst3sdk PkgConfig::VANTREL_XCB_TESTHO
 
 vantrel_test(x11frame_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/X11FrameTest.cpp
-  LIBS x11_test_host vstgui_x11 vst3sdk)
+  LIBS x11_test_host vstgui_x11 vst3gui)
