@@ -255,6 +255,33 @@ TEST_F(X11Editor, Vst3HoveringAControlShowsItsToolTip)
     EXPECT_TRUE(plugIn.handler.log.edits.empty());  // hovering edits nothing
 }
 
+// The RESIZE button pops up the size menu under the pointer; its rows are 23 pixels high at
+// the opening scale, and "200%" (the design size, twice the smallest) is the eighth row.
+constexpr int kResizeButtonX = 850, kResizeButtonY = 18;
+constexpr int k200PercentX = 870, k200PercentY = kResizeButtonY + 7 * 23 + 11;
+
+TEST_F(X11Editor, Vst3ScaleChangeResizesTheHostWindow)
+{
+    Vst3Instance plugIn(module);
+    ASSERT_TRUE(plugIn.openView(*host));
+    ASSERT_TRUE(waitUntilDrawn(*host));
+    host->click(kResizeButtonX, kResizeButtonY);
+    host->run(200);
+    host->capture().savePNG(capturePath("vst3-editor-resize-menu"));
+    host->click(k200PercentX, k200PercentY);
+    ASSERT_TRUE(host->runUntil([&] { return host->windowSize().getWidth() == 1710; }))
+        << "host window " << host->windowSize().getWidth() << " x " << host->windowSize().getHeight();
+    EXPECT_EQ(host->windowSize().getHeight(), 840);
+    EXPECT_GE(host->resizeRequests(), 1);
+    ViewRect size;
+    plugIn.view->getSize(&size);
+    EXPECT_EQ(size.getWidth(), 1710);
+    // The whole larger window is drawn, down to its lower right corner.
+    EXPECT_TRUE(host->runUntil([&] { return host->capture().pixel(1700, 830) != 0; }));
+    host->run(300);
+    host->capture().savePNG(capturePath("vst3-editor-200-percent"));
+}
+
 TEST_F(X11Editor, Vst3TwoInstancesOpenAtOnceEachInItsOwnWindow)
 {
     Vst3Instance first(module);
@@ -401,6 +428,33 @@ TEST_F(X11Vst2Editor, EditorOpensOnTheWindowIdIsDrawnAndAKnobDragReachesTheHost)
     EXPECT_EQ(host->countChildWindows(), 0);
     // Idle after closing reaches nothing.
     idle(60);
+}
+
+TEST_F(X11Vst2Editor, ScaleChangeAsksTheHostToResizeTheWindow)
+{
+    ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1);
+    idle(300);
+    host->movePointer(kResizeButtonX, kResizeButtonY);
+    idle(40);
+    host->pressButton(1);
+    host->releaseButton(1);
+    idle(200);
+    host->movePointer(k200PercentX, k200PercentY);
+    idle(40);
+    host->pressButton(1);
+    host->releaseButton(1);
+    for (int i = 0; i < 100 && host->windowSize().getWidth() != 1710; ++i)
+        idle(20);
+    EXPECT_GE(vst2.sizeRequests, 1);
+    EXPECT_EQ(host->windowSize().getWidth(), 1710);
+    EXPECT_EQ(host->windowSize().getHeight(), 840);
+    ERect* rect = nullptr;
+    ASSERT_EQ(dispatch(effEditGetRect, 0, 0, &rect), 1);
+    EXPECT_EQ(rect->right - rect->left, 1710);
+    idle(300);
+    EXPECT_NE(host->capture().pixel(1700, 830), 0u);
+    host->capture().savePNG(capturePath("vst2-editor-200-percent"));
+    dispatch(effEditClose);
 }
 
 TEST_F(X11Vst2Editor, OpenCloseCyclesLeaveNoWindow)
