@@ -693,6 +693,8 @@ void RavoziDerirOZOZAZ::UpdateScoreboardText(int controlID, bool)
         return;  // buttons and switches show only their tool tips
     if (record->dataType == CTRLDATA_NONE)
         return;
+    // The "Off" limits compare the number as shown: whole-number knobs round first.
+    float shown = value;
     const bool isFloat = record->dataType == CTRLDATA_FLOAT || record->dataType == CTRLDATA_DOUBLE;
     const bool isList = record->dataType == CTRLDATA_LIST_INDEX;
     if (isKnob) {
@@ -707,6 +709,7 @@ void RavoziDerirOZOZAZ::UpdateScoreboardText(int controlID, bool)
             // Whole numbers round to the nearest, ties downwards; NaN counts as 0.
             const float whole = !(value == value) ? 0.f : value > 0 ? std::ceil(value - 0.5f) : value;
             const int v = std::fabs(whole) < 2e9f ? static_cast<int>(whole) : 0;
+            shown = whole;
             if (controlID == kDelayLeftSynced || controlID == kDelayRightSynced)
                 std::snprintf(text, sizeof text, "%s", SyncedDelayLabels[std::clamp(v, 0, kSyncedDelayCount - 1)]);
             else if (controlID == kModSyncedRate)
@@ -723,8 +726,8 @@ void RavoziDerirOZOZAZ::UpdateScoreboardText(int controlID, bool)
             std::snprintf(text, sizeof text, "%d%s", static_cast<int>(value), slider->m_units);
     }
     using namespace DelayControlID;
-    if ((controlID == kLowCut && value <= 10) || (controlID == kHighCut && value >= 20000) ||
-        (controlID == kSleep && value <= -120))
+    if ((controlID == kLowCut && shown <= 10) || (controlID == kHighCut && shown >= 20000) ||
+        (controlID == kSleep && shown <= -120))
         std::snprintf(text, sizeof text, "Off");
 
     m_scoreboardCountdown = 0;
@@ -832,6 +835,62 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
         // The other buttons of the window and of its dialogs are the editor's own.
         return tag >= TAG_PRESETS_BUTTON && tag <= TAG_OPTION_LFO_ANIMATION;
     }
+}
+
+void RavoziDerirOZOZAZ::ApplyColorScheme(int scheme)
+{
+    if (scheme < 0 || scheme >= COLOR_SCHEME_COUNT)
+        return;
+    TQGUIHelper::ScopedProviders providers(&m_helper, &m_helper);
+    m_helper.SetActiveColor(scheme);
+    const CColor accent = m_helper.GetActiveColor(false);
+    if (m_tooltipBar)
+        m_tooltipBar->setFontColor(accent);
+    if (m_scoreboard) {
+        for (CTextLabel* label : {m_scoreboard->m_primaryLabel, m_scoreboard->m_secondaryLabel}) {
+            CColor colour = accent;
+            colour.alpha = label->getFontColor().alpha;
+            label->setFontColor(colour);
+        }
+    }
+    ReloadColorItems(scheme >= COLOR_HUE_COUNT);
+    if (m_mainPanel)
+        m_mainPanel->ReloadColorItems();
+}
+
+void RavoziDerirOZOZAZ::ReloadColorItems(bool grey)
+{
+    if (!frame)
+        return;
+    TQGUIHelper::ScopedProviders providers(&m_helper, &m_helper);
+    const double side = std::trunc(96 * m_scale);
+    TQGUITiledBitmap* tile = TQGUIHelper::LoadTQTiledBitmap(
+        CResourceDescription(DelayHelper::GetResName(grey ? "GREY_TEXTURE_TILE" : "TEXTURE_TILE")), side, side);
+    if (tile->getWidth() > 0)
+        for (CView* strip : {m_textureTop, m_textureLeft, m_textureRight, m_textureBottom})
+            if (strip)
+                strip->setBackground(tile);
+    tile->forget();
+    if (m_outputDisplay)
+        if (CBitmap* picture =
+                loadKeyAt("OUTPUTDISPLAYCOLOR", m_outputDisplay->getWidth(), m_outputDisplay->getHeight())) {
+            m_outputDisplay->setBackground(picture);
+            picture->forget();
+        }
+    const struct {
+        const char* key;
+        CView* view;
+    } buttons[] = {{"PRESETS", m_presetsButton}, {"OPTIONS", m_optionsButton}, {"RESIZE", m_resizeButton},
+                   {"BUTTONAB", m_abButton},     {"BUTTONPOWER", m_powerButton}, {"BUTTONSAVE", m_saveButton}};
+    for (const auto& button : buttons) {
+        if (!button.view)
+            continue;
+        if (CBitmap* picture = loadKeyAt(button.key, button.view->getWidth(), std::trunc(2 * button.view->getHeight()))) {
+            button.view->setBackground(picture);
+            picture->forget();
+        }
+    }
+    frame->invalid();
 }
 
 void RavoziDerirOZOZAZ::LoadPreferences() {}

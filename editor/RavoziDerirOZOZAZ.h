@@ -103,6 +103,13 @@ public:
     virtual void LoadPreferences();
     virtual void SavePreferences();
 
+    // Makes colour scheme `scheme` (0 to 11) this editor's: accent of the tool-tip bar and the
+    // scoreboard, the colour pictures of the window and of the panel (grey frame from 6 on).
+    void ApplyColorScheme(int scheme);
+    // Reloads the window's colour pictures for the active scheme; `grey` takes the grey
+    // texture for the frame.
+    void ReloadColorItems(bool grey);
+
     // The scale of entry `index` (2 to 7) of the resize menu: 0.5 ("75%") to 1.0 ("200%").
     static float ScaleOfResizeEntry(int index);
 

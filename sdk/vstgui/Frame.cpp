@@ -151,6 +151,16 @@ void CFrame::drawDirty(CDrawContext* context) {
     context->restoreGlobalState();
 }
 
+CRect CFrame::paintDirty(cairo_surface_t* surface) {
+    if (!surface || m_dirtyRect.isEmpty())
+        return CRect();
+    const CRect painted = m_dirtyRect;
+    CDrawContext context(surface, CRect(CPoint(), m_size.getSize()));
+    drawDirty(&context);
+    context.endDraw();
+    return painted;
+}
+
 cairo_surface_t* CFrame::renderToImage() {
     int width = std::max(1, static_cast<int>(m_size.getWidth()));
     int height = std::max(1, static_cast<int>(m_size.getHeight()));

@@ -120,6 +120,11 @@ public:
     void drawTo(CDrawContext* context);
     // Draws the invalidated area and forgets it.
     void drawDirty(CDrawContext* context);
+    // Paints the invalidated area into `surface` (a window's surface, frame coordinates)
+    // through a draw context made for this paint alone: nothing one paint leaves in its
+    // context (an error state, a clip, an offset) reaches the next. Returns the painted area,
+    // empty when nothing was invalid.
+    CRect paintDirty(cairo_surface_t* surface);
     // Renders the whole frame into a new ARGB32 image surface (the caller destroys it).
     cairo_surface_t* renderToImage();
     bool saveAsPNG(const std::string& path);

@@ -91,6 +91,11 @@ void CVSTGUITimer::advanceTime(uint64 elapsedMs) {
     clockNow() = target;
 }
 
+void CVSTGUITimer::advanceTo(uint64 nowMs) {
+    if (nowMs > clockNow())
+        advanceTime(nowMs - clockNow());
+}
+
 int64 CVSTGUITimer::getTimeToNextTick() {
     int64 best = -1;
     for (CVSTGUITimer* t : runningTimers()) {

@@ -2,6 +2,7 @@
 // stream, with the expected values taken from the product's parameter table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -135,7 +136,7 @@ TEST_F(ProductProcessorTest, PublishesFiftyOneParameters)
         if (r.type == Type::List) {
             EXPECT_EQ(info.stepCount, r.items - 1);
             EXPECT_EQ(info.flags, ParameterInfo::kCanAutomate | ParameterInfo::kIsList);
-            EXPECT_EQ(info.defaultNormalizedValue, 0.0);  // the first item, whatever the variable
+            EXPECT_EQ(info.defaultNormalizedValue, r.defaultValue / (r.items - 1));
             continue;
         }
         EXPECT_EQ(info.stepCount, 0);
@@ -167,6 +168,42 @@ TEST_F(ProductProcessorTest, PublishesFiftyOneParameters)
     processor->getParamStringByValue(HOST_PARAM_FACTORY_PRESETS, 0.0, text);
     EXPECT_EQ(utf16ToUtf8(text), "Factory Preset");
     EXPECT_EQ(processor->getUnitCount(), 2);
+}
+
+// At load, what the host shows and resets to is what the plug-in runs with: the host's value
+// maps back to the plug-in's value, and the text shows it (a list's item, or the number).
+TEST_F(ProductProcessorTest, HostValuesAndTextsMatchThePlugInAtLoad)
+{
+    CPlugIn* plugIn = processor->getPlugIn();
+    for (int32 index = 0; index < 36; ++index) {
+        const ProductRecord& r = kRecords[index];
+        SCOPED_TRACE(r.title);
+        ParameterInfo info{};
+        ASSERT_EQ(processor->getParameterInfo(index, info), kResultOk);
+        const ParamValue current = processor->getParamNormalized(info.id);
+        EXPECT_EQ(info.defaultNormalizedValue, current);
+        const double running = plugIn->getParameterValue(uint32(index));
+        EXPECT_EQ(running, float(r.defaultValue));
+        String128 text{};
+        ASSERT_EQ(processor->getParamStringByValue(info.id, current, text), kResultOk);
+        const std::string shown = utf16ToUtf8(text);
+        if (r.type == Type::List) {
+            EXPECT_EQ(processor->normalizedParamToPlain(info.id, current), running);
+            char* item = Processor::getEnumString(plugIn->m_controlTable[index]->listItems, int(running));
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(shown, item);
+            delete[] item;
+        } else {
+            const double tolerance = (r.max - r.min) * (r.voltOctave ? 1e-3 : 1e-6);
+            EXPECT_NEAR(processor->normalizedParamToPlain(info.id, current), running, tolerance);
+            EXPECT_NEAR(std::stod(shown), running, std::max(tolerance, 0.005)) << shown;
+        }
+    }
+    for (const ParamID id : {ParamID(35), ParamID(32), ParamID(33)}) {  // Power, Link Delay, Link FB
+        String128 text{};
+        processor->getParamStringByValue(id, processor->getParamNormalized(id), text);
+        EXPECT_EQ(utf16ToUtf8(text), "ON") << id;
+    }
 }
 
 TEST_F(ProductProcessorTest, DefaultStateIs166BytesOfTheTablesDefaults)
