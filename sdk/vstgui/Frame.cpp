@@ -227,6 +227,18 @@ CMouseEventResult CFrame::onMouseExited(CPoint& where, const CButtonState& butto
     return kMouseEventHandled;
 }
 
+bool CFrame::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                     const CButtonState& buttons) {
+    m_mousePosition = where;
+    if (m_modalView) {
+        SharedPointer<CView> modal(m_modalView);
+        CPoint p = where;
+        modal->frameToLocal(p);
+        return modal->isVisible() && modal->hitTest(p, buttons) && modal->onWheel(p, axis, distance, buttons);
+    }
+    return CViewContainer::onWheel(where, axis, distance, buttons);
+}
+
 int32 CFrame::onKeyDown(VstKeyCode& keyCode) {
     for (IKeyboardHook* hook : std::vector<IKeyboardHook*>(m_keyboardHooks))
         if (hook->onKeyDown(keyCode, this) != -1)

@@ -135,6 +135,9 @@ public:
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
     // The pointer left the window.
     CMouseEventResult onMouseExited(CPoint& where, const CButtonState& buttons) override;
+    // While a modal view is set only it sees the wheel.
+    bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                 const CButtonState& buttons) override;
     int32 onKeyDown(VstKeyCode& keyCode) override;
     int32 onKeyUp(VstKeyCode& keyCode) override;
     bool getCurrentMouseLocation(CPoint& where) const;

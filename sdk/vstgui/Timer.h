@@ -37,6 +37,12 @@ public:
     static void advanceTo(uint64 nowMs);
     // Milliseconds until the next due tick, or -1 when no timer runs.
     static int64 getTimeToNextTick();
+    // Advances the clock by the real time that passed since the previous call (none on the
+    // first), but by at most `maxCatchUpMs`: after a stall (a busy host, a suspended
+    // process) timers tick a few times, not once for every period they missed. Platform
+    // layers call it from their run-loop timers; several callers share the real time.
+    static void advanceToRealTime(uint64 maxCatchUpMs = kMaxCatchUpMs);
+    static constexpr uint64 kMaxCatchUpMs = 100;
 
 private:
     CBaseObject* m_listener;
