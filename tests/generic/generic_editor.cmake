@@ -1,0 +1,9 @@
+# Tests of the framework's UI-description editor: the description reader, the controls,
+# meters and pads, and the editor of the sample filter opened from the shipped description.
+vantrel_test(generic_editor_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/GenericEditorSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GenericEditorTest.cpp
+  LIBS generic_editor
+)
+add_dependencies(generic_editor_tests generic_pictures)
