@@ -4,6 +4,10 @@ vantrel_test(generic_editor_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/GenericEditorSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GenericEditorTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FrameworkControlsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MetersTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PadControlsTest.cpp
+    ${PROJECT_SOURCE_DIR}/tests/sdk/vstgui/ImageProbe.cpp
   LIBS generic_editor
 )
 add_dependencies(generic_editor_tests generic_pictures)
