@@ -104,8 +104,17 @@ StereoDelayTQSock::StereoDelayTQSock()
     CreatePreferencesFolder();
 }
 
-// The editor is deleted by the close message, not here.
-StereoDelayTQSock::~StereoDelayTQSock() = default;
+// The close message normally deletes the editor. A host that asked for a view and released it
+// without attaching it (a probe) never sends that message: the editor made for the query
+// would outlive the plug-in.
+StereoDelayTQSock::~StereoDelayTQSock()
+{
+    if (m_editor) {
+        m_editor->close();
+        delete m_editor;
+        m_editor = nullptr;
+    }
+}
 
 void StereoDelayTQSock::CreatePreferencesFolder()
 {
@@ -727,7 +736,9 @@ void* StereoDelayTQSock::showGUI(void* info)
         // Requests made before this editor existed are stale.
         m_tempoChanged.store(false);
         m_lfoWaveChanged.store(false);
-        m_editor->open(this, info);
+        // A refused open is reported as such; the close message still deletes the editor.
+        if (!m_editor->open(this, info))
+            return nullptr;
         if (!m_presetName.empty())
             m_editor->SetPresetName(std::string(m_presetName));
         return m_editor;

@@ -12,8 +12,6 @@
 
 using namespace Steinberg;
 
-void* moduleHandle = nullptr;
-
 bool InitModule() { return true; }
 
 bool DeinitModule() { return true; }

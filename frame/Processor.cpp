@@ -1,5 +1,6 @@
 // Construction, initialize / terminate and the set-up calls of the processor.
 #include "frame/Processor.h"
+#include "frame/SockCustomView.h"
 
 #include "frame/HostParameters.h"
 #include "frame/MidiEventList.h"
@@ -386,8 +387,28 @@ IPlugView* Processor::createView(FIDString name)
     // editor of its own; hosts also ask with a null name.
     if (!name || !m_plugIn || std::strcmp(name, ViewType::kEditor) != 0 || !m_plugIn->m_ownEditor)
         return nullptr;
-    // Editor hosting is not part of this build: no view is offered yet.
-    return nullptr;
+    VSTGUI_VIEW_INFO query{};
+    query.messageCode = GUI_MSG_QUERY_CUSTOM_GUI;
+    m_plugIn->showGUI(&query);
+    if (query.hasCustomGUI) {
+        ViewRect rect(query.viewLeft, query.viewTop, query.viewRight, query.viewBottom);
+        auto* view = new CSockCustomView(this, &rect);
+        view->m_plugIn = m_plugIn;
+        return view;
+    }
+    const UIDescriptionEditorMaker maker = uiDescriptionEditorMaker();
+    return maker ? maker(this, m_plugIn) : nullptr;
+}
+
+Processor::UIDescriptionEditorMaker& Processor::uiDescriptionEditorMaker()
+{
+    static UIDescriptionEditorMaker maker = nullptr;
+    return maker;
+}
+
+void Processor::setUIDescriptionEditorMaker(UIDescriptionEditorMaker maker)
+{
+    uiDescriptionEditorMaker() = maker;
 }
 
 } // namespace Sock2VST3

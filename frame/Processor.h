@@ -94,7 +94,14 @@ public:
     tresult setParamNormalized(ParamID id, ParamValue value) override;
     tresult setParamNormalizedFromFile(ParamID id, ParamValue plainValue);
     void setPureCustomGUIParamNormalized(unsigned int index, double value);
+    // "editor" only: the plug-in's own editor in a CSockCustomView when it has one, otherwise the
+    // framework's UI-description editor (null while none is registered).
     IPlugView* createView(FIDString name) override;
+
+    // The UI-description editor registers its maker here; without one a plug-in that has no
+    // editor of its own offers no view.
+    using UIDescriptionEditorMaker = IPlugView* (*)(Processor* controller, CPlugIn* plugIn);
+    static void setUIDescriptionEditorMaker(UIDescriptionEditorMaker maker);
 
     // IUnitInfo
     int32 getUnitCount() override;
@@ -142,6 +149,8 @@ public:
     VSTGUI_VIEW_INFO m_viewInfo{};
 
 private:
+    static UIDescriptionEditorMaker& uiDescriptionEditorMaker();
+
     // Set-up helpers.
     bool ensurePlugIn();
     void copyPlugInSettings();

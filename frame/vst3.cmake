@@ -9,4 +9,5 @@ vantrel_library(frame_vst3
     ${CMAKE_CURRENT_LIST_DIR}/Processor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProcessorProcess.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProcessorState.cpp
-  LIBS vst3sdk frame_core)
+    ${CMAKE_CURRENT_LIST_DIR}/SockCustomView.cpp
+  LIBS vst3sdk vst3gui frame_core)

@@ -1,5 +1,8 @@
 #include "widgets/TQGUIHelper.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <cmath>
 #include <limits>
 
@@ -9,6 +12,49 @@ namespace VSTGUI {
 
 IThornGUIColors* TQGUIHelper::m_colors = nullptr;
 IThornGUIFonts* TQGUIHelper::m_fonts = nullptr;
+
+namespace {
+struct ProviderPair {
+    IThornGUIColors* colors;
+    IThornGUIFonts* fonts;
+};
+// Registered pairs, oldest first; main thread only.
+std::vector<ProviderPair>& registeredProviders()
+{
+    static std::vector<ProviderPair> pairs;
+    return pairs;
+}
+}  // namespace
+
+void TQGUIHelper::RegisterProviders(IThornGUIColors* colors, IThornGUIFonts* fonts)
+{
+    registeredProviders().push_back({colors, fonts});
+    m_colors = colors;
+    m_fonts = fonts;
+}
+
+void TQGUIHelper::WithdrawProviders(IThornGUIColors* colors, IThornGUIFonts* fonts)
+{
+    auto& pairs = registeredProviders();
+    std::erase_if(pairs, [&](const ProviderPair& p) { return p.colors == colors && p.fonts == fonts; });
+    if (m_colors != colors && m_fonts != fonts)
+        return;
+    m_colors = pairs.empty() ? nullptr : pairs.back().colors;
+    m_fonts = pairs.empty() ? nullptr : pairs.back().fonts;
+}
+
+TQGUIHelper::ScopedProviders::ScopedProviders(IThornGUIColors* colors, IThornGUIFonts* fonts)
+    : m_previousColors(m_colors), m_previousFonts(m_fonts)
+{
+    m_colors = colors;
+    m_fonts = fonts;
+}
+
+TQGUIHelper::ScopedProviders::~ScopedProviders()
+{
+    m_colors = m_previousColors;
+    m_fonts = m_previousFonts;
+}
 
 namespace {
 // Toward zero, as the loader's integer sizes; values outside int32 (or NaN) force nothing.

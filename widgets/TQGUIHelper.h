@@ -37,6 +37,27 @@ public:
     static void AssignColorsClass(IThornGUIColors* provider) { m_colors = provider; }
     static void AssignFontsClass(IThornGUIFonts* provider) { m_fonts = provider; }
 
+    // Several editors may live in one process, each with its own providers. An editor
+    // registers its pair for its whole life (which also installs it) and withdraws it before
+    // it is destroyed: the statics then fall back to the most recently registered pair still
+    // alive, or to null, and never keep pointing at a destroyed provider.
+    static void RegisterProviders(IThornGUIColors* colors, IThornGUIFonts* fonts);
+    static void WithdrawProviders(IThornGUIColors* colors, IThornGUIFonts* fonts);
+
+    // Installs a pair for the life of the scope (while one editor builds its views, which
+    // read the statics) and puts the previous pair back afterwards.
+    class ScopedProviders {
+    public:
+        ScopedProviders(IThornGUIColors* colors, IThornGUIFonts* fonts);
+        ~ScopedProviders();
+        ScopedProviders(const ScopedProviders&) = delete;
+        ScopedProviders& operator=(const ScopedProviders&) = delete;
+
+    private:
+        IThornGUIColors* m_previousColors;
+        IThornGUIFonts* m_previousFonts;
+    };
+
     // A new bitmap the caller owns (one reference); never null, but empty (width 0) when
     // the picture failed to load.
     static TQGUIBitmap* LoadTQBitmap(const CResourceDescription& resource, double width, double height);

@@ -39,10 +39,16 @@ void strokeArc(CDrawContext* context, const CRect& square, const TQGUIKnobArc& a
 
 TQGUIKnob::TQGUIKnob(const CRect& size, IControlListener* listener, int32_t tag, int32_t subPixmaps,
                      double heightOfOneImage, CBitmap* background)
-    : CAnimKnob(size, listener, tag, subPixmaps, heightOfOneImage, background, CPoint(0, 0)) {}
+    : CAnimKnob(size, listener, tag, subPixmaps, heightOfOneImage, background, CPoint(0, 0)),
+      m_colors(TQGUIHelper::m_colors) {}
 
 TQGUIKnob::TQGUIKnob(const CRect& size, IControlListener* listener, int32_t tag)
-    : CAnimKnob(size, listener, tag, 0, 0.0, nullptr, CPoint(0, 0)) {}
+    : CAnimKnob(size, listener, tag, 0, 0.0, nullptr, CPoint(0, 0)), m_colors(TQGUIHelper::m_colors) {}
+
+CColor TQGUIKnob::accentColor() const {
+  IThornGUIColors* colors = m_colors ? m_colors : TQGUIHelper::m_colors;
+  return colors ? colors->GetActiveColor(false) : CColor(13, 164, 245, 255);
+}
 
 void TQGUIKnob::draw(CDrawContext* context) {
   snapToSteps();
@@ -85,7 +91,7 @@ void TQGUIKnob::drawBitmapOverlay(CDrawContext* context) {
   context->setDrawMode(kAntiAliasing | kNonIntegralMode);
   const CRect view = getViewSize();
   const double u = getHeightOfOneImage() / 100.0;
-  const CColor accent = TQGUIHelper::m_colors->GetActiveColor(false);
+  const CColor accent = accentColor();
   const TQGUIKnobArc arc = TQGUIKnobArcFor(m_arcMode, getValue());
 
   auto drawLitLight = [&](double left) {
@@ -115,7 +121,7 @@ void TQGUIKnob::drawVectorKnob(CDrawContext* context) {
   context->setDrawMode(kAntiAliasing | kNonIntegralMode);
   const CRect view = getViewSize();
   const double u = view.getHeight() / 100.0;
-  const CColor accent = TQGUIHelper::m_colors->GetActiveColor(false);
+  const CColor accent = accentColor();
   const double lightDiameter = std::max(5.0, 7 * u);
   const double lineWidth = std::max(3.0, 5 * u);
   const TQGUIKnobArc arc = TQGUIKnobArcFor(m_arcMode, getValue());

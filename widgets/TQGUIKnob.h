@@ -3,6 +3,7 @@
 // its frame, or, without a film strip, a complete vector knob.
 
 #include "sdk/vstgui/Knob.h"
+#include "widgets/IThornGUIColors.h"
 #include "widgets/IThornGUIControl.h"
 
 namespace VSTGUI {
@@ -30,8 +31,12 @@ class TQGUIKnob : public CAnimKnob, public IThornGUIControl {
   bool m_enabled = true;           // false: a film-strip knob shows its frame only
   int32_t m_steps = 0;             // above 0: the value snaps to multiples of 1 / m_steps
   int32_t m_arcMode = 0;           // 0 from the minimum, 1 to the maximum, 2 bipolar from the top
+  // The colour provider installed when the knob was built: the knob keeps drawing in its own
+  // editor's colours while another editor of the process installs its provider.
+  IThornGUIColors* m_colors = nullptr;
 
  private:
+  CColor accentColor() const;
   void snapToSteps();
   void drawBitmapOverlay(CDrawContext* context);
   void drawVectorKnob(CDrawContext* context);

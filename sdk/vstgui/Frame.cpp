@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "sdk/vstgui/DrawContext.h"
 
@@ -12,6 +13,12 @@ namespace {
 PlatformFrameFactory& platformFactory() {
     static PlatformFrameFactory factory = nullptr;
     return factory;
+}
+
+// Every open frame of the process, in opening order (main thread only).
+std::vector<CFrame*>& openFrames() {
+    static std::vector<CFrame*> frames;
+    return frames;
 }
 
 template <class T>
@@ -40,12 +47,14 @@ void CFrame::setPlatformFrameFactory(PlatformFrameFactory factory) { platformFac
 bool CFrame::open(void* parent, PlatformType type) {
     if (m_open)
         return false;
-    if (platformFactory() && parent) {
+    if (platformFactory() && parent && type != kOffscreenWindow) {
         m_platformFrame = platformFactory()(this, parent, type);
         if (!m_platformFrame)
             return false;
     }
     m_open = true;
+    m_parent = parent;
+    openFrames().push_back(this);
     invalid();
     return true;
 }
@@ -53,7 +62,20 @@ bool CFrame::open(void* parent, PlatformType type) {
 void CFrame::close() {
     delete m_platformFrame;
     m_platformFrame = nullptr;
+    if (m_open)
+        std::erase(openFrames(), this);
     m_open = false;
+    m_parent = nullptr;
+}
+
+CFrame* CFrame::findOpenFrame(void* parent) {
+    if (!parent)
+        return nullptr;
+    const auto& frames = openFrames();
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+        if ((*it)->m_parent == parent)
+            return *it;
+    return nullptr;
 }
 
 bool CFrame::setSize(CCoord width, CCoord height) {

@@ -54,7 +54,17 @@ public:
     virtual int32 onKeyUp(const VstKeyCode& code, CFrame* frame) = 0;
 };
 
-enum PlatformType : int32 { kDefaultNative = 0, kHWND, kHIView, kNSView, kUIView, kX11EmbedWindowID };
+enum PlatformType : int32 {
+    kDefaultNative = 0,
+    kHWND,
+    kHIView,
+    kNSView,
+    kUIView,
+    kX11EmbedWindowID,
+    // No window at all: the frame renders headless whatever platform factory is installed
+    // (editor snapshots, tests). `parent` then only names the frame for findOpenFrame.
+    kOffscreenWindow = 64,
+};
 
 // A window the frame draws into, given by the platform layer.
 class IPlatformFrame {
@@ -81,6 +91,10 @@ public:
     bool open(void* parent, PlatformType type = kDefaultNative);
     void close();
     bool isOpen() const { return m_open; }
+    void* getParentWindow() const { return m_parent; }
+    // The most recently opened frame that is still open in `parent`, or null. Lets the view
+    // that owns a parent window reach the frame an editor opened in it (main thread only).
+    static CFrame* findOpenFrame(void* parent);
     IPlatformFrame* getPlatformFrame() const { return m_platformFrame; }
 
     VSTGUIEditorInterface* getEditor() const { return m_editor; }
@@ -147,6 +161,7 @@ private:
 
     VSTGUIEditorInterface* m_editor;
     IPlatformFrame* m_platformFrame = nullptr;
+    void* m_parent = nullptr;
     bool m_open = false;
     CRect m_dirtyRect;
     CPoint m_mousePosition;

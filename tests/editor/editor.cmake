@@ -11,3 +11,15 @@ endif()
 vantrel_test(editor_helper_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/DelayHelperTest.cpp
   LIBS editor)
+
+# The editor window headless: view tree, roads, scoreboard, panel layout, rendered pictures.
+vantrel_test(editor_window_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/EditorTestSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditorWindowTest.cpp
+  LIBS editor_window PkgConfig::VANTREL_PICTURES_CAIRO)
+target_compile_definitions(editor_window_tests
+  PRIVATE VANTREL_PICTURES_DIR="${PROJECT_BINARY_DIR}/pictures")
+if(TARGET pictures)
+  add_dependencies(editor_window_tests pictures)
+endif()

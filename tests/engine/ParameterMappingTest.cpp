@@ -248,6 +248,7 @@ struct EditorLog {
     int deleted = 0;
     int opened = 0;
     int closed = 0;
+    bool opens = true;  // what the editor's open answers
     std::vector<double> tempos;
     int waveRefreshes = 0;
     std::vector<std::string> presetNames;
@@ -263,7 +264,11 @@ public:
     double GetDesignWidth() const override { return 1710.0; }
     double GetDesignHeight() const override { return 840.0; }
     double GetScale() const override { return 0.6; }
-    bool open(StereoDelayTQSock*, void*) override { return ++editorLog.opened > 0; }
+    bool open(StereoDelayTQSock*, void*) override
+    {
+        ++editorLog.opened;
+        return editorLog.opens;
+    }
     void close() override { ++editorLog.closed; }
     void initControls() override {}
     void setGUIControlsWithNormalizedParameter(int index, float value) override
@@ -328,6 +333,32 @@ TEST_F(EditorHosting, QueryOpenCloseAndParameterChanges)
     EXPECT_EQ(editorLog.closed, 1);
     EXPECT_EQ(editorLog.deleted, 1);
     EXPECT_EQ(harness.plugIn().m_editor, nullptr);
+}
+
+TEST_F(EditorHosting, RefusedOpenIsReportedAndTheCloseMessageStillDeletesTheEditor)
+{
+    editorLog.opens = false;
+    harness.plugIn().m_presetName = "Init*";
+    EXPECT_EQ(Send(GUI_MSG_OPEN_CUSTOM_GUI), nullptr);
+    EXPECT_EQ(editorLog.opened, 1);
+    EXPECT_TRUE(editorLog.presetNames.empty());
+    Send(GUI_MSG_CLOSE_CUSTOM_GUI);
+    EXPECT_EQ(editorLog.closed, 1);
+    EXPECT_EQ(editorLog.deleted, 1);
+}
+
+TEST_F(EditorHosting, EditorOfAViewThatWasNeverAttachedGoesWithThePlugIn)
+{
+    // A host probing for an editor asks for a view and releases it unattached: only the
+    // query message arrives.
+    {
+        PlugInHarness probed;
+        VSTGUI_VIEW_INFO query{};
+        query.messageCode = GUI_MSG_QUERY_CUSTOM_GUI;
+        probed.plugIn().showGUI(&query);
+        EXPECT_EQ(editorLog.created, 1);
+    }
+    EXPECT_EQ(editorLog.deleted, 1);
 }
 
 TEST_F(EditorHosting, AudioThreadRequestsReachTheEditorOnlyThroughItsTimer)

@@ -506,9 +506,13 @@ static void checkController(void* controller, void* component)
 		release(view);
 		CHECK(((tresult(*)(void*, const char*))slot(view, IS_PLATFORM_TYPE_SUPPORTED))(view, "X11EmbedWindowID") ==
 				  kResultOk, "X11 embedding supported");
-		struct v3_view_rect rect = {0, 0, 0, 0};
-		CHECK(((PtrFn)slot(view, GET_SIZE))(view, &rect) == kResultOk && rect.right > rect.left &&
-				  rect.bottom > rect.top, "view size %dx%d", rect.right - rect.left, rect.bottom - rect.top);
+		CHECK(((tresult(*)(void*, const char*))slot(view, IS_PLATFORM_TYPE_SUPPORTED))(view, "HWND") != kResultOk,
+			  "no other platform type");
+		/* 1710 x 840 design pixels at the default scale 0.6. */
+		struct v3_view_rect rect = {-1, -1, 0, 0};
+		CHECK(((PtrFn)slot(view, GET_SIZE))(view, &rect) == kResultOk && rect.left == 0 && rect.top == 0 &&
+				  rect.right == 1026 && rect.bottom == 504,
+			  "view rectangle %d,%d to %d,%d", rect.left, rect.top, rect.right, rect.bottom);
 		((VoidFn)slot(view, CAN_RESIZE))(view);
 		((PtrFn)slot(view, CHECK_SIZE_CONSTRAINT))(view, &rect);
 		((tresult(*)(void*, float))slot(view, ON_WHEEL))(view, 1.0f);

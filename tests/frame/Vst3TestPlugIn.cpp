@@ -35,6 +35,7 @@ struct RecordRow {
 TestPlugIn::TestPlugIn()
 {
     m_noAudioInput = config.noAudioInput;
+    m_ownEditor = config.ownEditor;
     m_blockProcessing = config.blockProcessing;
     m_auxInputBus = config.auxInput ? 1 : 0;
     m_sampleAccurateUpdates = config.sampleAccurate ? 1 : 0;
@@ -201,6 +202,23 @@ void* TestPlugIn::showGUI(void* info)
     const auto* view = static_cast<VSTGUI_VIEW_INFO*>(info);
     if (view && config.logCalls)
         guiMessages.push_back(format("%.0f %.0f %.4f", view->messageCode, view->parameterIndex, view->parameterValue));
+    if (view && config.customEditor) {
+        auto* editable = static_cast<VSTGUI_VIEW_INFO*>(info);
+        if (view->messageCode == GUI_MSG_QUERY_CUSTOM_GUI) {
+            editable->hasCustomGUI = true;
+            editable->viewLeft = 0;
+            editable->viewTop = 0;
+            editable->viewBottom = config.editorHeight;
+            editable->viewRight = config.editorWidth;
+            return nullptr;
+        }
+        if (view->messageCode == GUI_MSG_OPEN_CUSTOM_GUI) {
+            lastOpen = *view;
+            editable->customGUIWidth = config.editorWidth;
+            editable->customGUIHeight = config.editorHeight;
+            return config.editorOpens ? this : nullptr;
+        }
+    }
     return CPlugIn::showGUI(info);
 }
 

@@ -39,6 +39,13 @@ struct TestConfig {
     std::vector<std::pair<int, const char*>> presetNames{{0, "Init"}};
     const char* buttonNames[3] = {"B1", "B2", "B3"};
     bool logCalls = true;
+    // Editor answers: ownEditor sets m_ownEditor; customEditor answers the query with an editor
+    // of editorWidth x editorHeight; editorOpens decides the answer to the open message.
+    bool ownEditor = false;
+    bool customEditor = false;
+    bool editorOpens = true;
+    int32_t editorWidth = 300;
+    int32_t editorHeight = 200;
 };
 
 extern TestConfig config;
@@ -85,6 +92,8 @@ public:
     int sampleRateAtPrepare = 0;
     IMidiEventList* eventList = nullptr;
     int transportMessages = 0;
+    // The last open message as the editor saw it.
+    VSTGUI_VIEW_INFO lastOpen{};
 };
 
 } // namespace vst3test

@@ -1,0 +1,841 @@
+#include "editor/RavoziDerirOZOZAZ.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <typeinfo>
+#include <vector>
+
+#include "editor/DelayMainPanel.h"
+#include "engine/StereoDelayTQSock.h"
+#include "engine/SyncTables.h"
+#include "frame/UserFolders.h"
+#include "sdk/vstgui/Font.h"
+#include "widgets/TQGUIHelper.h"
+#include "widgets/TQGUIKnob.h"
+#include "widgets/TQGUISlider.h"
+
+namespace VSTGUI {
+
+RavoziDerirOZOZAZ::HostViewResizer RavoziDerirOZOZAZ::s_hostViewResizer = nullptr;
+
+namespace {
+
+constexpr int kPowerControlID = 47;
+// The scoreboard's hold and fade, in ticks of 50 ms.
+constexpr int kHoldTicks = 60;
+constexpr int kFadeTicks = 10;
+constexpr int kFadeInTicks = 9;
+constexpr uint8 kAlphaStep = 25;
+
+// A picture key loaded at its size for the scale, `frames` frames high; null when it failed.
+CBitmap* loadKey(const char* key, float scale, int frames, CPoint& frameSize)
+{
+    frameSize = DelayHelper::GetResSize(key, scale);
+    const char* name = DelayHelper::GetResName(key);
+    TQGUIBitmap* bitmap = TQGUIHelper::LoadTQBitmap(CResourceDescription(name), frameSize.x,
+                                                    std::trunc(frames * frameSize.y));
+    if (bitmap->getWidth() <= 0) {
+        bitmap->forget();
+        return nullptr;
+    }
+    return bitmap;
+}
+
+CBitmap* loadKeyAt(const char* key, double width, double height)
+{
+    const char* name = DelayHelper::GetResName(key);
+    TQGUIBitmap* bitmap =
+        TQGUIHelper::LoadTQBitmap(CResourceDescription(name), std::trunc(width), std::trunc(height));
+    if (bitmap->getWidth() <= 0) {
+        bitmap->forget();
+        return nullptr;
+    }
+    return bitmap;
+}
+
+// Design coordinate times the scale, in single precision like every position of the window.
+double scaledCoord(double design, float scale) { return static_cast<double>(static_cast<float>(design) * scale); }
+
+uint8 fadeAlpha(int steps) { return static_cast<uint8>((steps * kAlphaStep) % 256); }
+
+bool isExactly(const CControl* control, const std::type_info& type) { return control && typeid(*control) == type; }
+
+}  // namespace
+
+void RavoziDerirOZOZAZ::SetHostViewResizer(HostViewResizer resizer) { s_hostViewResizer = resizer; }
+
+float RavoziDerirOZOZAZ::ScaleOfResizeEntry(int index)
+{
+    return static_cast<float>((index - 2) * 0.1 + 0.5);
+}
+
+RavoziDerirOZOZAZ::RavoziDerirOZOZAZ()
+{
+    m_scale = 0.6f;
+    m_defaultScale = 0.6f;
+    TQGUIHelper::RegisterProviders(&m_helper, &m_helper);
+    m_helper.SetActiveColor(0);
+}
+
+RavoziDerirOZOZAZ::~RavoziDerirOZOZAZ()
+{
+    // The plug-in closes before it deletes; a caller that did not must not leak the tree.
+    if (frame)
+        close();
+    releaseResizeMenu();
+    TQGUIHelper::WithdrawProviders(&m_helper, &m_helper);
+}
+
+// ---- life cycle ----
+
+bool RavoziDerirOZOZAZ::open(StereoDelayTQSock* plugIn, void* info)
+{
+    return open(static_cast<CPlugIn*>(plugIn), static_cast<VSTGUI_VIEW_INFO*>(info));
+}
+
+bool RavoziDerirOZOZAZ::open(CPlugIn* plugIn, VSTGUI_VIEW_INFO* info)
+{
+    if (!CVSTGUIController::open(plugIn, info))
+        return false;
+    m_delayPlugIn = dynamic_cast<StereoDelayTQSock*>(plugIn);
+    if (info->vst3View)
+        m_vst3View = info->vst3View;
+    // Without a home folder there is no preferences file at all (never one at the root).
+    const std::string folder = UserFolders::homeFolder().empty() ? "" : UserFolders::preferencesFolder();
+    m_prefsPath = folder.empty() ? "" : folder + "Prefs.User.txt";
+    LoadPreferences();
+
+    const double kept = m_delayPlugIn ? m_delayPlugIn->m_guiScale : 0.0;
+    m_scale = kept > 0 && std::isfinite(kept) ? static_cast<float>(kept) : m_defaultScale;
+    info->customGUIWidth = static_cast<int32_t>(m_designWidth * m_scale);
+    info->customGUIHeight = static_cast<int32_t>(m_scale * m_designHeight);
+    const CRect rect(0, 0, info->customGUIWidth, info->customGUIHeight);
+
+    frame = new CFrame(rect, this);
+    if (!frame->open(info->parentWindow, static_cast<PlatformType>(info->platformType))) {
+        // No window to draw in: report the failure instead of an editor that shows nothing.
+        m_idleTimer->stop();
+        frame->forget();
+        frame = nullptr;
+        return false;
+    }
+    frame->setBackgroundColor(kBlackCColor);
+    frame->registerMouseObserver(this);
+
+    ResizeWindow(rect);
+    initControls();
+    m_resizePending = false;
+    LoadPreferences();
+    showPresetNameNow();
+    m_showPresetName = true;
+    frame->invalid();
+    return true;
+}
+
+void RavoziDerirOZOZAZ::close()
+{
+    releaseResizeMenu();
+    if (frame)
+        frame->unregisterMouseObserver(this);
+    CVSTGUIController::close();
+    m_controlMap.clear();
+    clearViewFields();
+}
+
+void RavoziDerirOZOZAZ::releaseResizeMenu()
+{
+    if (!m_resizeMenu)
+        return;
+    m_resizeMenu->closePopup();
+    m_resizeMenu->forget();
+    m_resizeMenu = nullptr;
+}
+
+void RavoziDerirOZOZAZ::clearViewFields()
+{
+    m_tooltipBar = nullptr;
+    m_scoreboard = nullptr;
+    m_mainPanel = nullptr;
+    m_abButton = nullptr;
+    m_brightnessOverlay = nullptr;
+    m_presetsDialog = nullptr;
+    m_optionsDialog = nullptr;
+    m_genericDialog = nullptr;
+    m_savePresetDialog = nullptr;
+    m_activeDialog = nullptr;
+    m_textureTop = m_textureLeft = m_textureRight = m_textureBottom = nullptr;
+    m_outputDisplay = nullptr;
+    m_presetsButton = m_optionsButton = m_resizeButton = m_saveButton = nullptr;
+    m_powerButton = nullptr;
+}
+
+void RavoziDerirOZOZAZ::ResizeWindow(const CRect& rect)
+{
+    if (!frame)
+        return;
+    // The kit's builders read the shared provider: make it this editor's while building.
+    TQGUIHelper::ScopedProviders providers(&m_helper, &m_helper);
+    releaseResizeMenu();
+    frame->removeAll(true);
+    if (m_vst3View && s_hostViewResizer)
+        s_hostViewResizer(m_vst3View, static_cast<int>(rect.left), static_cast<int>(rect.top),
+                          static_cast<int>(rect.right), static_cast<int>(rect.bottom));
+    frame->invalid();
+    frame->setSize(rect.getWidth(), rect.getHeight());
+    frame->invalid();
+    m_controlMap.clear();
+    clearViewFields();
+    createControls();
+    pushEveryParameter();
+    initControls();
+    LoadPreferences();
+    showPresetNameNow();
+    m_showPresetName = true;
+    frame->invalid();
+}
+
+void RavoziDerirOZOZAZ::pushEveryParameter()
+{
+    if (!m_plugIn)
+        return;
+    std::vector<int> ids;
+    for (const auto& entry : m_controlMap)
+        ids.push_back(entry.first);
+    for (int id : ids) {
+        if (!m_plugIn->getUICtrlByControlID(static_cast<uint32_t>(id)))
+            continue;
+        const int tag = getTagForSOCKControlId(id);
+        const float actual = m_plugIn->getParameterValue(static_cast<uint32_t>(tag));
+        const float position = getNormalizedValue(tag, actual, true);
+        checkSendUpdateGUI(tag, setPlugInParameterNormalized(tag, position));
+    }
+}
+
+void RavoziDerirOZOZAZ::initControls()
+{
+    if (!frame)
+        return;
+    if (!m_plugIn) {
+        frame->onActivate(true);
+        return;
+    }
+    if (m_delayPlugIn)
+        m_delayPlugIn->InitLFOWaveView();
+    frame->invalid();
+}
+
+void RavoziDerirOZOZAZ::showPresetNameNow()
+{
+    if (!m_scoreboard)
+        return;
+    m_scoreboard->m_primaryLabel->setText(m_presetName.c_str());
+    m_scoreboard->m_secondaryLabel->setText("");
+    m_scoreboard->SetPrimaryLabelAlpha(255);
+    m_scoreboard->SetSecondaryLabelAlpha(255);
+}
+
+// ---- the view tree ----
+
+CView* RavoziDerirOZOZAZ::addPicture(const char* key, double x, double y, bool mouse)
+{
+    CPoint size;
+    CBitmap* bitmap = loadKey(key, m_scale, 1, size);
+    if (!bitmap)
+        return nullptr;
+    const double left = scaledCoord(x, m_scale);
+    const double top = scaledCoord(y, m_scale);
+    auto* view = new CView(CRect(left, top, left + size.x, top + size.y));
+    view->setBackground(bitmap);
+    view->setMouseEnabled(mouse);
+    frame->addView(view);
+    bitmap->forget();
+    return view;
+}
+
+TQGUIMovieButton* RavoziDerirOZOZAZ::addMovieButton(const char* key, double x, double y, int tag,
+                                                    const char* tooltip)
+{
+    CPoint size;
+    CBitmap* bitmap = loadKey(key, m_scale, 2, size);
+    if (!bitmap)
+        return nullptr;
+    const double left = scaledCoord(x, m_scale);
+    const double top = scaledCoord(y, m_scale);
+    auto* button = new TQGUIMovieButton(CRect(left, top, left + size.x, top + size.y), this, tag, bitmap);
+    if (tooltip)
+        button->SetTooltip(tooltip);
+    frame->addView(button);
+    bitmap->forget();
+    return button;
+}
+
+TQGUIOnOffButton* RavoziDerirOZOZAZ::addOnOffButton(const char* key, double x, double y, int tag,
+                                                    const char* tooltip)
+{
+    CPoint size;
+    CBitmap* bitmap = loadKey(key, m_scale, 2, size);
+    if (!bitmap)
+        return nullptr;
+    const double left = scaledCoord(x, m_scale);
+    const double top = scaledCoord(y, m_scale);
+    auto* button = new TQGUIOnOffButton(CRect(left, top, left + size.x, top + size.y), this, tag, bitmap);
+    button->SetTooltip(tooltip);
+    if (tag == kPowerControlID)
+        m_controlMap[kPowerControlID] = button;
+    frame->addView(button);
+    bitmap->forget();
+    return button;
+}
+
+void RavoziDerirOZOZAZ::addTexture()
+{
+    const double side = std::trunc(96 * m_scale);
+    TQGUITiledBitmap* tile =
+        TQGUIHelper::LoadTQTiledBitmap(CResourceDescription(DelayHelper::GetResName("TEXTURE_TILE")), side, side);
+    if (tile->getWidth() > 0) {
+        const float s = m_scale;
+        const struct {
+            CView* RavoziDerirOZOZAZ::*field;
+            double x, y, w, h;
+        } strips[] = {
+            {&RavoziDerirOZOZAZ::m_textureTop, 0, 0, 1710, 119},
+            {&RavoziDerirOZOZAZ::m_textureLeft, 0, 119, 22, 602},
+            {&RavoziDerirOZOZAZ::m_textureRight, 1688, 119, 22, 602},
+            {&RavoziDerirOZOZAZ::m_textureBottom, 0, 721, 1710, 119},
+        };
+        for (const auto& strip : strips) {
+            const double left = scaledCoord(strip.x, s);
+            const double top = scaledCoord(strip.y, s);
+            auto* view = new CView(
+                CRect(left, top, left + scaledCoord(strip.w, s), top + scaledCoord(strip.h, s)));
+            view->setBackground(tile);
+            frame->addView(view);
+            this->*strip.field = view;
+        }
+    }
+    tile->forget();
+}
+
+void RavoziDerirOZOZAZ::addScoreboard()
+{
+    const double left = scaledCoord(550, m_scale);
+    const double top = scaledCoord(20, m_scale);
+    m_scoreboard = new TQGUIScoreboardDisplay(
+        CRect(left, top, left + std::trunc(620 * m_scale), top + std::trunc(90 * m_scale)), m_scale);
+    frame->addView(m_scoreboard);
+}
+
+void RavoziDerirOZOZAZ::addResizeMenu()
+{
+    const double left = scaledCoord(380, m_scale);
+    const double top = scaledCoord(60, m_scale);
+    const double width = std::trunc(148 * m_scale);
+    const double height = std::trunc(54 * m_scale);
+    CBitmap* background = loadKeyAt("RESIZE", width, height);
+    m_resizeMenu = new COptionMenu(CRect(left, top, left + 148 * m_scale, top + 54 * m_scale), this,
+                                   TAG_RESIZE_MENU, background, nullptr, 0);
+    if (background)
+        background->forget();
+    m_resizeMenu->setFontColor(kWhiteCColor);
+    auto* font = new CFontDesc("Arial", std::trunc(24 * m_scale), 0);
+    m_resizeMenu->setFont(font);
+    font->forget();
+    m_resizeMenu->addEntry("Resize");
+    m_resizeMenu->addSeparator();
+    for (const char* entry : {"75%", "100%", "125%", "150%", "175%", "200%"})
+        m_resizeMenu->addEntry(entry);
+    m_resizeMenu->setValue(6);
+}
+
+CViewContainer* RavoziDerirOZOZAZ::createDialog(int /*row*/, const CRect& rect, CBitmap* background)
+{
+    auto* dialog = new CViewContainer(rect);
+    dialog->setBackground(background);
+    dialog->setTransparency(true);
+    return dialog;
+}
+
+void RavoziDerirOZOZAZ::addDialogs()
+{
+    const float s = m_scale;
+    const struct {
+        int row;
+        const char* key;
+        CViewContainer* RavoziDerirOZOZAZ::*field;
+    } dialogs[] = {
+        {17, "DIALOG_SAVE_PRESET_BKGD", &RavoziDerirOZOZAZ::m_savePresetDialog},
+        {18, "DIALOG_OPTIONS_BKGD", &RavoziDerirOZOZAZ::m_optionsDialog},
+        {19, "DIALOG_PRESETS_BKGD", &RavoziDerirOZOZAZ::m_presetsDialog},
+    };
+    for (const auto& spec : dialogs) {
+        CPoint size;
+        CBitmap* background = loadKey(spec.key, s, 1, size);
+        if (!background)
+            continue;
+        CPoint origin;
+        if (spec.row == 17)  // centred on its own picture
+            origin = CPoint((scaledCoord(1710, s) - size.x) / 2, (scaledCoord(840, s) - size.y) / 2);
+        else if (spec.row == 18)
+            origin = CPoint((scaledCoord(1710, s) - size.x) / 2, scaledCoord(m_dialogTop + 70, s));
+        else  // placed as if it were 1510 design pixels wide
+            origin = CPoint(scaledCoord((1710 - 1510) / 2.0, s), scaledCoord(m_dialogTop + 70, s));
+        CViewContainer* dialog =
+            createDialog(spec.row, CRect(origin.x, origin.y, origin.x + size.x, origin.y + size.y), background);
+        background->forget();
+        if (!dialog)
+            continue;
+        dialog->setVisible(false);
+        frame->addView(dialog);
+        this->*spec.field = dialog;
+    }
+}
+
+void RavoziDerirOZOZAZ::addTooltipBar()
+{
+    const double left = scaledCoord(180, m_scale);
+    const double top = scaledCoord(760, m_scale);
+    m_tooltipBar = new CTextLabel(
+        CRect(left, top, left + scaledCoord(1200, m_scale), top + scaledCoord(80, m_scale)), nullptr, nullptr, 0);
+    m_tooltipBar->setFontColor(m_helper.GetActiveColor(false));
+    m_tooltipBar->setText("");
+    m_tooltipBar->setRoundRectRadius(10);
+    m_tooltipBar->setHoriAlign(kLeftText);
+    m_tooltipBar->setStyle(m_tooltipBar->getStyle() | kShadowText | kRoundRectStyle);
+    m_tooltipBar->setShadowColor(kBlackCColor);
+    m_tooltipBar->setTransparency(true);
+    m_tooltipBar->setAntialias(true);
+    auto* font = new CFontDesc("Arial", std::trunc(24 * m_scale), 0);
+    m_tooltipBar->setFont(font);
+    font->forget();
+    frame->addView(m_tooltipBar);
+}
+
+void RavoziDerirOZOZAZ::addMessageBox()
+{
+    CPoint size;
+    CBitmap* background = loadKey("DIALOG_GENERIC_BKGD", m_scale, 1, size);
+    if (!background)
+        return;
+    // Placed as if it were 770 x 429 design pixels, whatever its picture's size.
+    const CPoint origin(scaledCoord((1710 - 770) / 2.0, m_scale), scaledCoord((840 - 429) / 2.0, m_scale));
+    CViewContainer* dialog =
+        createDialog(21, CRect(origin.x, origin.y, origin.x + size.x, origin.y + size.y), background);
+    background->forget();
+    if (!dialog)
+        return;
+    dialog->setVisible(false);
+    frame->addView(dialog);
+    m_genericDialog = dialog;
+}
+
+void RavoziDerirOZOZAZ::addBrightnessOverlay()
+{
+    m_brightnessOverlay =
+        new CViewContainer(CRect(0, 0, scaledCoord(1710, m_scale), scaledCoord(840, m_scale)));
+    m_brightnessOverlay->setBackgroundColor(kWhiteCColor);
+    m_brightnessOverlay->setMouseEnabled(false);
+    m_brightnessOverlay->setMouseableArea(CRect(0, 0, 0, 0));
+    m_brightnessOverlay->setAlphaValue(0.f);
+    frame->addView(m_brightnessOverlay);
+}
+
+void RavoziDerirOZOZAZ::createControls()
+{
+    if (!frame)
+        return;
+    if (!m_plugIn) {
+        frame->onActivate(true);
+        return;
+    }
+    TQGUIHelper::ScopedProviders providers(&m_helper, &m_helper);
+    m_scoreboardCountdown = 0;
+    const float s = m_scale;
+    addTexture();
+    addPicture("METALBKGD", 0, 0, false);
+    m_mainPanel = new DelayMainPanel(
+        CRect(0, scaledCoord(120, s), scaledCoord(1710, s), scaledCoord(120, s) + scaledCoord(600, s)), this, s,
+        m_controlMap);
+    frame->addView(m_mainPanel);
+    addMovieButton("LOGOPRODUCT", 0, 0, TAG_LOGO, nullptr);
+    addMovieButton("LOGOTHORNQUILLER", 1310, 730, TAG_LOGO, nullptr);
+    m_outputDisplay = addPicture("OUTPUTDISPLAYCOLOR", 529, 102, true);
+    addScoreboard();
+    m_saveButton = addMovieButton("BUTTONSAVE", 1110, 13, TAG_SAVE_BUTTON, "Save the current settings as a preset.");
+    m_abButton = addOnOffButton("BUTTONAB", 551, 25, TAG_AB_BUTTON, "Toggle A / B.");
+    m_presetsButton = addMovieButton("PRESETS", 1180, 3, TAG_PRESETS_BUTTON, "Toggle the presets panel.");
+    m_optionsButton = addMovieButton("OPTIONS", 1180, 60, TAG_OPTIONS_BUTTON, "Toggle the options panel.");
+    m_resizeButton = addMovieButton("RESIZE", 1340, 3, TAG_RESIZE_BUTTON, "Resize the GUI.");
+    m_powerButton = addOnOffButton("BUTTONPOWER", 1585, 7, kPowerControlID,
+                                   "Turn the plugin on/off. Turning off will pass the signal through unaltered.");
+    addResizeMenu();
+    addDialogs();
+    addTooltipBar();
+    addMessageBox();
+    addBrightnessOverlay();
+    frame->onActivate(true);
+}
+
+// ---- control roads ----
+
+void RavoziDerirOZOZAZ::valueChanged(CControl* control)
+{
+    if (!m_plugIn || !control)
+        return;
+    if (CheckForDialogChanges(control->getTag()))
+        return;
+    if (m_presetName.find('*') == std::string::npos) {
+        m_presetName += "*";
+        if (m_delayPlugIn)
+            m_delayPlugIn->m_presetName = m_presetName;
+    }
+    const int index = getTagForSOCKControlId(control->getTag());
+    CUICtrl* record = recordAt(index);
+    if (!record)
+        return;
+    float position;
+    if (auto* edit = dynamic_cast<CTextEdit*>(control))
+        position = parseAndUpdateTextControl(edit, record);
+    else
+        position = control->getValueNormalized();
+    checkSendUpdateGUI(index, setPlugInParameterNormalized(index, position));
+}
+
+namespace {
+
+// The actual value of a record at a control position, with the record's taper; list values
+// are not rounded here.
+float actualAt(const CUICtrl& record, float position)
+{
+    const float min = record.minValue;
+    const float max = record.maxValue;
+    double fraction = position;
+    if (record.logTaper) {
+        fraction = std::log10(9.0 * position + 1.0);
+    } else if (record.voltOctaveTaper) {
+        if (record.dataType == CTRLDATA_LIST_INDEX)
+            fraction = record.listIndexVariable ? static_cast<double>(*record.listIndexVariable) : 0.0;
+        else
+            fraction = (CVSTGUIController::fastpow2(position * CVSTGUIController::fastlog2(max / min)) * min - min) /
+                       (max - min);
+    }
+    return static_cast<float>(min + fraction * (max - min));
+}
+
+}  // namespace
+
+float RavoziDerirOZOZAZ::setPlugInParameterNormalized(int index, float position, CControl*)
+{
+    CUICtrl* record = recordAt(index);
+    if (!m_plugIn || !record)
+        return position;
+    if (m_parameterConnector)
+        m_parameterConnector->guiControlValueChanged(index, position);
+    float actual = actualAt(*record, position);
+    if (record->dataType == CTRLDATA_LIST_INDEX)
+        actual = std::ceil(actual - 0.5f);  // ties go downwards
+    return actual;
+}
+
+void RavoziDerirOZOZAZ::checkSendUpdateGUI(int index, float actual, CControl*)
+{
+    if (!m_plugIn)
+        return;
+    CLinkedList<GUI_PARAMETER> changes;  // frees its entries on every way out
+    if (!m_plugIn->checkUpdateGUI(getSOCKControlIdForTag(index), actual, changes, false))
+        return;
+    for (auto* node = changes.head; node; node = node->next) {
+        node->data.changed = true;
+        const int dependent = getTagForSOCKControlId(static_cast<int>(node->data.controlID));
+        setPlugInParameterNormalized(dependent, getNormalizedValue(dependent, node->data.actualValue, true));
+        setGUIControlsWithActualParameter(dependent, node->data.actualValue, nullptr);
+    }
+    m_plugIn->clearUpdateGUIParameters(changes);
+}
+
+void RavoziDerirOZOZAZ::setGUIControlsWithNormalizedParameter(int parameterIndex, float normalizedValue)
+{
+    setGUIControlsWithNormalizedParameter(parameterIndex, static_cast<double>(normalizedValue), nullptr);
+}
+
+void RavoziDerirOZOZAZ::setGUIControlsWithNormalizedParameter(int index, double position, CControl* sender)
+{
+    const int id = getSOCKControlIdForTag(index);
+    if (id < 0)
+        return;
+    if (auto it = m_controlMap.find(id); it != m_controlMap.end() && it->second != sender) {
+        it->second->setValueNormalized(static_cast<float>(position));
+        it->second->invalid();
+    }
+    UpdateScoreboardText(id, false);
+    applyLayout(id, position);
+}
+
+bool RavoziDerirOZOZAZ::isOn(int controlID) const
+{
+    auto it = m_controlMap.find(controlID);
+    return it != m_controlMap.end() && it->second->getValueNormalized() > 0;
+}
+
+void RavoziDerirOZOZAZ::applyLayout(int id, double position)
+{
+    if (!m_mainPanel)
+        return;
+    using namespace DelayControlID;
+    switch (id) {
+    case kOutputMode: m_mainPanel->UpdateOutputMode(static_cast<float>(position)); break;
+    case kModEffect: m_mainPanel->UpdateModulationEffect(static_cast<float>(position)); break;
+    case kSyncLeft:
+    case kSyncRight:
+    case kLinkDelay: {
+        const bool linked = isOn(kLinkDelay);
+        const bool leftSync = isOn(kSyncLeft);
+        const bool rightSync = isOn(kSyncRight);
+        m_mainPanel->UpdateDelayLinkAndSyncStatus(linked, leftSync, rightSync);
+        // Show the delay control now in use (nothing when the link is switched off).
+        if (id == kSyncRight)
+            UpdateScoreboardText(rightSync ? kDelayRightSynced : kDelayRight, false);
+        else if (id == kSyncLeft || linked)
+            UpdateScoreboardText(leftSync ? kDelayLeftSynced : kDelayLeft, false);
+        break;
+    }
+    case kLFOSync: m_mainPanel->UpdateModulationRateSync(position > 0); break;
+    case kLinkFeedback: m_mainPanel->UpdateFeedbackLinkStatus(position > 0); break;
+    case kModPower: m_mainPanel->UpdateModulationStatus(position > 0); break;
+    default: break;
+    }
+}
+
+// ---- idle, scoreboard and tool tips ----
+
+void RavoziDerirOZOZAZ::idle()
+{
+    if (!m_plugIn)
+        return;
+    // What the audio thread published (tempo, LFO picture) is applied here, on this thread.
+    if (m_delayPlugIn)
+        m_delayPlugIn->OnEditorTimer();
+    if (m_resizePending) {
+        ResizeWindow(CRect(0, 0, m_designWidth * m_scale, m_designHeight * m_scale));
+        m_resizePending = false;
+    }
+    if (m_mainPanel && m_delayPlugIn)
+        m_mainPanel->Update(m_delayPlugIn->m_stereoDelay.GetLFOIndex());
+    for (const auto& [id, control] : m_controlMap) {
+        if (!isExactly(control, typeid(TQGUIKnob)))
+            continue;
+        auto* knob = static_cast<TQGUIKnob*>(control);
+        if (knob->m_touched) {
+            UpdateScoreboardText(id, false);
+            knob->m_touched = false;
+        }
+    }
+    stepScoreboard();
+    CVSTGUIController::idle();
+}
+
+void RavoziDerirOZOZAZ::stepScoreboard()
+{
+    if (m_scoreboardCountdown > 0) {
+        const int before = m_scoreboardCountdown--;
+        if (before > kFadeTicks)
+            return;  // holding
+    }
+    if (!m_scoreboard)
+        return;
+    const int n = m_scoreboardCountdown;
+    if (m_showPresetName) {
+        m_scoreboardCountdown = 0;
+        m_scoreboardFadeOut = false;
+        m_showPresetName = false;
+        showPresetNameNow();
+        return;
+    }
+    if (m_scoreboardFadeOut) {
+        const uint8 alpha = fadeAlpha(n);
+        m_scoreboard->SetPrimaryLabelAlpha(alpha);
+        m_scoreboard->SetSecondaryLabelAlpha(alpha);
+        if (n <= 0) {
+            m_scoreboard->m_primaryLabel->setText(m_presetName.c_str());
+            m_scoreboard->m_secondaryLabel->setText("");
+            m_scoreboardFadeOut = false;
+            m_scoreboardCountdown = kFadeInTicks;
+        }
+        return;
+    }
+    const uint8 alpha = n <= 0 ? 255 : fadeAlpha(kFadeTicks - n);
+    m_scoreboard->SetPrimaryLabelAlpha(alpha);
+    m_scoreboard->SetSecondaryLabelAlpha(alpha);
+}
+
+void RavoziDerirOZOZAZ::UpdateScoreboardText(int controlID, bool)
+{
+    if (m_showPresetName) {
+        // The flood of values after an open, a rebuild or a preset load is not shown.
+        m_scoreboardCountdown = kFadeTicks;
+        m_scoreboardFadeOut = false;
+        return;
+    }
+    auto it = m_controlMap.find(controlID);
+    if (it == m_controlMap.end() || !m_plugIn)
+        return;
+    CUICtrl* record = m_plugIn->getUICtrlByControlID(static_cast<uint32_t>(controlID));
+    if (!record)
+        return;
+    CControl* control = it->second;
+    const float value = actualAt(*record, control->getValueNormalized());
+
+    char text[25] = "";
+    const char* name = "";
+    const bool isKnob = isExactly(control, typeid(TQGUIKnob));
+    const bool isSlider = isExactly(control, typeid(TQGUISlider));
+    if (!isKnob && !isSlider)
+        return;  // buttons and switches show only their tool tips
+    if (record->dataType == CTRLDATA_NONE)
+        return;
+    const bool isFloat = record->dataType == CTRLDATA_FLOAT || record->dataType == CTRLDATA_DOUBLE;
+    const bool isList = record->dataType == CTRLDATA_LIST_INDEX;
+    if (isKnob) {
+        auto* knob = static_cast<TQGUIKnob*>(control);
+        name = knob->m_displayName;
+        using namespace DelayControlID;
+        if (isFloat) {
+            std::snprintf(text, sizeof text, controlID == kModRate ? "%.2f%s" : "%.1f%s", value, knob->m_units);
+        } else if (isList) {
+            std::snprintf(text, sizeof text, "%d%s", static_cast<int>(value), knob->m_units);
+        } else {
+            // Whole numbers round to the nearest, ties downwards; NaN counts as 0.
+            const float whole = !(value == value) ? 0.f : value > 0 ? std::ceil(value - 0.5f) : value;
+            const int v = std::fabs(whole) < 2e9f ? static_cast<int>(whole) : 0;
+            if (controlID == kDelayLeftSynced || controlID == kDelayRightSynced)
+                std::snprintf(text, sizeof text, "%s", SyncedDelayLabels[std::clamp(v, 0, kSyncedDelayCount - 1)]);
+            else if (controlID == kModSyncedRate)
+                std::snprintf(text, sizeof text, "%s", SyncedLFOLabels[std::clamp(v, 0, kSyncedRateCount - 1)]);
+            else
+                std::snprintf(text, sizeof text, "%d%s", v, knob->m_units);
+        }
+    } else {
+        auto* slider = static_cast<TQGUISlider*>(control);
+        name = slider->m_displayName;
+        if (isFloat)
+            std::snprintf(text, sizeof text, "%.1f%s", value, slider->m_units);
+        else
+            std::snprintf(text, sizeof text, "%d%s", static_cast<int>(value), slider->m_units);
+    }
+    using namespace DelayControlID;
+    if ((controlID == kLowCut && value <= 10) || (controlID == kHighCut && value >= 20000) ||
+        (controlID == kSleep && value <= -120))
+        std::snprintf(text, sizeof text, "Off");
+
+    m_scoreboardCountdown = 0;
+    m_scoreboardFadeOut = false;
+    if (!m_scoreboard)
+        return;
+    m_scoreboard->SetPrimaryLabelAlpha(255);
+    m_scoreboard->SetSecondaryLabelAlpha(255);
+    m_scoreboard->m_primaryLabel->setText(text);
+    m_scoreboard->m_secondaryLabel->setText(name);
+}
+
+void RavoziDerirOZOZAZ::onMouseEntered(CView* view, CFrame*)
+{
+    if (!view)
+        return;
+    if (auto* tip = dynamic_cast<IThornGUIControl*>(view); tip && m_tooltipBar)
+        m_tooltipBar->setText(tip->GetTooltip());
+    if (auto* movie = dynamic_cast<CMovieButton*>(view)) {
+        movie->setValue(1);
+        movie->invalid();
+    }
+    // The options dialog's row arrows and swatches show only their tool tips.
+    if (CView* parent = view->getParentView(); parent && m_optionsDialog && parent->getParentView() == m_optionsDialog)
+        return;
+    if (auto* control = dynamic_cast<CControl*>(view))
+        UpdateScoreboardText(control->getTag(), true);
+}
+
+void RavoziDerirOZOZAZ::onMouseExited(CView* view, CFrame*)
+{
+    if (!view)
+        return;
+    if (dynamic_cast<IThornGUIControl*>(view) && m_tooltipBar)
+        m_tooltipBar->setText("");
+    if (auto* movie = dynamic_cast<CMovieButton*>(view)) {
+        movie->setValue(0);
+        movie->invalid();
+    }
+    if (dynamic_cast<CControl*>(view)) {
+        m_scoreboardCountdown = kHoldTicks;
+        m_scoreboardFadeOut = true;
+    }
+}
+
+void RavoziDerirOZOZAZ::DisplayTempoChange(double bpm)
+{
+    char text[20];
+    std::snprintf(text, sizeof text, "%.2f", bpm);
+    if (m_scoreboard) {
+        m_scoreboard->m_primaryLabel->setText(text);
+        m_scoreboard->m_secondaryLabel->setText("Tempo");
+        m_scoreboard->SetPrimaryLabelAlpha(255);
+        m_scoreboard->SetSecondaryLabelAlpha(255);
+    }
+    m_scoreboardCountdown = kHoldTicks;
+    m_scoreboardFadeOut = true;
+}
+
+void RavoziDerirOZOZAZ::SetPresetName(const std::string& name)
+{
+    m_presetName = name;
+    if (m_scoreboard)
+        m_scoreboard->m_primaryLabel->setText(m_presetName.c_str());
+}
+
+void RavoziDerirOZOZAZ::RefreshLFOWave(const StereoDelay& engine)
+{
+    if (!m_mainPanel || !m_mainPanel->m_waveView || !m_mainPanel->m_waveView->m_waveBuffer)
+        return;
+    TQGUIWaveFormView* view = m_mainPanel->m_waveView;
+    engine.GetLFOGraphicalShape(view->m_waveBuffer, view->m_pointCount);
+    view->CacheLFOWave(getFrame());
+    view->invalid();
+}
+
+// ---- editor buttons (the resize menu here; the rest is handled by the dialogs' code) ----
+
+bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
+{
+    switch (tag) {
+    case TAG_RESIZE_MENU: {
+        if (!m_resizeMenu)
+            return true;
+        const int index = m_resizeMenu->getCurrentIndex();
+        if (index < 2 || index > 7)
+            return true;
+        const float scale = ScaleOfResizeEntry(index);
+        if (scale == m_scale)
+            return true;
+        m_scale = scale;
+        if (m_delayPlugIn)
+            m_delayPlugIn->m_guiScale = scale;
+        m_resizePending = true;
+        return true;
+    }
+    case TAG_RESIZE_BUTTON:
+        if (m_resizeMenu && frame) {
+            CPoint where(200, 200);
+            frame->getCurrentMouseLocation(where);
+            m_resizeMenu->popup(frame, where);
+        }
+        return true;
+    default:
+        // The other buttons of the window and of its dialogs are the editor's own.
+        return tag >= TAG_PRESETS_BUTTON && tag <= TAG_OPTION_LFO_ANIMATION;
+    }
+}
+
+void RavoziDerirOZOZAZ::LoadPreferences() {}
+
+void RavoziDerirOZOZAZ::SavePreferences() {}
+
+}  // namespace VSTGUI

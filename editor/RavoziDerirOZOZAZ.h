@@ -1,0 +1,183 @@
+#pragma once
+// RavoziDerirOZOZAZ: the product's editor window. The plug-in creates it when the host asks
+// for the editor, opens it in the host's window and deletes it after close(). It builds the
+// whole view tree (texture frame, background, main panel, logos, scoreboard, buttons, dialogs,
+// tool-tip bar, brightness layer) at its scale, and throws the tree away and builds it again
+// when the scale changes. It carries the roads between controls and parameters in both
+// directions, the 50 ms tick with the scoreboard's hold and fade, and the tool tips.
+//
+// Several editors may be open in one process (one per plug-in instance): each keeps its own
+// scale and its own colour and font provider, and the kit's shared provider never points at
+// an editor that is gone.
+//
+// Main thread only. The audio thread never calls into the editor: the plug-in publishes the
+// tempo and the LFO phase, and the tick collects them (OnEditorTimer, GetLFOIndex).
+
+#include <map>
+#include <string>
+
+#include "editor/DelayHelper.h"
+#include "engine/DelayEditorLink.h"
+#include "sdk/vstgui/OptionMenu.h"
+#include "widgets/TQGUIButton.h"
+#include "widgets/TQGUIScoreboard.h"
+#include "widgets/VSTGUIController.h"
+
+class StereoDelayTQSock;
+
+namespace VSTGUI {
+
+class DelayMainPanel;
+
+// Tags of the editor's own buttons and dialogs; they never reach a parameter.
+enum DelayEditorTag : int {
+    TAG_PRESETS_BUTTON = 1101,
+    TAG_OPTIONS_BUTTON = 1102,
+    TAG_SAVE_BUTTON = 1103,
+    TAG_SAVE_DIALOG_SAVE = 1104,
+    TAG_SAVE_DIALOG_CANCEL = 1105,
+    TAG_AB_BUTTON = 1106,
+    TAG_RESIZE_MENU = 1107,
+    TAG_GENERIC_DIALOG_CLOSE = 1108,
+    TAG_OPTIONS_DIALOG_CLOSE = 1111,
+    TAG_LOGO = 1114,
+    TAG_PRESETS_DIALOG_CLOSE = 1115,
+    TAG_OPTION_BRIGHTNESS = 1116,
+    TAG_OPTION_DEFAULT_SIZE = 1117,
+    TAG_OPTION_SHOW_TOOLTIPS = 1118,
+    TAG_OVERWRITE_OK = 1119,
+    TAG_RESIZE_BUTTON = 1120,
+    TAG_OPTION_LFO_ANIMATION = 1122,
+};
+
+class RavoziDerirOZOZAZ : public CVSTGUIController, public IMouseObserver, public IDelayEditor {
+public:
+    // Asks the host to make its view `left, top, right, bottom` (pixels); installed by the
+    // hosting layer, which knows the view behind `vst3View`. Without it the host window keeps
+    // its size and only the frame is resized.
+    using HostViewResizer = void (*)(void* vst3View, int left, int top, int right, int bottom);
+    static void SetHostViewResizer(HostViewResizer resizer);
+
+    RavoziDerirOZOZAZ();
+    ~RavoziDerirOZOZAZ() override;
+
+    // --- controller base ---
+    VSTGUI::int32 getKnobMode() const override { return kLinearMode; }
+    bool beforeSizeChange(const CRect&, const CRect&) override { return true; }
+    // False (nothing built) without a parent window.
+    bool open(CPlugIn* plugIn, VSTGUI_VIEW_INFO* info) override;
+    void close() override;
+    void idle() override;
+    void valueChanged(CControl* control) override;
+    void setGUIControlsWithNormalizedParameter(int index, double position, CControl* sender) override;
+    int32 controlModifierClicked(CControl*, CButtonState) override { return 1; }
+    void onMouseEntered(CView* view, CFrame* frame) override;
+    void onMouseExited(CView* view, CFrame* frame) override;
+
+    // --- the plug-in's view of the editor ---
+    double GetDesignWidth() const override { return m_designWidth; }
+    double GetDesignHeight() const override { return m_designHeight; }
+    double GetScale() const override { return m_scale; }
+    bool open(StereoDelayTQSock* plugIn, void* info) override;
+    void initControls() override;
+    void setGUIControlsWithNormalizedParameter(int parameterIndex, float normalizedValue) override;
+    void SetPresetName(const std::string& name) override;
+    void DisplayTempoChange(double bpm) override;
+    void RefreshLFOWave(const StereoDelay& engine) override;
+
+    // --- window ---
+    void ResizeWindow(const CRect& rect);
+    void createControls();
+
+    // --- roads ---
+    float setPlugInParameterNormalized(int index, float position, CControl* control = nullptr);
+    void checkSendUpdateGUI(int index, float actual, CControl* control = nullptr);
+    void UpdateScoreboardText(int controlID, bool unused);
+
+    // --- editor buttons and dialogs ---
+    // Handles the editor's own tags; true when `tag` was one of them (it then neither marks
+    // the preset name nor reaches a parameter). The resize menu and the RESIZE button are
+    // handled here; the other buttons and dialogs are left to an override.
+    virtual bool CheckForDialogChanges(int tag);
+    // Reads the preferences file; here only the default scale is known (kept as it is).
+    virtual void LoadPreferences();
+    virtual void SavePreferences();
+
+    // The scale of entry `index` (2 to 7) of the resize menu: 0.5 ("75%") to 1.0 ("200%").
+    static float ScaleOfResizeEntry(int index);
+
+    // Design sizes and the scale every design pixel is multiplied by (this editor's own).
+    float m_scale = 0.6f;
+    double m_designWidth = 1710.0;
+    double m_designHeight = 840.0;
+    double m_dialogTop = 75.0;
+    std::map<int, CControl*> m_controlMap;
+    std::map<int, double> m_snapshotA;
+    std::map<int, double> m_snapshotB;
+    std::string m_prefsPath;
+    CTextLabel* m_tooltipBar = nullptr;
+    TQGUIScoreboardDisplay* m_scoreboard = nullptr;
+    DelayMainPanel* m_mainPanel = nullptr;
+    TQGUIOnOffButton* m_abButton = nullptr;
+    COptionMenu* m_resizeMenu = nullptr;  // not in the view tree: the editor owns one reference
+    CViewContainer* m_brightnessOverlay = nullptr;
+    DelayHelper m_helper;
+    // The dialogs are plain hidden containers with their backgrounds until their own classes
+    // take their places.
+    CViewContainer* m_presetsDialog = nullptr;
+    CViewContainer* m_optionsDialog = nullptr;
+    CViewContainer* m_genericDialog = nullptr;
+    CViewContainer* m_savePresetDialog = nullptr;
+    CViewContainer* m_activeDialog = nullptr;
+    CView* m_textureTop = nullptr;
+    CView* m_textureLeft = nullptr;
+    CView* m_textureRight = nullptr;
+    CView* m_textureBottom = nullptr;
+    CView* m_outputDisplay = nullptr;
+    TQGUIMovieButton* m_presetsButton = nullptr;
+    TQGUIMovieButton* m_optionsButton = nullptr;
+    TQGUIMovieButton* m_resizeButton = nullptr;
+    TQGUIMovieButton* m_saveButton = nullptr;
+    TQGUIOnOffButton* m_powerButton = nullptr;
+    std::string m_presetName = "Init";
+    std::string m_presetAuthor;
+    std::string m_presetDescription;
+    int m_scoreboardCountdown = 0;
+    bool m_scoreboardFadeOut = false;
+    bool m_showPresetName = false;
+    void* m_vst3View = nullptr;
+    bool m_resizePending = false;
+    float m_defaultScale = 0.6f;
+
+protected:
+    // Builds one dialog's placeholder (rows 17 to 19 and 21 of the window); an override may
+    // build the real dialog there. `rect` and `background` as the window's table gives them.
+    virtual CViewContainer* createDialog(int row, const CRect& rect, CBitmap* background);
+
+    // The plug-in this editor was opened for (null before open).
+    StereoDelayTQSock* m_delayPlugIn = nullptr;
+
+private:
+    void clearViewFields();
+    void pushEveryParameter();
+    void showPresetNameNow();
+    void stepScoreboard();
+    void applyLayout(int controlID, double position);
+    bool isOn(int controlID) const;
+
+    void addTexture();
+    CView* addPicture(const char* key, double x, double y, bool mouse);
+    TQGUIMovieButton* addMovieButton(const char* key, double x, double y, int tag, const char* tooltip);
+    TQGUIOnOffButton* addOnOffButton(const char* key, double x, double y, int tag, const char* tooltip);
+    void addScoreboard();
+    void addResizeMenu();
+    void addDialogs();
+    void addTooltipBar();
+    void addMessageBox();
+    void addBrightnessOverlay();
+    void releaseResizeMenu();
+
+    static HostViewResizer s_hostViewResizer;
+};
+
+}  // namespace VSTGUI

@@ -1,0 +1,61 @@
+#pragma once
+// CSockCustomView: the view a host gets for a plug-in with an editor of its own. Attached to
+// the host's window, it asks the plug-in (GUI_MSG_OPEN_CUSTOM_GUI) to open its editor there and
+// sends it every parameter value; on removal it asks the plug-in to close the editor. It is
+// also the editor's way back to the host: as the parameter connector it turns gestures and
+// values into the controller's begin / perform / end edits, and it resizes the host window
+// when the editor changes size.
+//
+// Main thread only.
+
+#include <string>
+
+#include "frame/PlugIn.h"
+#include "sdk/vst3/VSTGUIEditor.h"
+
+namespace Steinberg {
+namespace Vst {
+namespace Sock2VST3 {
+
+class CSockCustomView : public CVSTParameterConnector, public VSTGUIEditor {
+public:
+    // `controller` is the Processor (an EditController) whose parameters the editor edits.
+    CSockCustomView(void* controller, ViewRect* size);
+    ~CSockCustomView() override;
+
+    // CVSTParameterConnector: `index` is the parameter's list position (= host parameter ID).
+    void beginValueChange(int index) override;
+    void endValueChange(int index) override;
+    // Sets the controller's value (which shows it in the editor) and hands it to the host.
+    void guiControlValueChanged(int index, float normalized) override;
+
+    bool open(void* parent, const VSTGUI::PlatformType& type) override;
+    // Asks the plug-in to close its editor (also after a failed open) and drops the frame.
+    void close() override;
+    bool beforeSizeChange(const VSTGUI::CRect& newSize, const VSTGUI::CRect& oldSize) override;
+    tresult setFrame(IPlugFrame* frame) override;
+
+    // Asks the host to resize this view to `rect`; nothing without a host frame.
+    void resizeVSTWindow(ViewRect* rect);
+    // Shows every parameter's current value in the editor, in index order.
+    void syncGUIToParams();
+
+    using FObject::isA;
+    FClassID isA() const override { return "CSockCustomView"; }
+    bool isTypeOf(FClassID name, bool askBaseClass = true) const override;
+
+    CPlugIn* m_plugIn = nullptr;
+
+private:
+    void sendParameter(uint32_t index, double value);
+    void pointKitAtBundleResources() const;
+
+    bool m_editorOpenSent = false;
+};
+
+// The decimal text of `value` as a standard output stream writes it.
+std::string GetUTF8String(int value);
+
+} // namespace Sock2VST3
+} // namespace Vst
+} // namespace Steinberg

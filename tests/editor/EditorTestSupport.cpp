@@ -1,0 +1,176 @@
+#include "editor/EditorTestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "editor/EditorFactory.h"
+#include "frame/UserFolders.h"
+#include "sdk/vstgui/PlatformBitmap.h"
+
+namespace editor_test {
+
+void EchoingConnector::guiControlValueChanged(int index, float normalized)
+{
+    calls.push_back({'v', index, normalized});
+    m_plugIn.setNormalizedParameter(static_cast<uint32_t>(index), normalized, true);
+    VSTGUI_VIEW_INFO info;
+    info.messageCode = GUI_MSG_PARAMETER_CHANGED;
+    info.parameterIndex = static_cast<uint32_t>(index);
+    info.parameterValue = normalized;
+    m_plugIn.showGUI(&info);
+}
+
+int EchoingConnector::valueCallsFor(int index) const
+{
+    int count = 0;
+    for (const ConnectorCall& call : calls)
+        count += call.kind == 'v' && call.index == index;
+    return count;
+}
+
+void setUpEnvironment()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    setResourceFolder(VANTREL_PICTURES_DIR);
+    const auto home = std::filesystem::temp_directory_path() / ("vantrel-editor-home-" + std::to_string(getpid()));
+    std::filesystem::create_directories(home);
+    UserFolders::overrideHome(home.string());
+    StereoDelayTQSock::SetEditorFactory(CreateDelayEditor);
+}
+
+OpenEditor::OpenEditor(double keptScale, int colourScheme) : m_connector(m_plugIn)
+{
+    setUpEnvironment();
+    m_plugIn.m_guiScale = keptScale;
+    VSTGUI_VIEW_INFO query;
+    query.messageCode = GUI_MSG_QUERY_CUSTOM_GUI;
+    m_plugIn.showGUI(&query);
+    m_editor = static_cast<RavoziDerirOZOZAZ*>(m_plugIn.m_editor);
+    if (colourScheme)
+        m_editor->m_helper.SetActiveColor(colourScheme);
+    m_openInfo.messageCode = GUI_MSG_OPEN_CUSTOM_GUI;
+    m_openInfo.parentWindow = &m_parentWindow;
+    m_openInfo.parameterConnector = &m_connector;
+    m_plugIn.showGUI(&m_openInfo);
+}
+
+OpenEditor::~OpenEditor() { close(); }
+
+void OpenEditor::close()
+{
+    if (!m_editor)
+        return;
+    VSTGUI_VIEW_INFO info;
+    info.messageCode = GUI_MSG_CLOSE_CUSTOM_GUI;
+    m_plugIn.showGUI(&info);
+    m_editor = nullptr;
+}
+
+int OpenEditor::indexOf(int controlID) const { return m_editor->getTagForSOCKControlId(controlID); }
+
+CControl* OpenEditor::control(int controlID) const
+{
+    auto it = m_editor->m_controlMap.find(controlID);
+    return it == m_editor->m_controlMap.end() ? nullptr : it->second;
+}
+
+void OpenEditor::hostSets(int controlID, float normalized)
+{
+    const int index = indexOf(controlID);
+    m_plugIn.setNormalizedParameter(static_cast<uint32_t>(index), normalized, true);
+    VSTGUI_VIEW_INFO info;
+    info.messageCode = GUI_MSG_PARAMETER_CHANGED;
+    info.parameterIndex = static_cast<uint32_t>(index);
+    info.parameterValue = normalized;
+    m_plugIn.showGUI(&info);
+}
+
+float OpenEditor::positionOf(int controlID, double actual) const
+{
+    return m_editor->getNormalizedValue(indexOf(controlID), actual, true);
+}
+
+void OpenEditor::tick(int count)
+{
+    for (int i = 0; i < count; ++i)
+        m_editor->idle();
+}
+
+cairo_surface_t* OpenEditor::render() const { return m_editor->getFrame()->renderToImage(); }
+
+std::string OpenEditor::saveRender(const std::string& name) const
+{
+    const char* binary = std::getenv("VANTREL_BINARY_DIR");
+    const std::filesystem::path folder =
+        std::filesystem::path(binary ? binary : std::filesystem::temp_directory_path().string()) / "editor_renders";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / (name + ".png")).string();
+    m_editor->getFrame()->saveAsPNG(path);
+    return path;
+}
+
+namespace {
+struct Pixel {
+    int r, g, b, a;
+};
+Pixel pixel(cairo_surface_t* image, int x, int y)
+{
+    const unsigned char* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+    const uint32_t argb = reinterpret_cast<const uint32_t*>(row)[x];
+    const int a = static_cast<int>(argb >> 24);
+    auto channel = [&](int shift) {
+        const int premultiplied = static_cast<int>((argb >> shift) & 0xff);
+        return a ? premultiplied * 255 / a : 0;
+    };
+    return {channel(16), channel(8), channel(0), a};
+}
+
+template <class F>
+void forEachPixel(cairo_surface_t* image, const CRect& area, F f)
+{
+    cairo_surface_flush(image);
+    const int width = cairo_image_surface_get_width(image);
+    const int height = cairo_image_surface_get_height(image);
+    for (int y = std::max(0, static_cast<int>(area.top)); y < std::min(height, static_cast<int>(area.bottom)); ++y)
+        for (int x = std::max(0, static_cast<int>(area.left)); x < std::min(width, static_cast<int>(area.right)); ++x)
+            f(pixel(image, x, y));
+}
+}  // namespace
+
+Rgb meanColour(cairo_surface_t* image, const CRect& area)
+{
+    double r = 0, g = 0, b = 0;
+    long count = 0;
+    forEachPixel(image, area, [&](const Pixel& p) {
+        r += p.r;
+        g += p.g;
+        b += p.b;
+        ++count;
+    });
+    if (!count)
+        return {0, 0, 0};
+    return {r / count, g / count, b / count};
+}
+
+bool containsColour(cairo_surface_t* image, const CRect& area, const CColor& colour, int tolerance)
+{
+    bool found = false;
+    forEachPixel(image, area, [&](const Pixel& p) {
+        found = found || (std::abs(p.r - colour.red) <= tolerance && std::abs(p.g - colour.green) <= tolerance &&
+                          std::abs(p.b - colour.blue) <= tolerance);
+    });
+    return found;
+}
+
+CRect frameRectOf(const CView* view)
+{
+    CRect rect = view->getViewSize();
+    CPoint topLeft = rect.getTopLeft();
+    view->localToFrame(topLeft);
+    return CRect(topLeft.x, topLeft.y, topLeft.x + rect.getWidth(), topLeft.y + rect.getHeight());
+}
+
+}  // namespace editor_test

@@ -1,0 +1,103 @@
+#pragma once
+// Fixtures of the editor tests: a plug-in with its editor opened headless the way the hosting
+// view opens it, a connector double that records what the editor sends and echoes each value
+// back to the editor as the real connector does, the generated pictures as the bundle's
+// resources, a temporary home folder, and pixel probes of the rendered window.
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/DelayMainPanel.h"
+#include "editor/RavoziDerirOZOZAZ.h"
+#include "engine/StereoDelayTQSock.h"
+
+namespace editor_test {
+
+using namespace VSTGUI;
+
+// What the editor told the host, in order: 'b' begin, 'v' value, 'e' end.
+struct ConnectorCall {
+    char kind;
+    int index;
+    float value;
+};
+
+// Stands in for the hosting view: records every call and, like the real one, sets the
+// plug-in's parameter and sends GUI_MSG_PARAMETER_CHANGED back to the editor before the
+// value call returns.
+class EchoingConnector : public CVSTParameterConnector {
+public:
+    explicit EchoingConnector(StereoDelayTQSock& plugIn) : m_plugIn(plugIn) {}
+    void beginValueChange(int index) override { calls.push_back({'b', index, 0.f}); }
+    void endValueChange(int index) override { calls.push_back({'e', index, 0.f}); }
+    void guiControlValueChanged(int index, float normalized) override;
+
+    // How many value calls reached `index`.
+    int valueCallsFor(int index) const;
+
+    std::vector<ConnectorCall> calls;
+
+private:
+    StereoDelayTQSock& m_plugIn;
+};
+
+// A plug-in instance with its editor open in a headless frame.
+class OpenEditor {
+public:
+    // `keptScale` is the plug-in's m_guiScale before the editor opens (0: never resized).
+    explicit OpenEditor(double keptScale = 0.0, int colourScheme = 0);
+    ~OpenEditor();
+    OpenEditor(const OpenEditor&) = delete;
+    OpenEditor& operator=(const OpenEditor&) = delete;
+
+    RavoziDerirOZOZAZ& editor() { return *m_editor; }
+    DelayMainPanel& panel() { return *m_editor->m_mainPanel; }
+    StereoDelayTQSock& plugIn() { return m_plugIn; }
+    EchoingConnector& connector() { return m_connector; }
+    VSTGUI_VIEW_INFO& openInfo() { return m_openInfo; }
+
+    // Parameter index of a control ID, and the control the editor drives for it.
+    int indexOf(int controlID) const;
+    CControl* control(int controlID) const;
+    // A host change as the hosting view delivers it.
+    void hostSets(int controlID, float normalized);
+    // The normalized position of an actual value of a parameter.
+    float positionOf(int controlID, double actual) const;
+    void tick(int count = 1);
+    // Renders the whole window; the caller destroys the image.
+    cairo_surface_t* render() const;
+    // Saves the window for a human to look at ($VANTREL_BINARY_DIR/editor_renders/<name>.png).
+    std::string saveRender(const std::string& name) const;
+
+    // Closes and deletes the editor the way the plug-in does; idempotent.
+    void close();
+
+private:
+    StereoDelayTQSock m_plugIn;
+    EchoingConnector m_connector;
+    VSTGUI_VIEW_INFO m_openInfo;
+    RavoziDerirOZOZAZ* m_editor = nullptr;
+    int m_parentWindow = 0;  // any non-null parent: the frame opens headless
+};
+
+// Points the view kit at the generated pictures and the user folders at a temporary home,
+// once for the whole test program.
+void setUpEnvironment();
+
+struct Rgb {
+    double r, g, b;
+    double brightness() const { return (r + g + b) / 3; }
+};
+// Mean colour (unpremultiplied) of a rectangle of an image.
+Rgb meanColour(cairo_surface_t* image, const CRect& area);
+// Whether some pixel of the area is within `tolerance` of `colour`.
+bool containsColour(cairo_surface_t* image, const CRect& area, const CColor& colour, int tolerance = 12);
+// The rectangle of a view in frame coordinates.
+CRect frameRectOf(const CView* view);
+
+}  // namespace editor_test
