@@ -1,7 +1,5 @@
 #include "sdk/vstgui/VST3Editor.h"
 
-#include <cstring>
-
 #include "sdk/vst3/UString.h"
 #include "sdk/vstgui/TextControls.h"
 
@@ -24,7 +22,7 @@ private:
 };
 
 VST3Editor::VST3Editor(EditController* controller, UTF8StringPtr templateName, UTF8StringPtr xmlFile)
-    : EditorView(controller),
+    : VSTGUIEditor(controller),
       m_templateName(templateName ? templateName : ""),
       m_description(std::make_unique<UIDescription>(xmlFile ? xmlFile : "")) {
     m_timerTarget = std::make_unique<TimerTarget>(this);
@@ -44,19 +42,11 @@ void VST3Editor::setIdleRate(uint32 milliseconds) {
         m_timer->setFireTime(milliseconds);
 }
 
-bool VST3Editor::open(void* parent, PlatformType type) {
-    if (frame)
-        return true;
-    if (!m_description->isParsed() || !m_description->getTemplateNode(m_templateName.c_str()))
+bool VST3Editor::open(void* parent, const PlatformType& type) {
+    if (frame || !m_description->isParsed() || !m_description->getTemplateNode(m_templateName.c_str()))
         return false;
-    CPoint size;
-    m_description->getTemplateSize(m_templateName.c_str(), size);
-    frame = new CFrame(CRect(CPoint(), size), this);
-    if (!frame->open(parent, type)) {
-        frame->forget();
-        frame = nullptr;
+    if (!VSTGUIEditor::open(parent, type))
         return false;
-    }
     buildViewTree();
     if (m_delegate)
         m_delegate->didOpen(this);
@@ -74,9 +64,7 @@ void VST3Editor::close() {
         m_timer = nullptr;
     }
     removeViewTree();
-    frame->close();
-    frame->forget();
-    frame = nullptr;
+    VSTGUIEditor::close();
 }
 
 bool VST3Editor::buildViewTree() {
@@ -214,14 +202,5 @@ IController* VST3Editor::createSubController(UTF8StringPtr name, const IUIDescri
 }
 
 int32 VST3Editor::getKnobMode() const { return EditController::getHostKnobMode(); }
-
-void VST3Editor::attachedToParent() { open(getSystemWindow(), kX11EmbedWindowID); }
-
-void VST3Editor::removedFromParent() { close(); }
-
-Steinberg::tresult VST3Editor::isPlatformTypeSupported(Steinberg::FIDString type) {
-    return type && std::strcmp(type, Steinberg::kPlatformTypeX11EmbedWindowID) == 0 ? Steinberg::kResultTrue
-                                                                                   : Steinberg::kResultFalse;
-}
 
 }  // namespace VSTGUI

@@ -10,7 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
-#include "sdk/vst3/EditorView.h"
+#include "sdk/vst3/VSTGUIEditor.h"
 #include "sdk/vstgui/Frame.h"
 #include "sdk/vstgui/Timer.h"
 #include "sdk/vstgui/UIDescription.h"
@@ -37,7 +37,7 @@ public:
     virtual void willClose(VST3Editor* /*editor*/) {}
 };
 
-class VST3Editor : public Steinberg::Vst::EditorView, public VSTGUIEditorInterface, public IController {
+class VST3Editor : public Steinberg::Vst::VSTGUIEditor, public IController {
 public:
     // Reads `xmlFile` (a resource name) at once; the view's size is the template's.
     VST3Editor(Steinberg::Vst::EditController* controller, UTF8StringPtr templateName, UTF8StringPtr xmlFile);
@@ -47,10 +47,10 @@ public:
     void setDelegate(VST3EditorDelegate* delegate) { m_delegate = delegate; }
     VST3EditorDelegate* getDelegate() const { return m_delegate; }
 
-    // Opens a frame in `parent` (null: headless) and builds the template in it. False when
-    // the description or its template is missing.
-    bool open(void* parent, PlatformType type = kDefaultNative);
-    void close();
+    // Opens a frame in `parent` and builds the template in it. False when the description or
+    // its template is missing. Hosts reach it through attached().
+    bool open(void* parent, const PlatformType& type) override;
+    void close() override;
     bool isOpen() const { return frame != nullptr; }
 
     // The idle timer's period; it runs while the editor is open.
@@ -76,15 +76,9 @@ public:
     // --- VSTGUIEditorInterface ---
     // The host's knob mode.
     int32 getKnobMode() const override;
-    CFrame* getFrame() const override { return frame; }
 
     // --- parameters to controls ---
     void update(Steinberg::FUnknown* changed, Steinberg::int32 message) override;
-
-    // --- host view ---
-    void attachedToParent() override;
-    void removedFromParent() override;
-    Steinberg::tresult isPlatformTypeSupported(Steinberg::FIDString type) override;
 
 protected:
     // The base handling of a control change: false when a text could not be read as a value

@@ -7,4 +7,4 @@ vantrel_library(vstgui_uidesc
     ${CMAKE_CURRENT_LIST_DIR}/UIDescription.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VST3Editor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PadController.cpp
-  LIBS vstgui vst3sdk EXPAT::EXPAT)
+  LIBS vst3gui vstgui vst3sdk EXPAT::EXPAT)

@@ -59,14 +59,14 @@ protected:
         auto* view = createUIDescriptionEditor(fixture.processor);
         editor = static_cast<VST3EditorZK*>(static_cast<Steinberg::Vst::EditorView*>(
             static_cast<Steinberg::CPluginView*>(view)));
-        ASSERT_TRUE(editor->open(nullptr));
+        ASSERT_EQ(editor->attachedOffscreen(this), Steinberg::kResultOk);
         auto* root = dynamic_cast<CViewContainer*>(editor->getFrame()->getView(0));
         ASSERT_NE(root, nullptr);
         views = root->getChildren();
     }
     void TearDown() override {
         if (editor) {
-            editor->close();
+            editor->removed();
             editor->release();
         }
     }
@@ -182,7 +182,7 @@ TEST_F(CustomViews, OtherNamesReachThePlugInWithTheirAttributes) {
 }
 
 TEST_F(CustomViews, APlugInViewIsInsertedAsItCame) {
-    editor->close();
+    editor->removed();
     CView* made = nullptr;
     fixture.plugIn().makeView = [&](const VSTGUI_VIEW_INFO& info) -> CView* {
         if (std::string(info.textA) != "MySpectrum")
@@ -190,7 +190,7 @@ TEST_F(CustomViews, APlugInViewIsInsertedAsItCame) {
         made = new CView(CRect(info.viewLeft, info.viewTop, info.viewRight, info.viewBottom));
         return made;
     };
-    ASSERT_TRUE(editor->open(nullptr));
+    ASSERT_EQ(editor->attachedOffscreen(this), Steinberg::kResultOk);
     auto* root = dynamic_cast<CViewContainer*>(editor->getFrame()->getView(0));
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(root->isChild(made));

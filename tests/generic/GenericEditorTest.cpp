@@ -54,11 +54,11 @@ protected:
         ASSERT_NE(view, nullptr);
         editor = static_cast<VST3EditorZK*>(static_cast<VSTGUI::VST3Editor*>(
             static_cast<Steinberg::Vst::EditorView*>(static_cast<Steinberg::CPluginView*>(view))));
-        ASSERT_TRUE(editor->open(nullptr));
+        ASSERT_EQ(editor->attachedOffscreen(this), Steinberg::kResultOk);
     }
     void TearDown() override {
         if (editor) {
-            editor->close();
+            editor->removed();
             editor->release();
         }
     }
