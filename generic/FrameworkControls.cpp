@@ -8,9 +8,12 @@
 namespace VSTGUI {
 
 CCoord filmStripRow(CCoord imageHeight, double frameCount, double t) {
-    const auto height = static_cast<int64>(imageHeight);
-    if (height < 1 || !(frameCount >= 1) || std::isnan(t))
+    // Strips taller than a billion pixels are no pictures: they would overflow the row's integer.
+    constexpr double kLargest = 1e9;
+    if (!(imageHeight >= 1 && imageHeight < kLargest) || !(frameCount >= 1 && frameCount < kLargest) ||
+        std::isnan(t))
         return 0;
+    const auto height = static_cast<int64>(imageHeight);
     const double lastRow = (frameCount - 1) * imageHeight;
     double y = std::floor(lastRow * std::clamp(t, 0.0, 1.0));
     y -= static_cast<double>(static_cast<int64>(y) % height);

@@ -41,6 +41,15 @@ int toInt(const char* text) {
 
 int toInt(const std::string* text) { return text ? toInt(text->c_str()) : 0; }
 
+// A coordinate for the message record, saturated to the int32 range.
+int32_t toRecordCoordinate(double value) {
+    if (!(value > INT32_MIN))
+        return INT32_MIN;
+    if (!(value < INT32_MAX))
+        return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
 bool hasText(const std::string* text) { return text && !text->empty(); }
 
 // Parses "<prefix>..._X<x>_Y<y>": 1 when parsed, 0 when "_X" or "_Y" is missing, -1 when
@@ -349,14 +358,14 @@ CView* CSockEditorDelegate::createPluginView(const std::string& name, const UIAt
     if (hasText(tagName) && description)
         info.controlTag = description->getTagForName(tagName->c_str());
     const CRect rect = viewRect(a);
-    info.viewLeft = static_cast<int32_t>(rect.left);
-    info.viewTop = static_cast<int32_t>(rect.top);
-    info.viewBottom = static_cast<int32_t>(rect.bottom);
-    info.viewRight = static_cast<int32_t>(rect.right);
+    info.viewLeft = toRecordCoordinate(rect.left);
+    info.viewTop = toRecordCoordinate(rect.top);
+    info.viewBottom = toRecordCoordinate(rect.bottom);
+    info.viewRight = toRecordCoordinate(rect.right);
     CPoint offset;
     a.getPointAttribute("background-offset", offset);
-    info.backgroundOffsetX = static_cast<int32_t>(offset.x);
-    info.backgroundOffsetY = static_cast<int32_t>(offset.y);
+    info.backgroundOffsetX = toRecordCoordinate(offset.x);
+    info.backgroundOffsetY = toRecordCoordinate(offset.y);
     auto pngName = [&](const char* attribute) {
         const std::string* text = a.getAttributeValue(attribute);
         return text ? *text + ".png" : std::string();

@@ -1,5 +1,7 @@
 #include "sdk/vstgui/VST3Editor.h"
 
+#include <algorithm>
+
 #include "sdk/vst3/UString.h"
 #include "sdk/vstgui/TextControls.h"
 
@@ -28,9 +30,11 @@ VST3Editor::VST3Editor(EditController* controller, UTF8StringPtr templateName, U
     m_timerTarget = std::make_unique<TimerTarget>(this);
     if (m_description->parse()) {
         CPoint size;
-        if (m_description->getTemplateSize(m_templateName.c_str(), size))
-            setRect(Steinberg::ViewRect(0, 0, static_cast<Steinberg::int32>(size.x),
-                                        static_cast<Steinberg::int32>(size.y)));
+        if (m_description->getTemplateSize(m_templateName.c_str(), size)) {
+            // The file's numbers are not trusted to fit a window.
+            const auto side = [](CCoord v) { return static_cast<Steinberg::int32>(std::clamp(v, 0.0, 65535.0)); };
+            setRect(Steinberg::ViewRect(0, 0, side(size.x), side(size.y)));
+        }
     }
 }
 

@@ -244,6 +244,21 @@ TEST(SubControllerNames, ControllersExistOnlyOverExistingParameters) {
     EXPECT_EQ(withoutProcessor.createCustomView("TrackPad", UIAttributes(), nullptr, nullptr), nullptr);
 }
 
+TEST(PlugInViews, GeometryBeyondTheRecordsRangeIsSaturated) {
+    ProcessorFixture fixture;
+    CSockEditorDelegate delegate(fixture.processor);
+    UIAttributes attributes;
+    attributes.setAttribute("origin", "99999999999999999999, -99999999999999999999");
+    attributes.setAttribute("size", "5, 5");
+    attributes.setAttribute("background-offset", "3, 99999999999");
+    EXPECT_EQ(delegate.createCustomView("MySpectrum", attributes, nullptr, nullptr), nullptr);
+    const SeenMessage& seen = fixture.plugIn().messages.back();
+    EXPECT_EQ(seen.textA, "MySpectrum");
+    EXPECT_EQ(seen.left, INT32_MAX);
+    EXPECT_EQ(seen.top, INT32_MIN);
+    EXPECT_EQ(fixture.processor->m_viewInfo.backgroundOffsetY, INT32_MAX);
+}
+
 TEST(KnobMode, ThePlugInsChoiceOrTheHosts) {
     struct Case {
         uint32_t mode;

@@ -106,6 +106,8 @@ TEST(MeterGeometry, AnalogFilmStripRows) {
     EXPECT_EQ(VSTGUI::filmStripRow(65, 80, std::nan("")), 0);
     EXPECT_EQ(VSTGUI::filmStripRow(65, 0, 1.0), 0);
     EXPECT_EQ(VSTGUI::filmStripRow(65, 80, 3.0), 79 * 65);
+    EXPECT_EQ(VSTGUI::filmStripRow(1e300, 80, 1.0), 0);
+    EXPECT_EQ(VSTGUI::filmStripRow(65, 1e300, 1.0), 0);
 }
 
 TEST(MeterGeometry, LedCountsOfEachStyle) {
