@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 #include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -136,5 +137,16 @@ TEST_F(SampleFilterBundle, TheHostGetsTheDescriptionEditorAndItsUserEditsTheFilt
     EXPECT_EQ(view->removed(), kResultOk);
     view->release();
 }
+
+// The editor drew text: fontconfig and cairo keep caches for the process's life, which the
+// leak checker would report. Let go of them once every test is done.
+class FontCaches : public ::testing::Environment {
+public:
+    void TearDown() override {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+const auto* const kFontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
 
 } // namespace

@@ -17,5 +17,5 @@ add_dependencies(generic_editor_tests generic_pictures)
 # The test bundle of the sample filter, driven through its exported entries like a host.
 vantrel_test(resonantlpf_bundle_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResonantLPFBundleTest.cpp
-  LIBS vst3sdk PkgConfig::VANTREL_CAIRO ${CMAKE_DL_LIBS})
+  LIBS vst3sdk PkgConfig::VANTREL_CAIRO PkgConfig::VANTREL_PICTURES_FONTCONFIG ${CMAKE_DL_LIBS})
 add_dependencies(resonantlpf_bundle_tests ResonantLPF)
