@@ -47,6 +47,13 @@ public:
     using HostViewResizer = void (*)(void* vst3View, int left, int top, int right, int bottom);
     static void SetHostViewResizer(HostViewResizer resizer);
 
+    // Answers the host's current value (0..1) of parameter `index` as the hosting view behind
+    // `vst3View` holds it; false when it cannot. Installed by the hosting layer: the editor's
+    // push of every parameter after a build then reads these main-thread values instead of the
+    // plug-in's variables, which the audio thread writes while blocks run.
+    using HostParameterReader = bool (*)(void* vst3View, int index, float& normalized);
+    static void SetHostParameterReader(HostParameterReader reader);
+
     RavoziDerirOZOZAZ();
     ~RavoziDerirOZOZAZ() override;
 
@@ -93,8 +100,6 @@ public:
     void HideDialog();
     // Shows or hides the message box; the grey-out stays while a dialog is open beneath.
     void ShowGenericDialog(bool show);
-    // Reloads the window's colour-dependent pictures; `grey` selects the grey texture frame.
-    void ReloadColorItems(bool grey);
 
     // --- preferences ---
     // Reads the preferences file: before the views exist only the default size, afterwards
@@ -117,6 +122,13 @@ public:
     DelayOptionsDialog* optionsDialog() const;
     DelayGenericDialog* genericDialog() const;
     DelaySavePresetDlg* savePresetDialog() const;
+
+    // Makes colour scheme `scheme` (0 to 11) this editor's: accent of the tool-tip bar and the
+    // scoreboard, the colour pictures of the window and of the panel (grey frame from 6 on).
+    void ApplyColorScheme(int scheme);
+    // Reloads the window's colour pictures for the active scheme; `grey` takes the grey
+    // texture for the frame.
+    void ReloadColorItems(bool grey);
 
     // The scale of entry `index` (2 to 7) of the resize menu: 0.5 ("75%") to 1.0 ("200%").
     static float ScaleOfResizeEntry(int index);
@@ -176,7 +188,6 @@ protected:
     // The message box with one OK button, shown over the greyed panel.
     void showErrorBox(const char* title, const char* body);
     void showPresetNameOnScoreboard(bool clearSecondary);
-    void applyColourScheme(int scheme);
     void applyPreferences(const std::map<int, int>& values);
     static bool isShown(const CView* view);
 
@@ -204,6 +215,7 @@ private:
     void releaseResizeMenu();
 
     static HostViewResizer s_hostViewResizer;
+    static HostParameterReader s_hostParameterReader;
 };
 
 }  // namespace VSTGUI
