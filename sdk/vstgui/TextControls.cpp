@@ -227,7 +227,11 @@ void CTextEdit::Editor::moveTo(size_t position, bool extend) {
 
 void CTextEdit::Editor::insert(int32 character) {
     std::string encoded;
-    if (character < 0 || !Utf8::append(encoded, static_cast<char32_t>(character)))
+    auto codePoint = static_cast<char32_t>(character);
+    // A lone half of a UTF-16 surrogate pair (a key event can carry one) is no character.
+    if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
+        codePoint = 0xFFFD;
+    if (character < 0 || !Utf8::append(encoded, codePoint))
         return;
     eraseSelection();
     if (text.size() + encoded.size() > owner->m_maxLength)

@@ -92,7 +92,7 @@ TEST_F(TextEditing, CaretAndSelectionKeys) {
                                                  key(VKEY_RIGHT, MODIFIER_SHIFT)}, start, 6, 1},
         {"typing replaces a shift selection", {key(VKEY_END), key(VKEY_HOME, MODIFIER_SHIFT), character('z')}, "z", 1, 1},
         {"control-A selects everything", {key(VKEY_HOME), character('a', MODIFIER_CONTROL)}, start, 7, 0},
-        {"control characters are not typed", {key(VKEY_END), character('\n'), character(0x7F), character(0xD800)},
+        {"control characters are not typed", {key(VKEY_END), character('\n'), character(0x7F), character(0x110000)},
          start, 7, 7},
         {"space types a space", {key(VKEY_END), key(VKEY_SPACE)}, start + " ", 8, 8},
     };
