@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/DenormalFlush.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -65,16 +67,17 @@ inline void TQCoreAPF::CalculateGainFromOffset(double offset)
 
 inline double TQCoreAPF::ProcessLeftAudioFrame(double x)
 {
-    const double y = m_coeff * m_yLeft + m_xLeft - m_coeff * x;
-    m_xLeft = x;
+    // Flushed so that a decaying chain never settles in the slow subnormal range.
+    const double y = FlushDenormal(m_coeff * m_yLeft + m_xLeft - m_coeff * x);
+    m_xLeft = FlushDenormal(x);
     m_yLeft = y;
     return y;
 }
 
 inline double TQCoreAPF::ProcessRightAudioFrame(double x)
 {
-    const double y = m_coeff * m_yRight + m_xRight - m_coeff * x;
-    m_xRight = x;
+    const double y = FlushDenormal(m_coeff * m_yRight + m_xRight - m_coeff * x);
+    m_xRight = FlushDenormal(x);
     m_yRight = y;
     return y;
 }

@@ -1,5 +1,7 @@
 #include "dsp/Phaser.h"
 
+#include "dsp/DenormalFlush.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -119,8 +121,8 @@ void TQCorePhaser::ProcessAudioFrame(double inL, double inR, double* outL, doubl
     *outL = m_outputFilter->ProcessLeftAudioFrame(chainL) * m_wetGain + inL * m_dryGain;
     *outR = m_outputFilter->ProcessRightAudioFrame(chainR) * m_wetGain + inR * m_dryGain;
     // The feedback takes the chain output before the output filter.
-    m_lastLeft = chainL;
-    m_lastRight = chainR;
+    m_lastLeft = FlushDenormal(chainL);
+    m_lastRight = FlushDenormal(chainR);
 }
 
 } // namespace ThornCore

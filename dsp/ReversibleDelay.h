@@ -3,6 +3,7 @@
 #include "dsp/DelayLine.h"
 
 #include <cmath>
+#include <limits>
 
 namespace ThornCore {
 
@@ -62,7 +63,10 @@ inline bool TQCoreDDLReversible::UpdateReverseValidity(double inputEnvelope)
         m_rearmed = true;
 
     if (m_outputLevel < m_quietLevel) {
-        const int quietSoFar = m_quietCounter++;
+        // The count stops at the largest int, which no delay length reaches, so it never overflows.
+        const int quietSoFar = m_quietCounter;
+        if (quietSoFar < std::numeric_limits<int>::max())
+            ++m_quietCounter;
         if (quietSoFar >= WholeDelay(m_delaySamples))
             m_reverseActive = false;
     } else {

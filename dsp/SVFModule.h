@@ -70,8 +70,10 @@ inline double TQCoreSVFModule::ProcessStages(Trapezoidal* stages, double x)
         const double t2 = st.m_gain2 * t0 + st.m_gain0 * st.m_bandState;
         const double band = st.m_bandState + t1;
         const double low = st.m_lowState + t2;
-        st.m_bandState += 2.0 * t1;
-        st.m_lowState += 2.0 * t2;
+        // The states are flushed as well as the output: a decaying state would otherwise settle
+        // in the subnormal range, where every later step is many times slower.
+        st.m_bandState = FlushDenormal(st.m_bandState + 2.0 * t1);
+        st.m_lowState = FlushDenormal(st.m_lowState + 2.0 * t2);
         u = FlushDenormal(StageOutput(m_filterType, u, st.m_damping, band, low));
     }
     return u;

@@ -18,6 +18,7 @@
 namespace VSTGUI {
 
 RavoziDerirOZOZAZ::HostViewResizer RavoziDerirOZOZAZ::s_hostViewResizer = nullptr;
+RavoziDerirOZOZAZ::HostParameterReader RavoziDerirOZOZAZ::s_hostParameterReader = nullptr;
 
 namespace {
 
@@ -59,11 +60,16 @@ double scaledCoord(double design, float scale) { return static_cast<double>(stat
 
 uint8 fadeAlpha(int steps) { return static_cast<uint8>((steps * kAlphaStep) % 256); }
 
+// The whole part of a value for display; NaN and values beyond int show as 0.
+int wholePart(float value) { return std::fabs(value) < 2e9f ? static_cast<int>(value) : 0; }
+
 bool isExactly(const CControl* control, const std::type_info& type) { return control && typeid(*control) == type; }
 
 }  // namespace
 
 void RavoziDerirOZOZAZ::SetHostViewResizer(HostViewResizer resizer) { s_hostViewResizer = resizer; }
+
+void RavoziDerirOZOZAZ::SetHostParameterReader(HostParameterReader reader) { s_hostParameterReader = reader; }
 
 float RavoziDerirOZOZAZ::ScaleOfResizeEntry(int index)
 {
@@ -206,8 +212,10 @@ void RavoziDerirOZOZAZ::pushEveryParameter()
         if (!m_plugIn->getUICtrlByControlID(static_cast<uint32_t>(id)))
             continue;
         const int tag = getTagForSOCKControlId(id);
-        const float actual = m_plugIn->getParameterValue(static_cast<uint32_t>(tag));
-        const float position = getNormalizedValue(tag, actual, true);
+        float position = 0.f;
+        const bool fromHost = m_vst3View && s_hostParameterReader && s_hostParameterReader(m_vst3View, tag, position);
+        if (!fromHost)
+            position = getNormalizedValue(tag, m_plugIn->getParameterValue(static_cast<uint32_t>(tag)), true);
         checkSendUpdateGUI(tag, setPlugInParameterNormalized(tag, position));
     }
 }
@@ -693,6 +701,8 @@ void RavoziDerirOZOZAZ::UpdateScoreboardText(int controlID, bool)
         return;  // buttons and switches show only their tool tips
     if (record->dataType == CTRLDATA_NONE)
         return;
+    // The "Off" limits compare the number as shown: whole-number knobs round first.
+    float shown = value;
     const bool isFloat = record->dataType == CTRLDATA_FLOAT || record->dataType == CTRLDATA_DOUBLE;
     const bool isList = record->dataType == CTRLDATA_LIST_INDEX;
     if (isKnob) {
@@ -702,11 +712,12 @@ void RavoziDerirOZOZAZ::UpdateScoreboardText(int controlID, bool)
         if (isFloat) {
             std::snprintf(text, sizeof text, controlID == kModRate ? "%.2f%s" : "%.1f%s", value, knob->m_units);
         } else if (isList) {
-            std::snprintf(text, sizeof text, "%d%s", static_cast<int>(value), knob->m_units);
+            std::snprintf(text, sizeof text, "%d%s", wholePart(value), knob->m_units);
         } else {
             // Whole numbers round to the nearest, ties downwards; NaN counts as 0.
             const float whole = !(value == value) ? 0.f : value > 0 ? std::ceil(value - 0.5f) : value;
-            const int v = std::fabs(whole) < 2e9f ? static_cast<int>(whole) : 0;
+            const int v = wholePart(whole);
+            shown = whole;
             if (controlID == kDelayLeftSynced || controlID == kDelayRightSynced)
                 std::snprintf(text, sizeof text, "%s", SyncedDelayLabels[std::clamp(v, 0, kSyncedDelayCount - 1)]);
             else if (controlID == kModSyncedRate)
@@ -720,11 +731,11 @@ void RavoziDerirOZOZAZ::UpdateScoreboardText(int controlID, bool)
         if (isFloat)
             std::snprintf(text, sizeof text, "%.1f%s", value, slider->m_units);
         else
-            std::snprintf(text, sizeof text, "%d%s", static_cast<int>(value), slider->m_units);
+            std::snprintf(text, sizeof text, "%d%s", wholePart(value), slider->m_units);
     }
     using namespace DelayControlID;
-    if ((controlID == kLowCut && value <= 10) || (controlID == kHighCut && value >= 20000) ||
-        (controlID == kSleep && value <= -120))
+    if ((controlID == kLowCut && shown <= 10) || (controlID == kHighCut && shown >= 20000) ||
+        (controlID == kSleep && shown <= -120))
         std::snprintf(text, sizeof text, "Off");
 
     m_scoreboardCountdown = 0;
@@ -832,6 +843,62 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
         // The other buttons of the window and of its dialogs are the editor's own.
         return tag >= TAG_PRESETS_BUTTON && tag <= TAG_OPTION_LFO_ANIMATION;
     }
+}
+
+void RavoziDerirOZOZAZ::ApplyColorScheme(int scheme)
+{
+    if (scheme < 0 || scheme >= COLOR_SCHEME_COUNT)
+        return;
+    TQGUIHelper::ScopedProviders providers(&m_helper, &m_helper);
+    m_helper.SetActiveColor(scheme);
+    const CColor accent = m_helper.GetActiveColor(false);
+    if (m_tooltipBar)
+        m_tooltipBar->setFontColor(accent);
+    if (m_scoreboard) {
+        for (CTextLabel* label : {m_scoreboard->m_primaryLabel, m_scoreboard->m_secondaryLabel}) {
+            CColor colour = accent;
+            colour.alpha = label->getFontColor().alpha;
+            label->setFontColor(colour);
+        }
+    }
+    ReloadColorItems(scheme >= COLOR_HUE_COUNT);
+    if (m_mainPanel)
+        m_mainPanel->ReloadColorItems();
+}
+
+void RavoziDerirOZOZAZ::ReloadColorItems(bool grey)
+{
+    if (!frame)
+        return;
+    TQGUIHelper::ScopedProviders providers(&m_helper, &m_helper);
+    const double side = std::trunc(96 * m_scale);
+    TQGUITiledBitmap* tile = TQGUIHelper::LoadTQTiledBitmap(
+        CResourceDescription(DelayHelper::GetResName(grey ? "GREY_TEXTURE_TILE" : "TEXTURE_TILE")), side, side);
+    if (tile->getWidth() > 0)
+        for (CView* strip : {m_textureTop, m_textureLeft, m_textureRight, m_textureBottom})
+            if (strip)
+                strip->setBackground(tile);
+    tile->forget();
+    if (m_outputDisplay)
+        if (CBitmap* picture =
+                loadKeyAt("OUTPUTDISPLAYCOLOR", m_outputDisplay->getWidth(), m_outputDisplay->getHeight())) {
+            m_outputDisplay->setBackground(picture);
+            picture->forget();
+        }
+    const struct {
+        const char* key;
+        CView* view;
+    } buttons[] = {{"PRESETS", m_presetsButton}, {"OPTIONS", m_optionsButton}, {"RESIZE", m_resizeButton},
+                   {"BUTTONAB", m_abButton},     {"BUTTONPOWER", m_powerButton}, {"BUTTONSAVE", m_saveButton}};
+    for (const auto& button : buttons) {
+        if (!button.view)
+            continue;
+        if (CBitmap* picture = loadKeyAt(button.key, button.view->getWidth(), std::trunc(2 * button.view->getHeight()))) {
+            button.view->setBackground(picture);
+            picture->forget();
+        }
+    }
+    frame->invalid();
 }
 
 void RavoziDerirOZOZAZ::LoadPreferences() {}

@@ -58,6 +58,13 @@ public:
     using HostViewResizer = void (*)(void* vst3View, int left, int top, int right, int bottom);
     static void SetHostViewResizer(HostViewResizer resizer);
 
+    // Answers the host's current value (0..1) of parameter `index` as the hosting view behind
+    // `vst3View` holds it; false when it cannot. Installed by the hosting layer: the editor's
+    // push of every parameter after a build then reads these main-thread values instead of the
+    // plug-in's variables, which the audio thread writes while blocks run.
+    using HostParameterReader = bool (*)(void* vst3View, int index, float& normalized);
+    static void SetHostParameterReader(HostParameterReader reader);
+
     RavoziDerirOZOZAZ();
     ~RavoziDerirOZOZAZ() override;
 
@@ -102,6 +109,13 @@ public:
     // Reads the preferences file; here only the default scale is known (kept as it is).
     virtual void LoadPreferences();
     virtual void SavePreferences();
+
+    // Makes colour scheme `scheme` (0 to 11) this editor's: accent of the tool-tip bar and the
+    // scoreboard, the colour pictures of the window and of the panel (grey frame from 6 on).
+    void ApplyColorScheme(int scheme);
+    // Reloads the window's colour pictures for the active scheme; `grey` takes the grey
+    // texture for the frame.
+    void ReloadColorItems(bool grey);
 
     // The scale of entry `index` (2 to 7) of the resize menu: 0.5 ("75%") to 1.0 ("200%").
     static float ScaleOfResizeEntry(int index);
@@ -178,6 +192,7 @@ private:
     void releaseResizeMenu();
 
     static HostViewResizer s_hostViewResizer;
+    static HostParameterReader s_hostParameterReader;
 };
 
 }  // namespace VSTGUI

@@ -113,6 +113,9 @@ void StereoDelay::Init(int bufferSize, double sampleRate)
 
     m_asleep = true;
     m_sleepCounter = 0;
+    // The limiters' detectors start from silence here, as if they had been running: a limiter
+    // in use from the start keeps the levels the lines hold.
+    m_limiterTracking = true;
 }
 
 void StereoDelay::ClearBuffers()
@@ -412,29 +415,60 @@ void StereoDelay::FilterFeedback(double xL, double xR)
     m_delayRight.m_altFeedback = fbR;
 }
 
+namespace {
+
+// One step of a line, with its reverse logic or, while no reversed audio is mixed in, as the
+// plain line: the reverse logic then has no effect on the output.
+template <bool kReverse>
+double StepLine(TQCoreDDLReversible& line, double input, double altInput, bool useAltInput)
+{
+    if constexpr (kReverse)
+        return line.ProcessAudioFrame(input, altInput, useAltInput);
+    else
+        return line.TQCoreDDLModule::ProcessAudioFrame(input, altInput, useAltInput);
+}
+
+}  // namespace
+
+template <bool kReverse>
 void StereoDelay::RouteThroughLines(double xL, double xR, double& yL, double& yR)
 {
     switch (m_delayMode) {
     case DelayMode::NORMAL:
-        yL = m_delayLeft.ProcessAudioFrame(xL, 0.0, false);
-        yR = m_delayRight.ProcessAudioFrame(xR, 0.0, false);
+        yL = StepLine<kReverse>(m_delayLeft, xL, 0.0, false);
+        yR = StepLine<kReverse>(m_delayRight, xR, 0.0, false);
         break;
     case DelayMode::MIDSIDE: {
         const double mid = (xL + xR) * 0.5;
         const double side = (xL - xR) * m_msWidth * 0.5;
-        yL = m_delayLeft.ProcessAudioFrame(mid + side, 0.0, false);
-        yR = m_delayRight.ProcessAudioFrame(mid - side, 0.0, false);
+        yL = StepLine<kReverse>(m_delayLeft, mid + side, 0.0, false);
+        yR = StepLine<kReverse>(m_delayRight, mid - side, 0.0, false);
         break;
     }
     case DelayMode::PINGPONG: {
         const double rightEcho = m_delayRight.m_useAltFeedback ? m_delayRight.m_altFeedback : m_delayRight.m_output;
         m_delayLeft.m_externalFeedback = m_delayRight.m_feedback * rightEcho;
         m_delayRight.m_externalFeedback = m_delayLeft.m_output;
-        yL = m_delayLeft.ProcessAudioFrame(xL, (xL + xR) * kPingPongSumGain, true);
-        yR = m_delayRight.ProcessAudioFrame(xR, 0.0, true);
+        yL = StepLine<kReverse>(m_delayLeft, xL, (xL + xR) * kPingPongSumGain, true);
+        yR = StepLine<kReverse>(m_delayRight, xR, 0.0, true);
         break;
     }
     default: break;  // an unknown routing leaves the outputs silent
+    }
+}
+
+void StereoDelay::RestartReverseTracking()
+{
+    // As after a set-up: no pass running, silent detectors.
+    for (auto* env : {&m_inputEnvLeft, &m_inputEnvRight, &m_outputEnvLeft, &m_outputEnvRight})
+        env->PrepareForPlay();
+    for (TQCoreDDLReversible* line : {&m_delayLeft, &m_delayRight}) {
+        line->m_inputEnvelope = 0.0;
+        line->m_outputLevel = 0.0;
+        line->m_reverseActive = false;
+        line->m_rearmed = false;
+        line->m_reverseGain = 0.0;
+        line->m_quietCounter = 0;
     }
 }
 
@@ -443,25 +477,34 @@ double StereoDelay::LevelDb(double rms)
     return rms <= 0.0 ? kEchoLevelFloorDb : 20.0 * std::log10(rms);
 }
 
-void StereoDelay::RefreshLimiterLevels()
+void StereoDelay::FollowLimiterUse()
 {
-    if (m_delayLeft.m_feedback > 1.0)
-        m_delayLeft.m_outputLevelDb = LevelDb(m_outputDbEnvLeft.m_lastValue);
-    if (m_delayRight.m_feedback > 1.0)
-        m_delayRight.m_outputLevelDb = LevelDb(m_outputDbEnvRight.m_lastValue);
+    const bool limiter = LimiterInUse();
+    if (limiter == m_limiterTracking)
+        return;
+    // A limiter switched on takes up the detectors from silence, and the levels with them.
+    if (limiter) {
+        m_outputDbEnvLeft.PrepareForPlay();
+        m_outputDbEnvRight.PrepareForPlay();
+        m_delayLeft.m_outputLevelDb = kEchoLevelFloorDb;
+        m_delayRight.m_outputLevelDb = kEchoLevelFloorDb;
+    }
+    m_limiterTracking = limiter;
 }
 
-void StereoDelay::UpdateEchoLevels()
+void StereoDelay::UpdateEchoLevels(bool reverse)
 {
     const double outL = m_delayLeft.m_output;
     const double outR = m_delayRight.m_output;
-    double rmsL = 0.0;
-    double rmsR = 0.0;
-    ThornCore::TQCoreEnvelopeDetector::DetectPair(m_outputDbEnvLeft, m_outputDbEnvRight, outL, outR, rmsL, rmsR);
-    if (m_delayLeft.m_feedback > 1.0)
+    if (m_limiterTracking) {
+        double rmsL = 0.0;
+        double rmsR = 0.0;
+        ThornCore::TQCoreEnvelopeDetector::DetectPair(m_outputDbEnvLeft, m_outputDbEnvRight, outL, outR, rmsL, rmsR);
         m_delayLeft.m_outputLevelDb = LevelDb(rmsL);
-    if (m_delayRight.m_feedback > 1.0)
         m_delayRight.m_outputLevelDb = LevelDb(rmsR);
+    }
+    if (!reverse)
+        return;
     double envL = 0.0;
     double envR = 0.0;
     ThornCore::TQCoreEnvelopeDetector::DetectPair(m_outputEnvLeft, m_outputEnvRight, outL, outR, envL, envR);
@@ -538,14 +581,26 @@ void StereoDelay::ProcessAudioFrame(double inLeft, double inRight, double* outLe
 {
     const double xL = inLeft * m_inputGain;
     const double xR = inRight * m_inputGain;
-    UpdateInputEnvelope(xL, xR);
+    const bool reverse = ReverseInUse();
+    if (reverse != m_reverseTracking) {
+        if (reverse)
+            RestartReverseTracking();
+        m_reverseTracking = reverse;
+    }
+    // Before the lines step: their limiters read the levels.
+    FollowLimiterUse();
+    if (reverse)
+        UpdateInputEnvelope(xL, xR);
     if (m_feedbackHPFOn || m_feedbackLPFOn)
         FilterFeedback(xL, xR);
 
     double yL = 0.0;
     double yR = 0.0;
-    RouteThroughLines(xL, xR, yL, yR);
-    UpdateEchoLevels();
+    if (reverse)
+        RouteThroughLines<true>(xL, xR, yL, yR);
+    else
+        RouteThroughLines<false>(xL, xR, yL, yR);
+    UpdateEchoLevels(reverse);
 
     if (m_drive > 0.1) {
         SaturatePair(yL, yR);

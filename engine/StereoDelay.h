@@ -75,11 +75,6 @@ public:
 
     void ProcessAudioFrame(double inLeft, double inRight, double* outLeft, double* outRight);
 
-    // Brings the lines' echo levels in dB up to date for their feedback limiters; the owner
-    // calls it after writing a line's m_feedback, since the levels are kept only while a
-    // feedback is above 100 %.
-    void RefreshLimiterLevels();
-
     // Constants.
     double m_driveScale = 0.7;
     double m_lpfBypassCutoff = 18000.0;
@@ -128,6 +123,12 @@ public:
     double m_msWidth = 1.0;
     double m_outputGain = 1.0;
     double m_inputGain = 1.0;
+    // Whether the lines' reverse logic and the level detectors only it reads are running. They
+    // run only while a line mixes reversed audio in; switched on, they start from silence.
+    bool m_reverseTracking = false;
+    // The same for the feedback limiters' level detectors, which run only while a feedback is
+    // above 100 %.
+    bool m_limiterTracking = false;
 
 private:
     static void SetLFORate(ThornCore::TQCoreLFO& lfo, double rateHz);
@@ -136,10 +137,15 @@ private:
     static double LevelDb(double rms);
     void UpdateAltFeedbackFlags();
     void UpdateGateRates();
+    bool ReverseInUse() const { return m_delayLeft.m_reverseMix > 0.0 || m_delayRight.m_reverseMix > 0.0; }
+    bool LimiterInUse() const { return m_delayLeft.m_feedback > 1.0 || m_delayRight.m_feedback > 1.0; }
+    void RestartReverseTracking();
+    void FollowLimiterUse();
     void UpdateInputEnvelope(double xL, double xR);
     void FilterFeedback(double xL, double xR);
+    template <bool kReverse>
     void RouteThroughLines(double xL, double xR, double& yL, double& yR);
-    void UpdateEchoLevels();
+    void UpdateEchoLevels(bool reverse);
     void ApplyGate(double& yL, double& yR);
     void Mix(double xL, double xR, double& yL, double& yR) const;
     void Modulate(double& yL, double& yR);

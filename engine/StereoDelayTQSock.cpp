@@ -44,14 +44,33 @@ double SmoothingCoefficient(double seconds, double sampleRate)
 SmootherState MakeSmoother(double seconds, double sampleRate, double start)
 {
     const double a = SmoothingCoefficient(seconds, sampleRate);
-    return {a, 1.0 - a, start};
+    SmootherState s;
+    s.coeff = a;
+    s.oneMinusCoeff = 1.0 - a;
+    s.current = start;
+    return s;
+}
+
+// True when stepping would change nothing and write nothing.
+bool SmootherAtRest(const SmootherState& s, double target)
+{
+    return s.current == s.fixedCurrent && target == s.fixedTarget &&
+           !(std::fabs(s.current - target) > kSmoothingSettled);
 }
 
 // One step towards target; true while the engine value must still be rewritten.
 bool StepSmoother(SmootherState& s, double target)
 {
-    s.current = s.current * s.coeff + s.oneMinusCoeff * target;
-    return std::fabs(s.current - target) > kSmoothingSettled;
+    // At a fixed point of the step the result is known without computing it, and it is settled.
+    if (s.current == s.fixedCurrent && target == s.fixedTarget)
+        return std::fabs(s.current - target) > kSmoothingSettled;
+    const double next = s.current * s.coeff + s.oneMinusCoeff * target;
+    if (next == s.current) {
+        s.fixedCurrent = next;
+        s.fixedTarget = target;
+    }
+    s.current = next;
+    return std::fabs(next - target) > kSmoothingSettled;
 }
 
 void CopyText(char* destination, const char* text)
@@ -384,7 +403,6 @@ void StereoDelayTQSock::ApplyParameterChange(int controlID)
         engine.m_delayLeft.m_feedback = m_ctrlFeedbackLeft / 100.0;
         if (m_ctrlFeedbackLink == 1)
             engine.m_delayRight.m_feedback = m_ctrlFeedbackLeft / 100.0;
-        engine.RefreshLimiterLevels();
         break;
     case ID::kOutputMode:
         ApplyDelayMode();
@@ -395,7 +413,6 @@ void StereoDelayTQSock::ApplyParameterChange(int controlID)
     case ID::kFeedbackRight:
         if (m_ctrlFeedbackLink == 0)
             engine.m_delayRight.m_feedback = m_ctrlFeedbackRight / 100.0;
-        engine.RefreshLimiterLevels();
         break;
     case ID::kReverse:
         engine.m_delayLeft.m_reverseMix = m_ctrlReverseAmount / 100.0;
@@ -451,7 +468,6 @@ void StereoDelayTQSock::ApplyFeedback()
     const double left = m_ctrlFeedbackLeft / 100.0;
     m_stereoDelay.m_delayLeft.m_feedback = left;
     m_stereoDelay.m_delayRight.m_feedback = m_ctrlFeedbackLink == 1 ? left : m_ctrlFeedbackRight / 100.0;
-    m_stereoDelay.RefreshLimiterLevels();
 }
 
 void StereoDelayTQSock::ApplyModulationPower()
@@ -546,6 +562,9 @@ void StereoDelayTQSock::UpdateDelayLengths()
         engine.SetGateCount(engine.m_gateCount);
         engine.SetRightDelayLength(samplesPerMs * m_ctrlDelayMS);
         engine.SetGateCount(engine.m_gateCount);
+        // A length written directly ends any glide: a smoother left behind would pull the
+        // delay back to where the glide was, a second jump.
+        m_delayLeftSmoother.current = m_ctrlDelayMS;
     }
     if (m_ctrlDelayLink == 1)
         return;
@@ -554,6 +573,7 @@ void StereoDelayTQSock::UpdateDelayLengths()
     } else {
         engine.SetRightDelayLength(samplesPerMs * m_ctrlRightDelayMS);
         engine.SetGateCount(engine.m_gateCount);
+        m_delayRightSmoother.current = m_ctrlRightDelayMS;
     }
 }
 
@@ -624,6 +644,17 @@ void StereoDelayTQSock::UpdateSmoothingParameters()
         engine.m_wetLevel = m_wetLevelSmoother.current / 100.0;
 }
 
+bool StereoDelayTQSock::SmoothersAtRest() const
+{
+    // A smoother that UpdateSmoothingParameters does not step counts as at rest.
+    return (m_ctrlLeftDelaySync != 0 || SmootherAtRest(m_delayLeftSmoother, m_ctrlDelayMS)) &&
+           (m_ctrlDelayLink != 0 || m_ctrlRightDelaySync != 0 ||
+            SmootherAtRest(m_delayRightSmoother, m_ctrlRightDelayMS)) &&
+           SmootherAtRest(m_outputGainSmoother, m_ctrlOutputGain) &&
+           SmootherAtRest(m_inputGainSmoother, m_ctrlInputGain) &&
+           SmootherAtRest(m_wetLevelSmoother, m_ctrlWetLevelPercent);
+}
+
 bool StereoDelayTQSock::processVSTAudioBuffer(float** inputs, float** outputs, uint32_t channels, int frames)
 {
     m_audioThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
@@ -640,6 +671,8 @@ bool StereoDelayTQSock::processVSTAudioBuffer(float** inputs, float** outputs, u
     // Asleep on quiet input with the effect on, frames are silenced without any work.
     const bool sleepSkip = m_ctrlSuspendThreshold > kLowestSleepSetting && m_ctrlPower == 1;
     const double thresholdSquared = m_sleepGateThreshold * m_sleepGateThreshold;
+    // The targets change only between blocks: smoothers at rest now stay at rest all block.
+    const bool smoothing = !SmoothersAtRest();
 
     for (int i = 0; i < frames; ++i) {
         if (sleepSkip && m_stereoDelay.m_asleep) {
@@ -649,7 +682,8 @@ bool StereoDelayTQSock::processVSTAudioBuffer(float** inputs, float** outputs, u
         }
         const float left = inLeft[i];
         const float right = inRight[i];
-        UpdateSmoothingParameters();
+        if (smoothing)
+            UpdateSmoothingParameters();
         // A non-finite host sample would stay in the delay lines for good.
         const double engineLeft = std::isfinite(left) ? left : 0.0;
         const double engineRight = std::isfinite(right) ? right : 0.0;

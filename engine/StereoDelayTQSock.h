@@ -11,6 +11,7 @@
 // mark, which the editor's timer collects through OnEditorTimer.
 
 #include <atomic>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -69,6 +70,10 @@ struct SmootherState {
     double coeff = 0.0;
     double oneMinusCoeff = 1.0;
     double current = 0.0;
+    // The last step that left current unchanged, and its target: while both still hold, every
+    // further step would leave it unchanged again, and is skipped.
+    double fixedCurrent = std::numeric_limits<double>::quiet_NaN();
+    double fixedTarget = std::numeric_limits<double>::quiet_NaN();
 };
 
 class StereoDelayTQSock : public CPlugIn {
@@ -108,6 +113,8 @@ public:
     // host tempo, and returns that number.
     int LimitSyncedDelayValues();
     void UpdateSmoothingParameters();
+    // True when no smoother would move or write anything in the frames to come (until a target changes).
+    bool SmoothersAtRest() const;
     // Fills the editor's LFO picture from the engine (main thread).
     void InitLFOWaveView();
 

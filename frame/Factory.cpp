@@ -5,6 +5,7 @@
 #include "sdk/vst2/Vst2Wrapper.h"
 #include "sdk/vst3/PluginFactory.h"
 #include "sdk/vst3/VstTypes.h"
+#include "sdk/vstgui/X11Frame.h"
 
 #include <dlfcn.h>
 #include <limits.h>
@@ -12,7 +13,12 @@
 
 using namespace Steinberg;
 
-bool InitModule() { return true; }
+bool InitModule()
+{
+    // Editors open in the host's X11 window.
+    VSTGUI::X11::installPlatformFrame();
+    return true;
+}
 
 bool DeinitModule() { return true; }
 

@@ -1,16 +1,15 @@
 #pragma once
-// The host-side parameter classes of tapered and meter records, and the fast single-precision
-// log2 / 2^x approximations that the host side and the processor's delivery share (both must
-// use the same ones so that a value round-trips between them).
+// The host-side parameter classes of tapered and meter records.
 
+#include "frame/FastMath.h"
 #include "sdk/vst3/Parameters.h"
 
 namespace Steinberg {
 namespace Vst {
 namespace Sock2VST3 {
 
-float fastlog2(float x);
-float fastpow2(float p);
+using ::fastlog2;
+using ::fastpow2;
 
 // A plain range shown through a taper: the text shows and parses plain values, and the
 // subclasses map between plain and normalized.

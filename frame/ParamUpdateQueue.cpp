@@ -20,6 +20,15 @@ void CVSTParamUpdateQueue::setParamValueQueue(Steinberg::Vst::IParamValueQueue* 
     m_pointCount = queue ? queue->getPointCount() : 0;
     m_pointIndex = 0;
     m_currentSample = 0;
+    // A new block starts a new chain of segments from the last value of the previous one; the
+    // first segment is set up now, so the block's first value is already its own.
+    m_x0 = m_x1 = 0;
+    m_y0 = m_y1;
+    m_slope = 0.0;
+    m_intercept = m_y1;
+    m_endsAtLastSample = false;
+    m_isJump = false;
+    setSlope();
 }
 
 int CVSTParamUpdateQueue::getParameterIndex()
@@ -106,7 +115,7 @@ double CVSTParamUpdateQueue::valueAt(int x)
         value = m_y1;
     else
         value = x * m_slope + m_intercept;
-    if (x == 0 || x == m_x1)
+    if (x == m_x1)
         setSlope();
     return value;
 }

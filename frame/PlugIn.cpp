@@ -34,26 +34,49 @@ unsigned int roundToListIndex(float x) {
     return unsigned(std::max(0, roundToInt(x)));
 }
 
+// Restarts a smoother at `value` (target and output), keeping its coefficient, so that a
+// value written directly is not pulled back to an older target.
+void settleSmoother(CUICtrl& ctrl, double value) {
+    ctrl.smoothingTarget = float(value);
+    ctrl.floatSmoother[2] = ctrl.floatSmoother[3] = float(value);
+    ctrl.doubleSmoother[2] = ctrl.doubleSmoother[3] = value;
+}
+
+// prepareForPlay gives every smoother a coefficient below one.
+bool smootherPrepared(const CUICtrl& ctrl) {
+    return ctrl.floatSmoother[1] != 0.0f;
+}
+
 // Writes a plain value into the record's variable: a smoothed float or double only moves its
-// smoothing target, an int takes toInt(plain), a list index rounds. Returns whether the change
-// is to be reported: everything but an unchanged list index is.
+// smoothing target (until it is prepared there is nothing to glide with, so it is written
+// directly), an int takes toInt(plain), a list index rounds. Returns whether the change is to
+// be reported: everything but an unchanged list index is.
 bool writePlainValue(CUICtrl& ctrl, float plain, bool smoothed, int (*toInt)(float)) {
+    const bool glide = smoothed && smootherPrepared(ctrl);
     switch (ctrl.dataType) {
     case CTRLDATA_INT:
         if (ctrl.intVariable)
             *ctrl.intVariable = toInt(plain);
         return true;
     case CTRLDATA_FLOAT:
-        if (smoothed)
+        if (glide) {
             ctrl.smoothingTarget = plain;
-        else if (ctrl.floatVariable)
+            return true;
+        }
+        if (ctrl.floatVariable)
             *ctrl.floatVariable = plain;
+        if (ctrl.smoothingEnabled)
+            settleSmoother(ctrl, plain);
         return true;
     case CTRLDATA_DOUBLE:
-        if (smoothed)
+        if (glide) {
             ctrl.smoothingTarget = plain;
-        else if (ctrl.doubleVariable)
+            return true;
+        }
+        if (ctrl.doubleVariable)
             *ctrl.doubleVariable = double(plain);
+        if (ctrl.smoothingEnabled)
+            settleSmoother(ctrl, double(plain));
         return true;
     case CTRLDATA_LIST_INDEX: {
         const unsigned int index = roundToListIndex(plain);
@@ -264,6 +287,28 @@ void CPlugIn::setParameterValue(CUICtrl* ctrl, float plain) {
         return;
     if (writePlainValue(*ctrl, plain, ctrl->smoothingEnabled, truncateToInt))
         userInterfaceChange(int(ctrl->controlID));
+}
+
+void CPlugIn::jumpToSmoothingTarget(uint32_t index) {
+    if (!isTableIndex(index) || !m_controlTable[index])
+        return;
+    CUICtrl& ctrl = *m_controlTable[index];
+    if (!ctrl.smoothingEnabled || !smootherPrepared(ctrl))
+        return;
+    const float target = ctrl.smoothingTarget;
+    if (ctrl.dataType == CTRLDATA_FLOAT && ctrl.floatVariable && *ctrl.floatVariable != target)
+        *ctrl.floatVariable = target;
+    else if (ctrl.dataType == CTRLDATA_DOUBLE && ctrl.doubleVariable && *ctrl.doubleVariable != double(target))
+        *ctrl.doubleVariable = double(target);
+    else
+        return;
+    settleSmoother(ctrl, double(target));
+    userInterfaceChange(int(ctrl.controlID));
+}
+
+void CPlugIn::jumpToSmoothingTargets() {
+    for (uint32_t i = 0; isTableIndex(i); ++i)
+        jumpToSmoothingTarget(i);
 }
 
 float CPlugIn::getParameterValue(uint32_t index) const {

@@ -213,6 +213,11 @@ public:
     void setParameterValue(uint32_t index, float plain);
     void setParameterValue(CUICtrl* ctrl, float plain);
     float getParameterValue(uint32_t index) const;
+    // While no audio runs there is nothing to glide with: a smoothed record (or every record
+    // whose smoother was prepared) takes its smoothing target at once, so the value survives the
+    // next prepareForPlay and state save.
+    void jumpToSmoothingTarget(uint32_t index);
+    void jumpToSmoothingTargets();
 
     // Vector joystick, each axis -1..1.
     void setVectorJSXValue(float x, bool rotate);

@@ -9,6 +9,7 @@
 #include "sdk/vst3/UString.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -178,6 +179,10 @@ void Processor::addRecordParameter(uint32_t position, const CUICtrl& ctrl)
             list->appendString(utf8ToUtf16(text).c_str());
             delete[] text;
         }
+        // The host starts on the item the plug-in starts on, and resets to it.
+        const double item = list->toNormalized(m_plugIn->getParameterValue(position));
+        list->getInfo().defaultNormalizedValue = item;
+        list->setNormalized(item);
         parameters.addParameter(list);
         return;
     }
@@ -307,13 +312,29 @@ tresult Processor::canProcessSampleSize(int32 symbolicSampleSize)
     return symbolicSampleSize == kSample32 ? kResultOk : kResultFalse;
 }
 
+namespace {
+
+// The plug-in holds its rate as an int and sizes its delay lines by it: a rate that is not a
+// number, below one frame a second or beyond what audio interfaces offer is refused.
+constexpr double kHighestSampleRate = 768000.0;
+
+bool usableSampleRate(double rate)
+{
+    return std::isfinite(rate) && rate >= 1.0 && rate <= kHighestSampleRate;
+}
+
+} // namespace
+
 tresult Processor::setupProcessing(ProcessSetup& setup)
 {
+    if (!usableSampleRate(setup.sampleRate))
+        return kInvalidArgument;
     const tresult result = SingleComponentEffect::setupProcessing(setup);
     if (result != kResultOk || !ensurePlugIn())
         return result;
     prepareSilentInput(setup.maxSamplesPerBlock);
     m_handOver.applyPending(m_bypass);
+    m_plugIn->jumpToSmoothingTargets();
     m_plugIn->m_sampleRate = int32_t(setup.sampleRate);
     m_plugIn->prepareForPlay();
     m_handOver.publish(m_bypass);
@@ -334,10 +355,12 @@ tresult Processor::setActive(TBool state)
         return kResultOk;
     // No block runs while the host switches activation: pending values can be applied here.
     m_handOver.applyPending(m_bypass);
+    m_plugIn->jumpToSmoothingTargets();
     if (state) {
         if (m_silentInput.empty())
             prepareSilentInput(processSetup.maxSamplesPerBlock);
-        m_plugIn->m_sampleRate = int32_t(processSetup.sampleRate);
+        if (usableSampleRate(processSetup.sampleRate))
+            m_plugIn->m_sampleRate = int32_t(processSetup.sampleRate);
         m_plugIn->prepareForPlay();
     }
     m_handOver.publish(m_bypass);
@@ -351,7 +374,11 @@ uint32 Processor::getTailSamples()
         return 0;
     if (m_plugIn->m_infiniteTail == 1)
         return kInfiniteTail;
-    return uint32(double(m_plugIn->m_tailTimeMs) / 1000.0 * processSetup.sampleRate);
+    // The rate the plug-in runs at (the set-up's, once a usable one was given).
+    const double samples = double(m_plugIn->m_tailTimeMs) / 1000.0 * double(m_plugIn->m_sampleRate);
+    if (!(samples > 0.0))
+        return 0;
+    return uint32(std::min(samples, double(kInfiniteTail - 1)));
 }
 
 uint32 Processor::getLatencySamples()

@@ -123,16 +123,20 @@ void Processor::setPlugInPlain(uint32_t index, float plain)
 {
     if (blocksRunning())
         m_handOver.postPlainValue(index, plain);
-    else
+    else {
         m_plugIn->setParameterValue(index, plain);
+        m_plugIn->jumpToSmoothingTarget(index);
+    }
 }
 
 void Processor::setPlugInNormalized(uint32_t index, float normalized)
 {
     if (blocksRunning())
         m_handOver.postNormalizedValue(index, normalized);
-    else
+    else {
         m_plugIn->setNormalizedParameter(index, normalized, false);
+        m_plugIn->jumpToSmoothingTarget(index);
+    }
 }
 
 void Processor::setPlugInBypass(bool bypass)

@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "frame/Factory.h"
+#include "sdk/vstgui/Control.h"
 #include "sdk/vstgui/PlatformBitmap.h"
+#include "sdk/vstgui/Timer.h"
 
 // The handle the host passed to the module entry; the editor receives it on open.
 void* moduleHandle = nullptr;
@@ -16,6 +18,19 @@ void* moduleHandle = nullptr;
 namespace Steinberg {
 namespace Vst {
 namespace Sock2VST3 {
+
+namespace {
+CSockCustomView::EditorOptionSetter& editorOptionSetter()
+{
+    static CSockCustomView::EditorOptionSetter setter = nullptr;
+    return setter;
+}
+} // namespace
+
+void CSockCustomView::setEditorOptionSetter(EditorOptionSetter setter)
+{
+    editorOptionSetter() = setter;
+}
 
 CSockCustomView::CSockCustomView(void* controller, ViewRect* size) : VSTGUIEditor(controller, size) {}
 
@@ -141,6 +156,98 @@ void CSockCustomView::pointKitAtBundleResources() const
     if (!realpath(candidate.c_str(), resolved) || stat(resolved, &status) != 0 || !S_ISDIR(status.st_mode))
         return;
     VSTGUI::setResourceFolder(resolved);
+}
+
+tresult CSockCustomView::queryInterface(const TUID iid, void** obj)
+{
+    if (obj && queryAs<IEditorSnapshot>(this, iid, obj))
+        return kResultOk;
+    return VSTGUIEditor::queryInterface(iid, obj);
+}
+
+// ---- Headless use ----
+
+tresult CSockCustomView::attachOffscreen()
+{
+    // The view itself names the window: nothing else opens in it.
+    return attachedOffscreen(static_cast<IPlugView*>(this));
+}
+
+tresult CSockCustomView::setEditorOption(const char* name, const char* value)
+{
+    EditorOptionSetter setter = editorOptionSetter();
+    if (!name || !value || !m_plugIn || !setter)
+        return kResultFalse;
+    return setter(m_plugIn, name, value) ? kResultOk : kResultFalse;
+}
+
+tresult CSockCustomView::advanceTimers(uint32 milliseconds)
+{
+    VSTGUI::CVSTGUITimer::advanceTime(milliseconds);
+    return kResultOk;
+}
+
+VSTGUI::CFrame* CSockCustomView::getEditorFrame() const
+{
+    return systemWindow ? VSTGUI::CFrame::findOpenFrame(systemWindow) : nullptr;
+}
+
+VSTGUI::CControl* CSockCustomView::findVisibleControl(VSTGUI::CViewContainer* container, int32 tag)
+{
+    for (VSTGUI::CView* child : container->getChildren()) {
+        if (!child->isVisible())
+            continue;
+        if (auto* control = dynamic_cast<VSTGUI::CControl*>(child); control && control->getTag() == tag)
+            return control;
+        if (auto* inner = dynamic_cast<VSTGUI::CViewContainer*>(child))
+            if (VSTGUI::CControl* found = findVisibleControl(inner, tag))
+                return found;
+    }
+    return nullptr;
+}
+
+tresult CSockCustomView::getControlRect(int32 index, ViewRect* result)
+{
+    VSTGUI::CFrame* editorFrame = getEditorFrame();
+    if (!result || !editorFrame || !m_plugIn || index < 0 || uint32_t(index) >= m_plugIn->m_controlCount)
+        return kResultFalse;
+    // The editor's controls carry control IDs as tags.
+    const int32 controlID = int32(m_plugIn->m_controlTable[index]->controlID);
+    VSTGUI::CControl* control = findVisibleControl(editorFrame, controlID);
+    if (!control)
+        return kResultFalse;
+    const VSTGUI::CRect& size = control->getViewSize();
+    VSTGUI::CPoint topLeft = size.getTopLeft();
+    VSTGUI::CPoint bottomRight = size.getBottomRight();
+    // A view's size is in its parent's coordinates, which localToFrame leaves.
+    control->localToFrame(topLeft);
+    control->localToFrame(bottomRight);
+    *result = ViewRect(int32(topLeft.x), int32(topLeft.y), int32(bottomRight.x), int32(bottomRight.y));
+    return kResultOk;
+}
+
+tresult CSockCustomView::mouseEvent(int32 kind, double x, double y, TBool leftButton)
+{
+    VSTGUI::CFrame* editorFrame = getEditorFrame();
+    if (!editorFrame)
+        return kResultFalse;
+    VSTGUI::CPoint where(x, y);
+    const VSTGUI::CButtonState buttons(leftButton ? VSTGUI::kLButton : 0);
+    switch (kind) {
+    case kMouseMove: editorFrame->onMouseMoved(where, buttons); return kResultOk;
+    case kMouseDown: editorFrame->onMouseDown(where, buttons); return kResultOk;
+    case kMouseUp: editorFrame->onMouseUp(where, buttons); return kResultOk;
+    case kMouseExit: editorFrame->onMouseExited(where, buttons); return kResultOk;
+    default: return kResultFalse;
+    }
+}
+
+tresult CSockCustomView::saveWindowAsPNG(const char* path)
+{
+    VSTGUI::CFrame* editorFrame = getEditorFrame();
+    if (!path || !editorFrame)
+        return kResultFalse;
+    return editorFrame->saveAsPNG(path) ? kResultOk : kResultFalse;
 }
 
 bool CSockCustomView::isTypeOf(FClassID name, bool askBaseClass) const

@@ -10,15 +10,25 @@
 
 #include <string>
 
+#include "frame/EditorSnapshot.h"
 #include "frame/PlugIn.h"
 #include "sdk/vst3/VSTGUIEditor.h"
+
+namespace VSTGUI {
+class CControl;
+class CViewContainer;
+}
 
 namespace Steinberg {
 namespace Vst {
 namespace Sock2VST3 {
 
-class CSockCustomView : public CVSTParameterConnector, public VSTGUIEditor {
+class CSockCustomView : public CVSTParameterConnector, public VSTGUIEditor, public IEditorSnapshot {
 public:
+    // The product's answer to IEditorSnapshot::setEditorOption; installed by the product.
+    using EditorOptionSetter = bool (*)(CPlugIn* plugIn, const char* name, const char* value);
+    static void setEditorOptionSetter(EditorOptionSetter setter);
+
     // `controller` is the Processor (an EditController) whose parameters the editor edits.
     CSockCustomView(void* controller, ViewRect* size);
     ~CSockCustomView() override;
@@ -40,6 +50,19 @@ public:
     // Shows every parameter's current value in the editor, in index order.
     void syncGUIToParams();
 
+    tresult queryInterface(const TUID iid, void** obj) override;
+    VST3_REFCOUNT_METHODS(VSTGUIEditor)
+
+    // IEditorSnapshot
+    tresult attachOffscreen() override;
+    tresult setEditorOption(const char* name, const char* value) override;
+    tresult advanceTimers(uint32 milliseconds) override;
+    tresult getControlRect(int32 index, ViewRect* rect) override;
+    tresult mouseEvent(int32 kind, double x, double y, TBool leftButton) override;
+    tresult saveWindowAsPNG(const char* path) override;
+    // The frame the plug-in's editor opened in this view's window, or null.
+    VSTGUI::CFrame* getEditorFrame() const;
+
     using FObject::isA;
     FClassID isA() const override { return "CSockCustomView"; }
     bool isTypeOf(FClassID name, bool askBaseClass = true) const override;
@@ -49,6 +72,7 @@ public:
 private:
     void sendParameter(uint32_t index, double value);
     void pointKitAtBundleResources() const;
+    static VSTGUI::CControl* findVisibleControl(VSTGUI::CViewContainer* container, int32 tag);
 
     bool m_editorOpenSent = false;
 };

@@ -28,7 +28,7 @@ endif()
 
 # The libraries and the pictures come from folders configured after this one.
 function(_vantrel_finish_bundle)
-  foreach(lib frame_vst3 editor_window engine editor widgets widgets_core vst3gui vstgui generic frame_core vst2sdk vst3sdk)
+  foreach(lib frame_vst3 editor_window engine editor widgets widgets_core vst3gui vstgui_x11 vstgui generic frame_core vst2sdk vst3sdk)
     if(TARGET ${lib})
       target_link_libraries(VantrelDelay PRIVATE ${lib})
     endif()

@@ -4,4 +4,5 @@ vantrel_library(frame_core
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/UICtrl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlugIn.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/UserFolders.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/UserFolders.cpp
+  LIBS frame_fastmath)

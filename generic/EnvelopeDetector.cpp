@@ -58,7 +58,13 @@ float CEnvelopeDetector::detect(float input)
 {
     // Unknown modes detect peaks.
     const bool squared = m_detectMode == DETECT_MS || m_detectMode == DETECT_RMS;
-    const float x = squared ? input * input : std::fabs(input);
+    float x = squared ? input * input : std::fabs(input);
+    // A sample that is not a number says nothing about the level: the envelope holds. An
+    // infinite one (or a square beyond float) is the loudest there is, and stays finite here.
+    if (std::isnan(x))
+        x = m_envelope;
+    else if (std::isinf(x))
+        x = FLT_MAX;
     const float coeff = x > m_envelope ? m_attackCoeff : m_releaseCoeff;
     float e = x + coeff * (m_envelope - x);
     if (std::fabs(e) < FLT_MIN)

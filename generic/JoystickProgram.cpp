@@ -1,5 +1,8 @@
 #include "generic/JoystickProgram.h"
 
+#include <algorithm>
+#include <limits>
+
 CJoystickProgram::CJoystickProgram(float* programTable, unsigned int mode) : m_mode(mode), m_programTable(programTable)
 {
 }
@@ -26,7 +29,13 @@ void CJoystickProgram::loadEndMix(int step)
 void CJoystickProgram::setStepTime(float ms)
 {
     m_stepTimeMs = ms;
-    m_stepSamples = static_cast<int32_t>(static_cast<double>(m_sampleRate) * (static_cast<double>(ms) / 1000.0));
+    const double samples = static_cast<double>(m_sampleRate) * (static_cast<double>(ms) / 1000.0);
+    // A time that is not a number (or not positive) glides in no time; a longer one than the
+    // counter can hold is held at the longest.
+    if (!(samples >= 1.0))
+        m_stepSamples = 0;
+    else
+        m_stepSamples = static_cast<int32_t>(std::min(samples, double(std::numeric_limits<int32_t>::max())));
 }
 
 void CJoystickProgram::startProgram()

@@ -18,6 +18,10 @@ struct TQGUITrailPoint {
 // shorter than the trail) are left out, as are indexes at or past the end of the cycle.
 std::vector<TQGUITrailPoint> TQGUIWaveTrailPoints(double position, int32_t pointCount);
 
+// trunc(position) as a point number; a position that is not finite counts as point 0, one far
+// out of any cycle is held far out.
+int32_t TQGUIWavePoint(double position);
+
 // The buffer index the head reads: trunc(position), kept inside the filled part of the buffer.
 int32_t TQGUIWaveHeadIndex(double position, int32_t pointCount);
 

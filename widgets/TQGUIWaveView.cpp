@@ -22,7 +22,7 @@ void drawDot(CDrawContext* context, const CPoint& centre) { context->drawLine(ce
 
 // The jump (in whole pixels) from `from` to `to`, or 0 when it is not steep enough to fill.
 int32_t steepJump(double from, double to) {
-  const int32_t jump = static_cast<int32_t>(to - from);
+  const int32_t jump = TQGUIWavePoint(to - from);
   return std::abs(jump) > kSteepEdge ? jump : 0;
 }
 
@@ -148,7 +148,8 @@ void TQGUIWaveFormView::drawTrail(CDrawContext* context, const CRect& view) {
 
 void TQGUIWaveFormView::drawHead(CDrawContext* context, const CRect& view) {
   const double value = m_waveBuffer[TQGUIWaveHeadIndex(m_position, m_pointCount)];
-  const CPoint centre(pointX(view, m_position), pointY(view, value));
+  const double position = std::isfinite(m_position) ? m_position : 0.0;
+  const CPoint centre(pointX(view, position), pointY(view, std::isfinite(value) ? value : 0.0));
   const struct {
     double diameter;
     uint8_t alpha;

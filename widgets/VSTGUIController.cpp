@@ -1,5 +1,7 @@
 #include "widgets/VSTGUIController.h"
 
+#include "frame/FastMath.h"
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -95,26 +97,9 @@ CUICtrl* CVSTGUIController::recordAt(int tag) const {
 
 // --- value mapping ---
 
-float CVSTGUIController::fastlog2(float x) {
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    uint32_t mantissaBits = (bits & 0x007FFFFFu) | 0x3F000000u;
-    float mantissa;
-    std::memcpy(&mantissa, &mantissaBits, sizeof mantissa);
-    float y = static_cast<float>(bits) * 1.1920929e-7f;
-    return y - 124.22552f - 1.4980303f * mantissa - 1.72588f / (0.35208872f + mantissa);
-}
+float CVSTGUIController::fastlog2(float x) { return ::fastlog2(x); }
 
-float CVSTGUIController::fastpow2(float p) {
-    float offset = p < 0 ? 1.0f : 0.0f;
-    float clipped = p < -126 ? -126.0f : p;
-    float z = clipped - static_cast<float>(static_cast<int64_t>(clipped)) + offset;
-    float scaled = (clipped + 121.274055f + 27.728024f / (4.8425255f - z) - 1.4901291f * z) * 8388608.0f;
-    auto bits = static_cast<uint32_t>(static_cast<int64_t>(scaled));
-    float result;
-    std::memcpy(&result, &bits, sizeof result);
-    return result;
-}
+float CVSTGUIController::fastpow2(float p) { return ::fastpow2(p); }
 
 namespace {
 bool isList(const CUICtrl& record) { return record.dataType == CTRLDATA_LIST_INDEX; }
@@ -202,6 +187,8 @@ float CVSTGUIController::parseAndUpdateTextControl(CTextLabel* label, CUICtrl* r
         normalized = taperedPosition(*record, value);
     } else if (record->dataType == CTRLDATA_FLOAT || record->dataType == CTRLDATA_DOUBLE) {
         auto value = static_cast<float>(std::atof(typed.c_str()));
+        if (std::isnan(value))  // typed "nan": no number, as for any other text
+            value = 0.f;
         if (value > max)
             value = max;
         if (value < min)

@@ -572,12 +572,15 @@ VstIntPtr Vst2Wrapper::setChunk(const void* data, VstIntPtr size)
     const int64 room = static_cast<int64>(size) - 16;
     if (a < 0 || b < 0 || a > room || b > room - a)
         return 0;
+    // Values set before the restore are stale: neither the next block nor the controller may
+    // take them after the chunk's values.
+    for (size_t i = 0; i < params_.size(); ++i) {
+        pending_[i].forProcessor.store(false, std::memory_order_release);
+        pending_[i].forController.store(false, std::memory_order_release);
+    }
     ChunkStream componentState(bytes + 16, a);
     if (component_->setState(&componentState) != kResultOk)
         return 0;
-    // Values set before the restore are stale now.
-    for (size_t i = 0; i < params_.size(); ++i)
-        pending_[i].forController.store(false);
     ChunkStream forController(bytes + 16, a);
     controller_->setComponentState(&forController);
     if (b > 0) {

@@ -29,6 +29,11 @@ public:
     // Keeps the new size and resizes the frame to it. Hosts may call it from inside
     // IPlugFrame::resizeView.
     tresult onSize(ViewRect* newSize) override;
+    // Keys and wheel notches the host passes on go to the frame shown in the parent window;
+    // kResultTrue when a view used them.
+    tresult onKeyDown(char16 key, int16 keyCode, int16 modifiers) override;
+    tresult onKeyUp(char16 key, int16 keyCode, int16 modifiers) override;
+    tresult onWheel(float distance) override;
 
     // Attaches without any window: the frame renders headless even when a platform frame
     // factory is installed. `name` stands for the parent window (non-null).
@@ -47,6 +52,8 @@ public:
 
 private:
     tresult attachTo(void* parent, VSTGUI::PlatformType type);
+    // The frame open in the parent window (the editor's own, if it opened one), else `frame`.
+    VSTGUI::CFrame* windowFrame() const;
 };
 
 } // namespace Vst

@@ -33,7 +33,67 @@ bool isOddWidth(CCoord width) {
     double w = std::round(width);
     return std::fabs(w - width) < 1e-9 && static_cast<long>(w) % 2 != 0;
 }
+// Lead bytes of well-formed sequences: length and the range of the second byte.
+struct LeadByte {
+    int length;
+    unsigned char secondLow, secondHigh;
+};
+
+LeadByte leadByte(unsigned char b) {
+    if (b >= 0xC2 && b <= 0xDF)
+        return {2, 0x80, 0xBF};
+    if (b == 0xE0)
+        return {3, 0xA0, 0xBF};  // no overlong forms
+    if (b == 0xED)
+        return {3, 0x80, 0x9F};  // no surrogates
+    if (b >= 0xE1 && b <= 0xEF)
+        return {3, 0x80, 0xBF};
+    if (b == 0xF0)
+        return {4, 0x90, 0xBF};  // no overlong forms
+    if (b >= 0xF1 && b <= 0xF3)
+        return {4, 0x80, 0xBF};
+    if (b == 0xF4)
+        return {4, 0x80, 0x8F};  // nothing above U+10FFFF
+    return {0, 0, 0};
+}
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 }  // namespace
+
+std::string makeValidUTF8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        const LeadByte lead = leadByte(b);
+        size_t next = i + 1;
+        bool wellFormed = lead.length > 0;
+        for (int k = 1; wellFormed && k < lead.length; ++k, ++next) {
+            if (next >= text.size()) {
+                wellFormed = false;
+                break;
+            }
+            const auto c = static_cast<unsigned char>(text[next]);
+            const unsigned char low = k == 1 ? lead.secondLow : 0x80;
+            const unsigned char high = k == 1 ? lead.secondHigh : 0xBF;
+            wellFormed = c >= low && c <= high;
+            if (!wellFormed)
+                break;
+        }
+        if (wellFormed)
+            out.append(text.substr(i, static_cast<size_t>(lead.length)));
+        else
+            out.append(kReplacementCharacter);
+        i = next;
+    }
+    return out;
+}
 
 CDrawContext::CDrawContext(cairo_surface_t* surface, const CRect& size)
     : m_cr(cairo_create(surface)), m_surfaceRect(size) {
@@ -260,11 +320,12 @@ void CDrawContext::applyFont(bool antialias) {
 void CDrawContext::drawString(UTF8StringPtr text, const CPoint& baseline, bool antialias) {
     if (!text || !*text)
         return;
+    const std::string valid = makeValidUTF8(text);
     applyFont(antialias);
     setSourceColor(m_state.fontColor);
     cairo_new_path(m_cr);
     cairo_move_to(m_cr, baseline.x, baseline.y);
-    cairo_show_text(m_cr, text);
+    cairo_show_text(m_cr, valid.c_str());
     cairo_new_path(m_cr);
 }
 
@@ -274,8 +335,9 @@ void CDrawContext::drawString(UTF8StringPtr text, const CRect& rect, CHoriTxtAli
     applyFont(antialias);
     cairo_font_extents_t font;
     cairo_font_extents(m_cr, &font);
+    const std::string valid = makeValidUTF8(text);
     cairo_text_extents_t extents;
-    cairo_text_extents(m_cr, text, &extents);
+    cairo_text_extents(m_cr, valid.c_str(), &extents);
     double x = rect.left;
     if (align == kCenterText)
         x = rect.left + (rect.getWidth() - extents.x_advance) / 2;
@@ -285,7 +347,7 @@ void CDrawContext::drawString(UTF8StringPtr text, const CRect& rect, CHoriTxtAli
     cairo_save(m_cr);
     cairo_rectangle(m_cr, rect.left, rect.top, rect.getWidth(), rect.getHeight());
     cairo_clip(m_cr);
-    drawString(text, CPoint(std::round(x), std::round(y)), antialias);
+    drawString(valid.c_str(), CPoint(std::round(x), std::round(y)), antialias);
     cairo_restore(m_cr);
 }
 
@@ -294,7 +356,7 @@ CCoord CDrawContext::getStringWidth(UTF8StringPtr text) {
         return 0;
     applyFont(true);
     cairo_text_extents_t extents;
-    cairo_text_extents(m_cr, text, &extents);
+    cairo_text_extents(m_cr, makeValidUTF8(text).c_str(), &extents);
     return extents.x_advance;
 }
 
@@ -302,7 +364,7 @@ void CDrawContext::drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& 
     if (!bitmap || !bitmap->getPlatformBitmap())
         return;
     cairo_surface_t* image = bitmap->getPlatformBitmap()->getSurface();
-    if (!image || dest.isEmpty())
+    if (!image || cairo_surface_status(image) != CAIRO_STATUS_SUCCESS || dest.isEmpty())
         return;
     // Bitmaps are drawn one to one on whole pixels so that no resampling blurs them.
     CPoint origin(std::round(dest.left - offset.x), std::round(dest.top - offset.y));

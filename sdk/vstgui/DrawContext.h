@@ -3,6 +3,8 @@
 // drawing state views set (colours, line, font, draw mode, global alpha, clip and the
 // origin of the view being drawn) and a stack to save and restore it.
 
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,12 @@ private:
 };
 
 extern const CLineStyle kLineSolid;
+
+// `text` with every byte sequence that is not well-formed UTF-8 (stray continuation bytes, cut
+// sequences, overlong forms, surrogates, code points above U+10FFFF) replaced by U+FFFD, one
+// per maximal ill-formed part. Text from disk or key events passes through this before it
+// reaches cairo, which would otherwise stop drawing altogether.
+std::string makeValidUTF8(std::string_view text);
 
 class CDrawContext : public CBaseObject {
 public:

@@ -151,6 +151,16 @@ void CFrame::drawDirty(CDrawContext* context) {
     context->restoreGlobalState();
 }
 
+CRect CFrame::paintDirty(cairo_surface_t* surface) {
+    if (!surface || m_dirtyRect.isEmpty())
+        return CRect();
+    const CRect painted = m_dirtyRect;
+    CDrawContext context(surface, CRect(CPoint(), m_size.getSize()));
+    drawDirty(&context);
+    context.endDraw();
+    return painted;
+}
+
 cairo_surface_t* CFrame::renderToImage() {
     int width = std::max(1, static_cast<int>(m_size.getWidth()));
     int height = std::max(1, static_cast<int>(m_size.getHeight()));
@@ -215,6 +225,18 @@ CMouseEventResult CFrame::onMouseExited(CPoint& where, const CButtonState& butto
     m_mouseInside = false;
     setMouseOverView(nullptr, where, buttons);
     return kMouseEventHandled;
+}
+
+bool CFrame::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                     const CButtonState& buttons) {
+    m_mousePosition = where;
+    if (m_modalView) {
+        SharedPointer<CView> modal(m_modalView);
+        CPoint p = where;
+        modal->frameToLocal(p);
+        return modal->isVisible() && modal->hitTest(p, buttons) && modal->onWheel(p, axis, distance, buttons);
+    }
+    return CViewContainer::onWheel(where, axis, distance, buttons);
 }
 
 int32 CFrame::onKeyDown(VstKeyCode& keyCode) {

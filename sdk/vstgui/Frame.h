@@ -120,6 +120,11 @@ public:
     void drawTo(CDrawContext* context);
     // Draws the invalidated area and forgets it.
     void drawDirty(CDrawContext* context);
+    // Paints the invalidated area into `surface` (a window's surface, frame coordinates)
+    // through a draw context made for this paint alone: nothing one paint leaves in its
+    // context (an error state, a clip, an offset) reaches the next. Returns the painted area,
+    // empty when nothing was invalid.
+    CRect paintDirty(cairo_surface_t* surface);
     // Renders the whole frame into a new ARGB32 image surface (the caller destroys it).
     cairo_surface_t* renderToImage();
     bool saveAsPNG(const std::string& path);
@@ -130,6 +135,9 @@ public:
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
     // The pointer left the window.
     CMouseEventResult onMouseExited(CPoint& where, const CButtonState& buttons) override;
+    // While a modal view is set only it sees the wheel.
+    bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                 const CButtonState& buttons) override;
     int32 onKeyDown(VstKeyCode& keyCode) override;
     int32 onKeyUp(VstKeyCode& keyCode) override;
     bool getCurrentMouseLocation(CPoint& where) const;

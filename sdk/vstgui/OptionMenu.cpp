@@ -161,6 +161,8 @@ void COptionMenu::setFont(CFontDesc* font)
 
 bool COptionMenu::isPopupOpen() const { return m_popup && m_popup->isAttached(); }
 
+CRect COptionMenu::getPopupBox() const { return isPopupOpen() ? m_popup->box() : CRect(); }
+
 bool COptionMenu::popup(CFrame* frame, const CPoint& where)
 {
     if (!frame || m_entries.empty())

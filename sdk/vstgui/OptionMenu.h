@@ -42,6 +42,9 @@ public:
     // moved inside the frame where it would stick out. False without a frame or entries.
     bool popup(CFrame* frame, const CPoint& where);
     bool isPopupOpen() const;
+    // The open list's box in frame coordinates (empty while closed); entries are rows of equal
+    // height from its top.
+    CRect getPopupBox() const;
     // Chooses entry `index` as a press on it in the open pop-up would (closing the pop-up);
     // false for a separator or an index out of range.
     bool selectEntry(int32 index);

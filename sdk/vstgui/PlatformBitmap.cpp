@@ -117,6 +117,11 @@ bool PlatformBitmap::load(const CResourceDescription& resource, int32 forcedWidt
         width = forcedWidth;
     if (width == 0 || height == 0)
         return false;
+    // Cairo makes no image wider or taller than this; an error image used as a source would
+    // stop every later drawing on the same context.
+    constexpr double kLargestSide = 32767;
+    if (width > kLargestSide || height > kLargestSide)
+        return false;
     m_pendingFile = path;
     m_decodeFailed = false;
     m_size = CPoint(width, height);
@@ -146,6 +151,14 @@ void PlatformBitmap::decode() {
     int32 width = m_forcedWidth;
     int32 height = m_forcedHeight > 0 ? m_forcedHeight : static_cast<int32>(m_size.y);
     cairo_surface_t* resampled = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(resampled) != CAIRO_STATUS_SUCCESS) {
+        // Out of memory: the bitmap becomes empty rather than an error image.
+        cairo_surface_destroy(resampled);
+        cairo_surface_destroy(decoded);
+        m_decodeFailed = true;
+        m_size = CPoint();
+        return;
+    }
     cairo_t* cr = cairo_create(resampled);
     cairo_scale(cr, double(width) / cairo_image_surface_get_width(decoded),
                 double(height) / cairo_image_surface_get_height(decoded));

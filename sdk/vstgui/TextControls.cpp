@@ -168,6 +168,9 @@ void CTextEdit::draw(CDrawContext* context) {
 namespace {
 void appendUtf8(std::string& out, int32 codePoint) {
     auto c = static_cast<uint32>(codePoint);
+    // A lone half of a UTF-16 surrogate pair (a key event can carry one) is no character.
+    if (c >= 0xD800 && c <= 0xDFFF)
+        c = 0xFFFD;
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {

@@ -1,6 +1,8 @@
 #include "sdk/vstgui/Timer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <vector>
 
 namespace VSTGUI {
@@ -89,6 +91,11 @@ void CVSTGUITimer::advanceTime(uint64 elapsedMs) {
     clockNow() = target;
 }
 
+void CVSTGUITimer::advanceTo(uint64 nowMs) {
+    if (nowMs > clockNow())
+        advanceTime(nowMs - clockNow());
+}
+
 int64 CVSTGUITimer::getTimeToNextTick() {
     int64 best = -1;
     for (CVSTGUITimer* t : runningTimers()) {
@@ -97,6 +104,22 @@ int64 CVSTGUITimer::getTimeToNextTick() {
             best = wait;
     }
     return best;
+}
+
+void CVSTGUITimer::advanceToRealTime(uint64 maxCatchUpMs) {
+    using Clock = std::chrono::steady_clock;
+    static std::optional<Clock::time_point> last;
+    const Clock::time_point now = Clock::now();
+    if (!last) {
+        last = now;
+        return;
+    }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - *last);
+    if (elapsed.count() <= 0)
+        return;
+    // Only whole milliseconds are taken, so the remainder counts towards the next call.
+    *last += elapsed;
+    advanceTime(std::min<uint64>(static_cast<uint64>(elapsed.count()), maxCatchUpMs));
 }
 
 }  // namespace VSTGUI

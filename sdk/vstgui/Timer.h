@@ -31,8 +31,18 @@ public:
     // Advances the clock by `elapsedMs`, ticking every due timer in order of due time (a
     // timer ticks once for each whole period that passed).
     static void advanceTime(uint64 elapsedMs);
+    // Advances the clock to `nowMs` of a monotonic clock, ticking every due timer; a time at
+    // or before the shared clock changes nothing. Every window's run loop of the process may
+    // call it with the same clock: several open editors then still tick once per period.
+    static void advanceTo(uint64 nowMs);
     // Milliseconds until the next due tick, or -1 when no timer runs.
     static int64 getTimeToNextTick();
+    // Advances the clock by the real time that passed since the previous call (none on the
+    // first), but by at most `maxCatchUpMs`: after a stall (a busy host, a suspended
+    // process) timers tick a few times, not once for every period they missed. Platform
+    // layers call it from their run-loop timers; several callers share the real time.
+    static void advanceToRealTime(uint64 maxCatchUpMs = kMaxCatchUpMs);
+    static constexpr uint64 kMaxCatchUpMs = 100;
 
 private:
     CBaseObject* m_listener;

@@ -143,6 +143,8 @@ enum CButton : int32 {
     kDoubleClick = 1 << 10,
 };
 
+enum CMouseWheelAxis : int32 { kMouseWheelAxisX = 0, kMouseWheelAxisY };
+
 struct CButtonState {
     int32 state = 0;
 

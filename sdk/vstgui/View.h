@@ -40,6 +40,9 @@ public:
     virtual CMouseEventResult onMouseCancel();
     virtual CMouseEventResult onMouseEntered(CPoint& where, const CButtonState& buttons);
     virtual CMouseEventResult onMouseExited(CPoint& where, const CButtonState& buttons);
+    // A wheel turned over the view by `distance` notches (up or left positive); true when used.
+    virtual bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                         const CButtonState& buttons);
     // Key handlers answer 1 when they used the key and -1 otherwise.
     virtual int32 onKeyDown(VstKeyCode& keyCode);
     virtual int32 onKeyUp(VstKeyCode& keyCode);

@@ -232,6 +232,20 @@ CMouseEventResult CViewContainer::onMouseMoved(CPoint& where, const CButtonState
     return result;
 }
 
+bool CViewContainer::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                             const CButtonState& buttons) {
+    const CPoint local = where - getChildOrigin();
+    std::vector<CView*> children(m_children.rbegin(), m_children.rend());
+    for (CView* child : children) {
+        if (!child->isVisible() || !child->getMouseEnabled() || !child->hitTest(local, buttons))
+            continue;
+        SharedPointer<CView> keep(child);  // the handler may remove the child from the tree
+        if (child->onWheel(local, axis, distance, buttons))
+            return true;
+    }
+    return false;
+}
+
 CMouseEventResult CViewContainer::onMouseCancel() {
     if (!m_mouseDownView)
         return kMouseEventNotHandled;

@@ -46,6 +46,9 @@ public:
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseCancel() override;
+    // Offered to the children under the point, topmost first.
+    bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                 const CButtonState& buttons) override;
 
     // The child that took the last press and receives moves and the release.
     CView* getMouseDownView() const { return m_mouseDownView; }

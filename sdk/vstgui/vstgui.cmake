@@ -23,5 +23,6 @@ vantrel_library(vstgui
     ${CMAKE_CURRENT_LIST_DIR}/View.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewContainer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VuMeter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/X11RunLoop.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XYPad.cpp
   LIBS PkgConfig::VANTREL_CAIRO)

@@ -1,6 +1,8 @@
 #include "dsp/DelayLine.h"
 #include "dsp/ReversibleDelay.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -250,6 +252,21 @@ TEST_F(DspReversePass, APassEndsAfterTheOutputStaysQuietForMoreThanTheDelay)
     EXPECT_TRUE(line.m_reverseActive);
     Step();
     EXPECT_FALSE(line.m_reverseActive);
+}
+
+TEST_F(DspReversePass, AQuietCountNearTheIntLimitNeitherOverflowsNorRestartsAPass)
+{
+    // Hours of silence: the count has reached the top of its range. Counting on must not wrap
+    // (undefined behaviour, and a negative count would read as "not quiet long enough").
+    for (int n = 0; n < 1500; ++n)
+        Step();
+    Step(1.0);
+    line.m_outputLevel = 0.0;
+    line.m_quietCounter = std::numeric_limits<int>::max() - 2;
+    for (int n = 0; n < 10; ++n)
+        Step();
+    EXPECT_FALSE(line.m_reverseActive);
+    EXPECT_GE(line.m_quietCounter, kDelay);
 }
 
 TEST(DspReversibleDelay, WithoutReverseMixItEqualsThePlainLine)

@@ -44,13 +44,29 @@ void setUpEnvironment()
 OpenEditor::OpenEditor(double keptScale, int colourScheme) : m_connector(m_plugIn)
 {
     setUpEnvironment();
+    // Prepared as a host does before it shows the editor: the engine's LFO has its tables.
+    m_plugIn.m_sampleRate = 48000;
+    m_plugIn.prepareForPlay();
     m_plugIn.m_guiScale = keptScale;
+    m_colourScheme = colourScheme;
+    open();
+}
+
+void OpenEditor::reopen()
+{
+    close();
+    open();
+}
+
+void OpenEditor::open()
+{
     VSTGUI_VIEW_INFO query;
     query.messageCode = GUI_MSG_QUERY_CUSTOM_GUI;
     m_plugIn.showGUI(&query);
     m_editor = static_cast<RavoziDerirOZOZAZ*>(m_plugIn.m_editor);
-    if (colourScheme)
-        m_editor->m_helper.SetActiveColor(colourScheme);
+    if (m_colourScheme)
+        m_editor->m_helper.SetActiveColor(m_colourScheme);
+    m_openInfo = VSTGUI_VIEW_INFO();
     m_openInfo.messageCode = GUI_MSG_OPEN_CUSTOM_GUI;
     m_openInfo.parentWindow = &m_parentWindow;
     m_openInfo.parameterConnector = &m_connector;

@@ -76,13 +76,18 @@ public:
 
     // Closes and deletes the editor the way the plug-in does; idempotent.
     void close();
+    // Closes the editor and opens a new one for the same plug-in.
+    void reopen();
 
 private:
+    void open();
+
     StereoDelayTQSock m_plugIn;
     EchoingConnector m_connector;
     VSTGUI_VIEW_INFO m_openInfo;
     RavoziDerirOZOZAZ* m_editor = nullptr;
-    int m_parentWindow = 0;  // any non-null parent: the frame opens headless
+    int m_parentWindow = 0;
+    int m_colourScheme = 0;  // any non-null parent: the frame opens headless
 };
 
 // Points the view kit at the generated pictures and the user folders at a temporary home,

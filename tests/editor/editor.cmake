@@ -17,6 +17,9 @@ vantrel_test(editor_window_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/EditorTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorWindowTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditorRoadsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MainPanelTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditorRenderTest.cpp
   LIBS editor_window PkgConfig::VANTREL_PICTURES_CAIRO)
 target_compile_definitions(editor_window_tests
   PRIVATE VANTREL_PICTURES_DIR="${PROJECT_BINARY_DIR}/pictures")

@@ -6,6 +6,10 @@ vantrel_test(engine_tests
     ${CMAKE_CURRENT_LIST_DIR}/PlugInFlowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParameterMappingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RenderCheckTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EngineStatesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LiteralModel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LiteralModelTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SleepAndRateTest.cpp
   LIBS engine sndfile)
 
 vantrel_test(engine_thread_tests
@@ -14,3 +18,13 @@ vantrel_test(engine_thread_tests
     ${CMAKE_CURRENT_LIST_DIR}/ThreadHandOverTest.cpp
   LIBS engine
   LABELS threads)
+
+# Counts every operator new while the processor runs blocks; the replaced operators need a
+# program of their own.
+if(TARGET frame_vst3)
+  vantrel_test(engine_allocation_tests
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/EngineTestSupport.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/AudioThreadAllocationTest.cpp
+    LIBS frame_vst3 engine)
+endif()

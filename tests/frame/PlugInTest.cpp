@@ -165,6 +165,36 @@ TEST(PlugInSmoothing, SetValuesGoToTheTargetUnlessSmoothingIsSkipped) {
     EXPECT_EQ(plugIn.floatValue, 10.0f);
 }
 
+// A value written directly (smoothing skipped, or before the smoothers are prepared) is where
+// the smoother starts: later steps must not pull it back to an older target.
+TEST(PlugInSmoothing, DirectWritesAreNotPulledBack) {
+    SmoothedPlugIn prepared;
+    prepared.setNormalizedParameter(kFloatIndex, 1.0f, true);
+    for (int step = 0; step < 100; ++step)
+        prepared.smoothParameterValues();
+    EXPECT_EQ(prepared.floatValue, 10.0f);
+
+    RecordingPlugIn fresh;
+    fresh.m_controlTable[kFloatIndex]->smoothingEnabled = true;
+    fresh.setParameterValue(kFloatIndex, 7.0f);
+    EXPECT_EQ(fresh.floatValue, 7.0f);
+    fresh.m_sampleRate = 48000;
+    fresh.prepareForPlay();
+    EXPECT_EQ(fresh.floatValue, 7.0f);
+    EXPECT_EQ(fresh.getParameterValue(kFloatIndex), 7.0f);
+
+    // Once prepared, a set value glides; jumping lands it and prepareForPlay keeps it.
+    prepared.setParameterValue(kFloatIndex, 3.0f);
+    EXPECT_EQ(prepared.floatValue, 10.0f);
+    prepared.notified.clear();
+    prepared.jumpToSmoothingTarget(kFloatIndex);
+    EXPECT_EQ(prepared.floatValue, 3.0f);
+    EXPECT_EQ(prepared.notified.size(), 1u);
+    prepared.prepareForPlay();
+    prepared.smoothParameterValues();
+    EXPECT_EQ(prepared.floatValue, 3.0f);
+}
+
 TEST(PlugInSmoothing, CoefficientMatchesTheTimeConstant) {
     SmoothedPlugIn plugIn;
     const CUICtrl& ctrl = *plugIn.m_controlTable[kFloatIndex];

@@ -246,6 +246,25 @@ TEST_F(ProcessorTest, SetUpReachesThePlugInWithTheSampleRate)
     EXPECT_EQ(processor->getLatencySamples(), 0u);
 }
 
+TEST_F(ProcessorTest, UnusableSampleRatesAreRefusedAndChangeNothing)
+{
+    make();
+    ProcessSetup good{kRealtime, kSample32, 512, 48000.0};
+    ASSERT_EQ(processor->setupProcessing(good), kResultOk);
+    const int prepared = plugIn->prepareCount;
+    for (const double rate : {std::nan(""), HUGE_VAL, -HUGE_VAL, 0.0, -48000.0, 0.5, 1e12, 3e9}) {
+        SCOPED_TRACE(rate);
+        ProcessSetup bad{kRealtime, kSample32, 512, rate};
+        EXPECT_NE(processor->setupProcessing(bad), kResultOk);
+        EXPECT_EQ(plugIn->prepareCount, prepared);
+        EXPECT_EQ(plugIn->m_sampleRate, 48000);
+        EXPECT_EQ(processor->getTailSamples(), 24000u);
+    }
+    EXPECT_EQ(processor->setActive(true), kResultOk);
+    EXPECT_EQ(plugIn->sampleRateAtPrepare, 48000);
+    EXPECT_EQ(processor->setActive(false), kResultOk);
+}
+
 TEST_F(ProcessorTest, InterfacesAreDistinctSubObjectsOfOneObject)
 {
     make();

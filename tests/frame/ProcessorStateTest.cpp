@@ -75,13 +75,53 @@ TEST_F(ProcessorTest, RestoredStateReachesThePlugInAndReadsBackTheSame)
     EXPECT_EQ(plugIn->m_list, 2u);
     EXPECT_EQ(plugIn->m_switch, 1u);
     EXPECT_EQ(plugIn->m_hidden, 9);
-    EXPECT_EQ(plugIn->m_controlTable[kSmooth]->smoothingTarget, 12.5f);  // smoothed: target only
+    // Smoothed, but no audio runs to glide with: the value is taken at once.
+    EXPECT_EQ(plugIn->m_smooth, 12.5f);
+    EXPECT_EQ(plugIn->m_controlTable[kSmooth]->smoothingTarget, 12.5f);
     float x = 0, y = 0;
     plugIn->getVectorJSValues(x, y);
     EXPECT_EQ(x, -0.25f);
     EXPECT_EQ(y, 0.75f);
-    plugIn->m_smooth = 12.5f;
     EXPECT_EQ(saved(*processor), state);
+}
+
+// A project restore may come before the set-up, between it and activation, or while the
+// processor is switched off: each time the restored values must survive the activation (which
+// prepares the smoothers again) and be what the next save writes.
+TEST_F(ProcessorTest, RestoredSmoothedValueSurvivesActivationAndTheNextSave)
+{
+    const std::vector<uint8> state = Bytes()
+                                         .put(uint64(1))
+                                         .records(1234, -3.5f, 0.75, 2, 1, 440.0f, 300.0f, 9, 12.5f)
+                                         .put(int16(0))
+                                         .put(0.0f)
+                                         .put(0.0f)
+                                         .data;
+    enum When { BeforeSetUp, BetweenSetUpAndActivation, WhileSwitchedOff };
+    for (const When when : {BeforeSetUp, BetweenSetUpAndActivation, WhileSwitchedOff}) {
+        SCOPED_TRACE(int(when));
+        make();
+        ProcessSetup setup{kRealtime, kSample32, 256, 48000.0};
+        if (when == WhileSwitchedOff) {
+            activate();
+            ASSERT_EQ(processor->setActive(false), kResultOk);
+        } else if (when == BetweenSetUpAndActivation) {
+            ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
+        }
+        ASSERT_EQ(restore(*processor, state), kResultOk);
+        EXPECT_EQ(saved(*processor), state);
+        ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
+        ASSERT_EQ(processor->setActive(true), kResultOk);
+        EXPECT_EQ(plugIn->m_smooth, 12.5f);
+        AudioBlock block(64);
+        processor->process(block.data);
+        EXPECT_EQ(plugIn->m_smooth, 12.5f);
+        EXPECT_EQ(saved(*processor), state);
+        processor->setActive(false);
+        processor->terminate();
+        processor->release();
+        processor = nullptr;
+    }
 }
 
 TEST_F(ProcessorTest, StreamsThatEndEarlyOrComeFromElsewhere)

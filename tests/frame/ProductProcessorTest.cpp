@@ -2,6 +2,7 @@
 // stream, with the expected values taken from the product's parameter table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -135,7 +136,7 @@ TEST_F(ProductProcessorTest, PublishesFiftyOneParameters)
         if (r.type == Type::List) {
             EXPECT_EQ(info.stepCount, r.items - 1);
             EXPECT_EQ(info.flags, ParameterInfo::kCanAutomate | ParameterInfo::kIsList);
-            EXPECT_EQ(info.defaultNormalizedValue, 0.0);  // the first item, whatever the variable
+            EXPECT_EQ(info.defaultNormalizedValue, r.defaultValue / (r.items - 1));
             continue;
         }
         EXPECT_EQ(info.stepCount, 0);
@@ -167,6 +168,42 @@ TEST_F(ProductProcessorTest, PublishesFiftyOneParameters)
     processor->getParamStringByValue(HOST_PARAM_FACTORY_PRESETS, 0.0, text);
     EXPECT_EQ(utf16ToUtf8(text), "Factory Preset");
     EXPECT_EQ(processor->getUnitCount(), 2);
+}
+
+// At load, what the host shows and resets to is what the plug-in runs with: the host's value
+// maps back to the plug-in's value, and the text shows it (a list's item, or the number).
+TEST_F(ProductProcessorTest, HostValuesAndTextsMatchThePlugInAtLoad)
+{
+    CPlugIn* plugIn = processor->getPlugIn();
+    for (int32 index = 0; index < 36; ++index) {
+        const ProductRecord& r = kRecords[index];
+        SCOPED_TRACE(r.title);
+        ParameterInfo info{};
+        ASSERT_EQ(processor->getParameterInfo(index, info), kResultOk);
+        const ParamValue current = processor->getParamNormalized(info.id);
+        EXPECT_EQ(info.defaultNormalizedValue, current);
+        const double running = plugIn->getParameterValue(uint32(index));
+        EXPECT_EQ(running, float(r.defaultValue));
+        String128 text{};
+        ASSERT_EQ(processor->getParamStringByValue(info.id, current, text), kResultOk);
+        const std::string shown = utf16ToUtf8(text);
+        if (r.type == Type::List) {
+            EXPECT_EQ(processor->normalizedParamToPlain(info.id, current), running);
+            char* item = Processor::getEnumString(plugIn->m_controlTable[index]->listItems, int(running));
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(shown, item);
+            delete[] item;
+        } else {
+            const double tolerance = (r.max - r.min) * (r.voltOctave ? 1e-3 : 1e-6);
+            EXPECT_NEAR(processor->normalizedParamToPlain(info.id, current), running, tolerance);
+            EXPECT_NEAR(std::stod(shown), running, std::max(tolerance, 0.005)) << shown;
+        }
+    }
+    for (const ParamID id : {ParamID(35), ParamID(32), ParamID(33)}) {  // Power, Link Delay, Link FB
+        String128 text{};
+        processor->getParamStringByValue(id, processor->getParamNormalized(id), text);
+        EXPECT_EQ(utf16ToUtf8(text), "ON") << id;
+    }
 }
 
 TEST_F(ProductProcessorTest, DefaultStateIs166BytesOfTheTablesDefaults)
@@ -219,6 +256,58 @@ TEST_F(ProductProcessorTest, StateRoundTripsThroughAnotherInstance)
     std::vector<uint8> cut(state.begin(), state.begin() + 100);
     MemoryStream truncated(cut.data(), int32(cut.size()));
     EXPECT_EQ(processor->setState(&truncated), kResultFalse);
+}
+
+// A stream from a later version of the plug-in (version above 1, same layout) restores like
+// version 1, and what it restores is what the plug-in then plays: its 250 ms echo.
+TEST_F(ProductProcessorTest, LaterStreamVersionsRestoreAndChangeTheSound)
+{
+    std::vector<uint8> defaults = saved();
+    ASSERT_EQ(defaults.size(), 166u);
+    const int32 delayLeft = 250;  // first record, right after the version
+    const float feedbackLeft = 0.0f;
+    std::memcpy(defaults.data() + 8, &delayLeft, 4);
+    std::memcpy(defaults.data() + 12, &feedbackLeft, 4);
+    for (const uint64 version : {uint64(1), uint64(2), uint64(0xFFFFFFFFFFFFFFFFull)}) {
+        SCOPED_TRACE(version);
+        std::vector<uint8> state = defaults;
+        std::memcpy(state.data(), &version, 8);
+        Processor* fresh = new Processor();
+        ASSERT_EQ(fresh->initialize(nullptr), kResultOk);
+        MemoryStream in(state.data(), int32(state.size()));
+        ASSERT_EQ(fresh->setState(&in), kResultOk);
+        MemoryStream out;
+        EXPECT_EQ(fresh->getState(&out), kResultOk);
+        EXPECT_EQ(out.data(), defaults);  // written back as version 1
+
+        ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
+        ASSERT_EQ(fresh->setupProcessing(setup), kResultOk);
+        ASSERT_EQ(fresh->setActive(true), kResultOk);
+        std::vector<float> left(512), right(512), outLeft(512), outRight(512);
+        float* ins[2] = {left.data(), right.data()};
+        float* outs[2] = {outLeft.data(), outRight.data()};
+        AudioBusBuffers inputs{2, 0, {ins}};
+        AudioBusBuffers outputs{2, 0, {outs}};
+        ProcessData data;
+        data.numSamples = 512;
+        data.numInputs = data.numOutputs = 1;
+        data.inputs = &inputs;
+        data.outputs = &outputs;
+        std::vector<int> loud;
+        for (int block = 0; block < 30; ++block) {
+            std::fill(left.begin(), left.end(), 0.0f);
+            if (block == 0)
+                left[0] = 1.0f;
+            ASSERT_EQ(fresh->process(data), kResultOk);
+            for (int i = 0; i < 512; ++i)
+                if (std::fabs(outLeft[i]) > 0.3f)
+                    loud.push_back(block * 512 + i);
+        }
+        EXPECT_EQ(loud, (std::vector<int>{0, 12000}));  // the dry impulse and one echo at 250 ms
+        fresh->setActive(false);
+        fresh->terminate();
+        fresh->release();
+    }
 }
 
 TEST_F(ProductProcessorTest, ProcessesAStereoBlock)

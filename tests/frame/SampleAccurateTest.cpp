@@ -119,5 +119,57 @@ TEST_F(ProcessorTest, SampleAccurateQueuesLastOnlyForTheirBlock)
     EXPECT_EQ(plugIn->eventList, nullptr);  // the plug-in loses the list it would dangle on
 }
 
+// One record's queue serves block after block: each block's ramp starts from its own first
+// point (or from where the previous block ended) and chains its segments from there.
+TEST_F(ProcessorTest, ReusedQueueFollowsEachBlocksOwnRamp)
+{
+    config.sampleAccurate = true;
+    make();
+    activate();
+    using Points = std::vector<std::pair<int32, ParamValue>>;
+    // Piecewise linear through the points, from `carried` at 0 when the first point is later.
+    auto expectedAt = [](const Points& points, double carried, int x) {
+        std::pair<int32, ParamValue> from{0, carried};
+        for (const auto& to : points) {
+            if (x <= to.first)
+                return to.first == from.first ? to.second
+                                               : from.second + (to.second - from.second) * (x - from.first) /
+                                                                   double(to.first - from.first);
+            from = to;
+        }
+        return from.second;
+    };
+    const struct {
+        Points points;
+        std::vector<int> reportedAt;
+    } blocks[] = {
+        {{{0, 0.0}, {63, 1.0}}, {16, 32, 48, 63}},  // ends at the block's last sample
+        {{{0, 0.5}, {10, 0.7}, {40, 0.1}}, {0, 10, 16, 32, 40}},
+        {{{20, 0.3}}, {16, 20}},  // ramps from the previous block's end
+    };
+    double carried = 0.0;
+    for (size_t b = 0; b < std::size(blocks); ++b) {
+        SCOPED_TRACE(b);
+        AudioBlock block(64);
+        ParamChanges changes;
+        changes.add(kInt, blocks[b].points);
+        block.data.inputParameterChanges = &changes;
+        processor->process(block.data);
+        IParamUpdateQueue* queue = plugIn->m_controlTable[kInt]->updateQueue;
+        ASSERT_NE(queue, nullptr);
+        std::vector<int> reportedAt;
+        const int last = blocks[b].points.back().first;
+        for (int x = 0; x <= last; ++x) {
+            double value = -1.0;
+            if (queue->getValueAtOffset(x, 0.0, value)) {
+                reportedAt.push_back(x);
+                EXPECT_NEAR(value, expectedAt(blocks[b].points, carried, x), 1e-6) << x;
+            }
+        }
+        EXPECT_EQ(reportedAt, blocks[b].reportedAt);
+        carried = blocks[b].points.back().second;
+    }
+}
+
 } // namespace
 } // namespace vst3test

@@ -188,6 +188,51 @@ TEST_F(Vst2Entry, ParametersAreTheControllersButBypassAndPresets)
     call(e, effClose);
 }
 
+// At load the host reads and shows the value each switch and list runs with.
+TEST_F(Vst2Entry, ListsShowTheValueThePlugInStartsWith)
+{
+    AEffect* e = open();
+    ASSERT_NE(e, nullptr);
+    const struct {
+        const char* name;
+        float value;
+        const char* shown;
+    } lists[] = {
+        {"Power", 1.0f, "ON"},      {"Link Delay", 1.0f, "ON"}, {"Link FB", 1.0f, "ON"},
+        {"Mod Power", 0.0f, "OFF"}, {"Sync Left", 0.0f, "OFF"}, {"Sync Right", 0.0f, "OFF"},
+        {"LFO Sync", 0.0f, "OFF"},  {"Output Mode", 0.0f, nullptr}, {"Mod Effect", 0.0f, nullptr},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.name);
+        const int index = indexOf(e, list.name);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(e->getParameter(e, index), list.value);
+        if (list.shown)
+            EXPECT_EQ(text(e, effGetParamDisplay, index), list.shown);
+    }
+    call(e, effClose);
+}
+
+// A value the host set just before restoring a chunk is overridden by the chunk, also in the
+// blocks after it.
+TEST_F(Vst2Entry, RestoredChunkWinsOverAnEarlierSetParameter)
+{
+    AEffect* e = open();
+    ASSERT_NE(e, nullptr);
+    start(e);
+    const std::vector<char> original = chunk(e);
+    const int feedback = indexOf(e, "FB Left");
+    ASSERT_GE(feedback, 0);
+    const float before = e->getParameter(e, feedback);
+    e->setParameter(e, feedback, 0.9f);
+    ASSERT_EQ(call(e, effSetChunk, 0, static_cast<VstIntPtr>(original.size()), const_cast<char*>(original.data())),
+              1);
+    run(e, std::vector<float>(1024, 0.0f));
+    EXPECT_FLOAT_EQ(e->getParameter(e, feedback), before);
+    EXPECT_EQ(chunk(e), original);
+    call(e, effClose);
+}
+
 TEST_F(Vst2Entry, ChunkIsTheComponentStateTwiceAndRestores)
 {
     AEffect* e = open();

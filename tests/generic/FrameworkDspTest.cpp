@@ -91,6 +91,35 @@ TEST(EnvelopeDetector, DenormalLevelsAreFlushedToZero)
     EXPECT_EQ(detector.m_envelope, 0.0f);
 }
 
+// One bad sample must not poison the detector: NaN leaves the envelope as it was, an
+// infinite sample (or one whose square is) reads as full scale, and detection goes on.
+TEST(EnvelopeDetector, NonFiniteSamplesDoNotPoisonTheEnvelope)
+{
+    const struct {
+        float bad;
+        unsigned mode;
+        float envelopeAfter;  // from an envelope of 0.5
+    } cases[] = {
+        {std::nanf(""), CEnvelopeDetector::DETECT_PEAK, 0.5f},
+        {std::nanf(""), CEnvelopeDetector::DETECT_RMS, 0.5f},
+        {HUGE_VALF, CEnvelopeDetector::DETECT_PEAK, 1.0f},
+        {-HUGE_VALF, CEnvelopeDetector::DETECT_PEAK, 1.0f},
+        {1e30f, CEnvelopeDetector::DETECT_MS, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bad << " mode " << c.mode);
+        CEnvelopeDetector detector;
+        detector.init(48000, 0, 10, false, c.mode, true);
+        detector.m_envelope = 0.5f;
+        EXPECT_FALSE(std::isnan(detector.detect(c.bad)));
+        EXPECT_EQ(detector.m_envelope, c.envelopeAfter);
+        float db = 0;
+        for (int n = 0; n < 48000; ++n)
+            db = detector.detect(0.0f);
+        EXPECT_EQ(db, CEnvelopeDetector::kSilenceDb);  // released to silence, as after any sound
+    }
+}
+
 TEST(EnvelopeDetector, TimeChangesRecomputeTheirCoefficient)
 {
     CEnvelopeDetector detector;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -175,6 +176,8 @@ TEST(JoystickProgram, ZeroLengthGlidesGiveTheEndMix)
     } cases[] = {
         {"zero time on step 0", {0, 100, 100}, kRate},
         {"no sample rate", {100, 100, 100}, 0},
+        {"time not a number", {std::nanf(""), 100, 100}, kRate},
+        {"negative time", {-5, 100, 100}, kRate},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,6 +194,22 @@ TEST(JoystickProgram, ZeroLengthGlidesGiveTheEndMix)
             program.incTimer();
             ASSERT_TRUE(std::isfinite(program.m_currentMix[0]));
         }
+    }
+}
+
+// A glide longer than the sample counter can count is held at the longest one.
+TEST(JoystickProgram, OverlongGlideTimesAreHeld)
+{
+    for (const float time : {1e12f, HUGE_VALF}) {
+        SCOPED_TRACE(time);
+        auto table = makeTable({time, 100, 100});
+        CJoystickProgram program(table.data(), JS_PROGRAM_LOOP);
+        program.setSampleRate(kRate);
+        program.startProgram();
+        ASSERT_TRUE(program.m_running);
+        EXPECT_EQ(program.m_stepSamples, std::numeric_limits<int32_t>::max());
+        program.incTimer();
+        EXPECT_TRUE(std::isfinite(program.m_currentMix[0]));
     }
 }
 

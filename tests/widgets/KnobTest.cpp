@@ -283,3 +283,31 @@ TEST_F(WidgetTest, HoverOverAKnobContainerEntersTheKnob) {
 
 }  // namespace
 }  // namespace widget_test
+
+namespace widget_test {
+namespace {
+
+// A knob draws with the colours of the provider installed when it was built, so an editor's knobs
+// keep their scheme while another editor of the process installs its own provider.
+TEST_F(WidgetTest, KnobKeepsTheColoursOfTheProviderItWasBuiltWith) {
+  struct RedProvider : FakeProvider {
+    CColor GetActiveColor(bool) override { return CColor(255, 0, 0, 255); }
+  } red;
+  const double height = 114;
+  Canvas canvas(height + 20, height + 20);
+  CBitmap* strip = makeStrip(static_cast<int>(height), static_cast<int>(height), {kStripColour, kStripColour});
+  auto* knob = canvas.add(new TQGUIKnob(CRect(10, 10, 10 + height, 10 + height), &canvas.listener(), 1, 2, height,
+                                        strip));
+  strip->forget();
+  knob->setValue(1.f);
+  TQGUIHelper::AssignColorsClass(&red);
+  canvas.render();
+  const double u = height / 100;
+  const CPoint centre(10 + 12.5 * u + (height - 24 * u) / 2, 10 + 8 * u + (height - 24 * u) / 2);
+  const CPoint top = onCircle(centre, (height - 24 * u) / 2, 270);
+  EXPECT_TRUE(canvas.at(top.x, top.y).isAccent());
+  TQGUIHelper::AssignColorsClass(&m_provider);
+}
+
+}  // namespace
+}  // namespace widget_test

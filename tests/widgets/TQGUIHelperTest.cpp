@@ -136,3 +136,40 @@ TEST(TQGUIHelper, HoldsTheProvidersAssignedLast) {
     EXPECT_EQ(TQGUIHelper::m_colors, &second);
     TQGUIHelper::AssignColorsClass(nullptr);
 }
+
+// Editors of several plug-in instances register their providers for their lifetimes: the shared
+// pair always belongs to an editor still alive, and a scope may borrow it for one editor.
+TEST(TQGUIHelper, RegisteredProvidersFallBackToTheLatestLiveOne) {
+    struct Provider : IThornGUIColors, IThornGUIFonts {
+        CColor GetActiveColor(bool) override { return CColor(); }
+        void SetActiveColor(int) override {}
+        CColor GetColorAtIndex(int) override { return CColor(); }
+        CColor GetControllerTextColor() override { return CColor(); }
+        int GetColorIndex() override { return 0; }
+        double GetTooltipFontSize(bool) override { return 0; }
+        double GetScoreboardPrimaryFontSize(bool) override { return 0; }
+        double GetScoreboardSecondaryFontSize(bool) override { return 0; }
+        double GetControlFontSize(bool) override { return 0; }
+        double GetControlTextHeight() override { return 0; }
+    } a, b, c;
+    auto isCurrent = [](Provider& p) {
+        return TQGUIHelper::m_colors == static_cast<IThornGUIColors*>(&p) &&
+               TQGUIHelper::m_fonts == static_cast<IThornGUIFonts*>(&p);
+    };
+    TQGUIHelper::RegisterProviders(&a, &a);
+    TQGUIHelper::RegisterProviders(&b, &b);
+    TQGUIHelper::RegisterProviders(&c, &c);
+    EXPECT_TRUE(isCurrent(c));
+    {
+        TQGUIHelper::ScopedProviders scope(&a, &a);
+        EXPECT_TRUE(isCurrent(a));
+    }
+    EXPECT_TRUE(isCurrent(c));
+    TQGUIHelper::WithdrawProviders(&b, &b);  // not current: nothing moves
+    EXPECT_TRUE(isCurrent(c));
+    TQGUIHelper::WithdrawProviders(&c, &c);  // current: the latest one left takes over
+    EXPECT_TRUE(isCurrent(a));
+    TQGUIHelper::WithdrawProviders(&a, &a);
+    EXPECT_EQ(TQGUIHelper::m_colors, nullptr);
+    EXPECT_EQ(TQGUIHelper::m_fonts, nullptr);
+}

@@ -196,6 +196,11 @@ TEST(FastMath, ApproximatesLog2AndPow2Closely) {
         SCOPED_TRACE(p);
         EXPECT_NEAR(CVSTGUIController::fastpow2(p) / std::exp2(p), 1.0, 2e-4);
     }
+    // Out of range and NaN are held, the same as the host side's mapping.
+    EXPECT_EQ(CVSTGUIController::fastpow2(std::nanf("")), CVSTGUIController::fastpow2(-126.f));
+    EXPECT_EQ(CVSTGUIController::fastpow2(-1e30f), CVSTGUIController::fastpow2(-126.f));
+    EXPECT_GT(CVSTGUIController::fastpow2(500.f), 1e38f);
+    EXPECT_GT(CVSTGUIController::fastpow2(1e30f), 1e38f);
 }
 
 TEST_F(Controller, MapsActualValuesToPositionsAndBackWithTheRecordsTaper) {
@@ -253,6 +258,10 @@ TEST_F(Controller, TypedTextBecomesAClampedValueAndIsWrittenBack) {
         {0, "150", 2, 1, "100.00"},
         {0, "-5", 1, 0, "0.0"},
         {0, "abc", 0, 0, "0"},
+        {0, "nan", 2, 0, "0.00"},
+        {0, "-nan", 2, 0, "0.00"},
+        {0, "inf", 2, 1, "100.00"},
+        {0, "-inf", 2, 0, "0.00"},
         {3, "7", 2, 0.7f, "7"},
         {3, "12", 2, 1, "10"},
         {3, "99999999999999999999", 2, 1, "10"},

@@ -1,6 +1,9 @@
 // The wave view's trail: which buffer points it visits and how it fades in.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "widgets/TQGUIWaveTrail.h"
 
 using namespace VSTGUI;
@@ -54,6 +57,22 @@ TEST(WaveTrail, NeverLeavesTheFilledBuffer) {
   EXPECT_EQ(TQGUIWaveHeadIndex(276.0, 276), 275);
   EXPECT_EQ(TQGUIWaveHeadIndex(-1.0, 276), 0);
   EXPECT_EQ(TQGUIWaveHeadIndex(5.0, 0), 0);
+}
+
+TEST(WaveTrail, PositionsOutOfAnyCycleStayInsideTheBuffer) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double position;
+    int32_t head;
+  } cases[] = {{std::nan(""), 0}, {inf, 0}, {-inf, 0}, {1e300, 275}, {-1e300, 0}, {3e9, 275}, {-3e9, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.position);
+    EXPECT_EQ(TQGUIWaveHeadIndex(c.position, 276), c.head);
+    for (const auto& p : TQGUIWaveTrailPoints(c.position, 276)) {
+      EXPECT_GE(p.index, 0);
+      EXPECT_LT(p.index, 276);
+    }
+  }
 }
 
 }  // namespace

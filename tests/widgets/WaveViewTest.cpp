@@ -1,5 +1,7 @@
 // The LFO wave view rendered headless: the cached glow with filled steep edges, the trail fading in
 // behind the head as it moves, the head at the end of the cycle, and the disabled view.
+#include <cmath>
+
 #include "WidgetTestSupport.h"
 #include "widgets/TQGUIWaveView.h"
 
@@ -96,6 +98,20 @@ TEST_F(WaveViewTest, NarrowViewDrawsItsShortTrailSafely) {
   }
   // 19 points, margin 8: the head at 10 is centred at x = 5 + 10 - 3, y = 24 - 32 x 0.3 / 2 - 3.
   EXPECT_TRUE(narrow.at(12, 24 - 4.8 - 3).isNear(kWhiteCColor, 2));
+}
+
+// A head position or a wave value that is not a number draws without harm; the head then
+// rests at the start of the cycle.
+TEST_F(WaveViewTest, NonFinitePositionsAndValuesDrawSafely) {
+  fill([](int32_t k) { return k == 100 ? std::nan("") : (k == 101 ? 1e300 : 0.0); });
+  for (const double position : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300}) {
+    SCOPED_TRACE(position);
+    view->m_position = position;
+    canvas.render();
+  }
+  view->m_position = std::nan("");
+  canvas.render();
+  EXPECT_TRUE(canvas.at(xOf(0), yOf(0.0)).isNear(kWhiteCColor, 2));
 }
 
 TEST_F(WaveViewTest, DisabledViewDrawsNothingNotEvenItsBackground) {

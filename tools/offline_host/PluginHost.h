@@ -44,6 +44,8 @@ public:
     bool load(const std::string& path, std::string& error);
     const ClassDescription& classDescription() const { return class_; }
     const std::vector<ParameterDescription>& parameters() const { return params_; }
+    // The effect's edit controller (null before load and after finish); borrowed.
+    IEditController* controller() const { return controller_; }
 
     // Sets a parameter by title: `value` is a plain number in the parameter's own range or,
     // for a list, the text of one of its entries. False when either is unknown.

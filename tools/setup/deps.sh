@@ -7,6 +7,8 @@ packages=(
   build-essential cmake pkg-config git clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libexpat1-dev libsndfile1-dev libx11-dev
+  libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev
+  xvfb xdotool x11-apps x11-utils imagemagick
   fontconfig fonts-liberation2
   sox python3 ardour dpf-source
 )

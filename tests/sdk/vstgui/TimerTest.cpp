@@ -61,3 +61,40 @@ TEST(Timer, AListenerMayStopOrReleaseItsTimerFromInsideATick) {
     CVSTGUITimer::advanceTime(100);  // nothing left to tick, nothing dangling
     EXPECT_EQ(log.ticks.size(), 2u);
 }
+
+// Two editors open in one process: each window's run loop advances the shared clock to the
+// same monotonic time; each editor's timer still ticks once per period, and closing one
+// editor (its timer released from inside its own tick) leaves the other ticking.
+TEST(Timer, TwoRunLoopsAdvancingToTheSameTimeTickEachTimerOncePerPeriod) {
+    TickLog first, second;
+    auto* firstTimer = new CVSTGUITimer(&first, 50, true);
+    SharedPointer<CVSTGUITimer> secondTimer = SharedPointer<CVSTGUITimer>::adopt(new CVSTGUITimer(&second, 50, true));
+    const uint64 start = CVSTGUITimer::getCurrentTime();
+    for (uint64 now = start + 10; now <= start + 200; now += 10) {
+        CVSTGUITimer::advanceTo(now);  // the first window's run loop
+        CVSTGUITimer::advanceTo(now);  // the second window's, a moment later, same clock
+    }
+    EXPECT_EQ(first.ticks.size(), 4u);
+    EXPECT_EQ(second.ticks.size(), 4u);
+    CVSTGUITimer::advanceTo(start);  // an earlier time changes nothing
+    EXPECT_EQ(CVSTGUITimer::getCurrentTime(), start + 200);
+
+    // The first editor closes: its timer goes while the clock runs.
+    class Closer : public CBaseObject {
+    public:
+        CMessageResult notify(CBaseObject* sender, IdStringPtr) override {
+            static_cast<CVSTGUITimer*>(sender)->stop();
+            static_cast<CVSTGUITimer*>(sender)->forget();
+            ++ticks;
+            return kMessageNotified;
+        }
+        int ticks = 0;
+    } closer;
+    firstTimer->stop();
+    firstTimer->forget();
+    auto* closing = new CVSTGUITimer(&closer, 50, true);
+    (void)closing;
+    CVSTGUITimer::advanceTo(start + 400);
+    EXPECT_EQ(closer.ticks, 1);
+    EXPECT_EQ(second.ticks.size(), 8u);
+}

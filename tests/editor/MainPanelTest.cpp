@@ -1,0 +1,325 @@
+// The main panel: its views as built, and the layout it takes from the parameter values
+// (output mode, modulation effect and power, LFO sync, delay link and sync, feedback link),
+// checked on the views and on pixels of the rendered window.
+
+#include <filesystem>
+#include <set>
+
+#include "editor/DelayHelper.h"
+#include "editor/EditorTestSupport.h"
+#include "sdk/vstgui/PlatformBitmap.h"
+#include "widgets/TQGUIHelper.h"
+#include "widgets/TQGUIKnob.h"
+
+namespace editor_test {
+namespace {
+
+class NullListener : public IControlListener {
+public:
+    void valueChanged(CControl*) override {}
+};
+
+// A panel built on its own at a scale, with the product's providers installed.
+struct LonePanel {
+    explicit LonePanel(float scale)
+        : providers(&helper, &helper)
+    {
+        setUpEnvironment();
+        panel = new DelayMainPanel(CRect(0, 120 * scale, 1710 * scale, 120 * scale + 600 * scale), &listener, scale,
+                                   map);
+    }
+    ~LonePanel() { panel->forget(); }
+
+    DelayHelper helper;
+    TQGUIHelper::ScopedProviders providers;
+    NullListener listener;
+    std::map<int, CControl*> map;
+    DelayMainPanel* panel;
+};
+
+TEST(MainPanel, BuildsFiftyNineViewsWithTheConstructionState)
+{
+    LonePanel lone(1.f);
+    DelayMainPanel& p = *lone.panel;
+    ASSERT_EQ(p.getNbViews(), 59);
+    EXPECT_EQ(lone.map.size(), 35u);
+    EXPECT_EQ(lone.map.count(47), 0u);
+    // Hidden at construction: the synced delay knobs, the intensity knob and the grey-out.
+    const std::set<const CView*> hidden{p.m_delayLeftSyncedKnob, p.m_delayRightSyncedKnob, p.m_intensityKnob,
+                                        p.m_greyOut};
+    for (int i = 0; i < p.getNbViews(); ++i)
+        EXPECT_EQ(p.getView(i)->isVisible(), hidden.count(p.getView(i)) == 0) << "view " << i;
+    // Drawing order: titles first, the grey-out last, the wave view between the LFO pictures.
+    EXPECT_EQ(p.getView(58), p.m_greyOut);
+    EXPECT_EQ(p.getView(47), p.m_waveView);
+    EXPECT_EQ(p.getView(14), p.m_resonanceSlider);
+    EXPECT_EQ(p.getView(57), p.m_outputModeSwitch);
+    // Places at scale 1.
+    EXPECT_EQ(p.m_delayLeftKnob->getViewSize().getTopLeft(), CPoint(24, 160));
+    EXPECT_EQ(p.m_delayLeftKnob->m_knob->getViewSize().getWidth(), 130);
+    EXPECT_EQ(p.m_delayLeftKnob->m_knob->getViewSize().getHeight(), 115);
+    EXPECT_EQ(p.m_greyOut->getViewSize(), CRect(0, 0, 1710, 600));
+    EXPECT_EQ(p.m_greyOut->getAlphaValue(), 0.5f);
+    // Knob details: feedback range, arc modes, texts.
+    for (int id : {1, 7})
+        EXPECT_EQ(static_cast<TQGUIKnob*>(lone.map[id])->getRange(), 240.f);
+    EXPECT_NE(static_cast<TQGUIKnob*>(lone.map[0])->getRange(), 240.f);
+    const struct {
+        int id, arcMode;
+    } arcs[] = {{4, 1}, {39, 2}, {37, 2}, {5, 0}, {2, 0}};
+    for (const auto& a : arcs)
+        EXPECT_EQ(static_cast<TQGUIKnob*>(lone.map[a.id])->m_arcMode, a.arcMode) << a.id;
+    auto* sleep = static_cast<TQGUIKnob*>(lone.map[38]);
+    EXPECT_STREQ(sleep->m_displayName, "Bypass Threshold");
+    EXPECT_STREQ(sleep->m_units, " dB");
+    EXPECT_STREQ(p.m_delayLeftLabel->getText(), "L");
+}
+
+TEST(MainPanel, GeometryAtThreeQuartersScale)
+{
+    LonePanel lone(0.75f);
+    DelayMainPanel& p = *lone.panel;
+    const CRect knob = p.m_delayLeftKnob->getViewSize();
+    EXPECT_EQ(knob.getTopLeft(), CPoint(18, 120));
+    EXPECT_EQ(p.m_delayLeftKnob->m_knob->getWidth(), 97);
+    EXPECT_EQ(p.m_delayLeftKnob->m_knob->getHeight(), 86);
+    EXPECT_EQ(p.m_delayLeftKnob->m_knob->getBackground()->getHeight(), 8686);  // 101 frames
+    EXPECT_EQ(p.m_waveView->getViewSize(), CRect(881.25, 291.75, 1089, 389.25));
+    EXPECT_EQ(p.m_delayRightLabel->getViewSize().getWidth(), 30);
+    EXPECT_EQ(p.m_delayRightLabel->getFont()->getSize(), 22.5);
+    EXPECT_EQ(p.m_greyOut->getBackground()->getWidth(), 1282);
+    EXPECT_EQ(p.m_greyOut->getBackground()->getHeight(), 450);
+}
+
+TEST(MainPanel, WithoutPicturesOnlyLabelsAndWaveViewAreBuiltAndEveryOperationIsSafe)
+{
+    setUpEnvironment();
+    const std::string pictures = getResourceFolder();
+    const auto empty = std::filesystem::temp_directory_path() / "vantrel-no-pictures";
+    std::filesystem::create_directories(empty);
+    setResourceFolder(empty.string());
+    {
+        LonePanel lone(0.6f);
+        DelayMainPanel& p = *lone.panel;
+        EXPECT_EQ(p.getNbViews(), 5);
+        EXPECT_TRUE(lone.map.empty());
+        p.UpdateOutputMode(0.5f);
+        p.UpdateModulationEffect(0.8f);
+        p.UpdateModulationStatus(false);
+        p.UpdateModulationRateSync(true);
+        p.UpdateDelayLinkAndSyncStatus(true, true, false);
+        p.UpdateFeedbackLinkStatus(true);
+        p.ReloadColorItems();
+        p.SetGreyOut(true);
+        p.Update(0.5);
+        EXPECT_FALSE(p.m_delayLeftLabel->isVisible());
+    }
+    setResourceFolder(pictures);
+}
+
+TEST(MainPanel, OutputModeShowsTheWidthSliderOnlyForMidSide)
+{
+    OpenEditor w;
+    const struct {
+        float value;
+        bool width;
+    } cases[] = {{0.f, false}, {0.5f, true}, {1.f, false}};
+    for (const auto& c : cases) {
+        w.hostSets(3, c.value);
+        EXPECT_EQ(w.panel().m_widthSlider->isVisible(), c.width) << c.value;
+    }
+}
+
+TEST(MainPanel, ModulationEffectShowsItsControlsAndMovesDepthAndRate)
+{
+    OpenEditor w;
+    const float s = w.editor().m_scale;
+    const struct {
+        float value;
+        bool cutoff, intensity, resonance, notch;
+        double depthX, rateX;
+    } cases[] = {
+        {0.0f, true, false, true, false, 1248, 1383},   // LPF
+        {0.2f, true, false, false, true, 1248, 1383},   // NOTCH
+        {0.4f, true, false, true, false, 1248, 1383},   // HPF
+        {0.6f, false, true, false, false, 1248, 1383},  // PHASER
+        {0.8f, false, false, false, false, 1173, 1323}, // CHORUS
+        {1.0f, false, false, false, false, 1173, 1323}, // VOLUME
+        {0.0f, true, false, true, false, 1248, 1383},   // back
+    };
+    DelayMainPanel& p = w.panel();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        w.hostSets(10, c.value);
+        EXPECT_EQ(p.m_cutoffKnob->isVisible(), c.cutoff);
+        EXPECT_EQ(p.m_intensityKnob->isVisible(), c.intensity);
+        EXPECT_EQ(p.m_resonanceSlider->isVisible(), c.resonance);
+        EXPECT_EQ(p.m_notchSlider->isVisible(), c.notch);
+        EXPECT_EQ(p.m_lfoDepthKnob->getViewSize().getTopLeft(),
+                  CPoint(static_cast<float>(c.depthX) * s, static_cast<float>(153) * s));
+        EXPECT_EQ(p.m_lfoRateKnob->getViewSize().left, static_cast<float>(c.rateX) * s);
+        EXPECT_EQ(p.m_lfoRateSyncedKnob->getViewSize().left, static_cast<float>(c.rateX) * s);
+        EXPECT_FLOAT_EQ(p.m_effectSwitch->getValue(), c.value);
+    }
+}
+
+TEST(MainPanel, ModulationPowerDimsAndSwapsTheDisabledPictures)
+{
+    OpenEditor w(1.0);
+    DelayMainPanel& p = w.panel();
+    w.hostSets(48, 1.f);
+    const CBitmap* enabledHandle = p.m_resonanceSlider->m_slider->getHandle();
+    cairo_surface_t* on = w.render();
+    w.hostSets(48, 0.f);
+    cairo_surface_t* off = w.render();
+    for (CView* v : std::initializer_list<CView*>{p.m_lfoDepthKnob, p.m_lfoRateKnob, p.m_lfoRateSyncedKnob,
+                                                  p.m_intensityKnob, p.m_cutoffKnob, p.m_resonanceSlider,
+                                                  p.m_notchSlider})
+        EXPECT_FLOAT_EQ(v->getAlphaValue(), 0.6f);
+    for (CView* v : std::initializer_list<CView*>{p.m_lfoBackgroundDisabled, p.m_effectListDisabled,
+                                                  p.m_lfoWaveDisabled, p.m_lfoSyncDisabled})
+        EXPECT_TRUE(v->isVisible());
+    for (CView* v : std::initializer_list<CView*>{p.m_lfoBackground, p.m_effectListOff, p.m_effectSwitch,
+                                                  p.m_lfoWaveOff, p.m_mixPositionSwitch, p.m_lfoWaveSwitch,
+                                                  p.m_lfoSyncButton})
+        EXPECT_FALSE(v->isVisible());
+    EXPECT_TRUE(p.m_waveView->m_disabled);
+    EXPECT_FALSE(p.m_resonanceSlider->getMouseEnabled());
+    const CBitmap* disabledHandle = p.m_resonanceSlider->m_slider->getHandle();
+    EXPECT_NE(disabledHandle, enabledHandle);
+    EXPECT_EQ(p.m_notchSlider->m_slider->getHandle(), disabledHandle);
+
+    // What a user sees: the modulation knobs' area is darker.
+    const CRect knobs = frameRectOf(p.m_lfoDepthKnob);
+    EXPECT_LT(meanColour(off, knobs).brightness(), meanColour(on, knobs).brightness() - 5);
+    cairo_surface_destroy(on);
+    cairo_surface_destroy(off);
+
+    // A new colour scheme keeps the dimmed sliders' disabled handles; the width slider changes.
+    const CBitmap* widthHandle = p.m_widthSlider->m_slider->getHandle();
+    w.editor().ApplyColorScheme(2);
+    EXPECT_EQ(p.m_resonanceSlider->m_slider->getHandle(), disabledHandle);
+    EXPECT_NE(p.m_widthSlider->m_slider->getHandle(), widthHandle);
+    EXPECT_EQ(p.m_widthSlider->m_slider->m_fillColor, w.editor().m_helper.GetActiveColor(false));
+
+    w.hostSets(48, 1.f);
+    EXPECT_FLOAT_EQ(p.m_cutoffKnob->getAlphaValue(), 1.f);
+    EXPECT_TRUE(p.m_lfoSyncButton->isVisible());
+    EXPECT_FALSE(p.m_lfoSyncDisabled->isVisible());
+    EXPECT_TRUE(p.m_resonanceSlider->getMouseEnabled());
+}
+
+TEST(MainPanel, LfoSyncSwapsTheRateKnobs)
+{
+    OpenEditor w;
+    w.hostSets(34, 1.f);
+    EXPECT_FALSE(w.panel().m_lfoRateKnob->isVisible());
+    EXPECT_TRUE(w.panel().m_lfoRateSyncedKnob->isVisible());
+    w.hostSets(34, 0.f);
+    EXPECT_TRUE(w.panel().m_lfoRateKnob->isVisible());
+    EXPECT_FALSE(w.panel().m_lfoRateSyncedKnob->isVisible());
+}
+
+TEST(MainPanel, DelayLinkAndSyncShowOneLargeKnobOrTwo)
+{
+    OpenEditor w(1.0);
+    DelayMainPanel& p = w.panel();
+    w.hostSets(21, 0.f);
+    w.hostSets(31, 1.f);
+    w.hostSets(45, 1.f);
+    EXPECT_FALSE(p.m_delayLinkDivider->isVisible());
+    EXPECT_FALSE(p.m_delayRightKnob->isVisible());
+    EXPECT_FALSE(p.m_delayRightSyncedKnob->isVisible());
+    EXPECT_FALSE(p.m_syncRightButton->isVisible());
+    EXPECT_FALSE(p.m_delayLeftLabel->isVisible());
+    EXPECT_TRUE(p.m_delayLeftKnob->isVisible());
+    EXPECT_EQ(p.m_delayLeftKnob->getViewSize().getTopLeft(), CPoint(70, 122));
+    EXPECT_EQ(p.m_delayLeftKnob->m_knob->getWidth(), 180);
+    EXPECT_EQ(p.m_delayLeftKnob->m_knob->getHeight(), 159);
+    EXPECT_STREQ(p.m_delayLeftKnob->m_knob->GetTooltip(), "Controls the delay time.");
+    EXPECT_STREQ(p.m_delayLeftKnob->m_knob->m_displayName, "Delay");
+
+    w.hostSets(45, 0.f);
+    EXPECT_TRUE(p.m_delayRightSyncedKnob->isVisible());
+    EXPECT_FALSE(p.m_delayRightKnob->isVisible());
+    EXPECT_TRUE(p.m_delayLinkDivider->isVisible());
+    EXPECT_EQ(p.m_delayLeftKnob->getViewSize().getTopLeft(), CPoint(24, 160));
+    EXPECT_EQ(p.m_delayLeftKnob->m_knob->getWidth(), 130);
+    EXPECT_STREQ(p.m_delayLeftKnob->m_knob->GetTooltip(), "Controls the delay time of the left channel.");
+    EXPECT_STREQ(p.m_delayLeftSyncedKnob->m_knob->m_displayName, "Left Delay");
+
+    w.hostSets(21, 1.f);
+    EXPECT_FALSE(p.m_delayLeftKnob->isVisible());
+    EXPECT_TRUE(p.m_delayLeftSyncedKnob->isVisible());
+}
+
+TEST(MainPanel, FeedbackLinkShowsOneLargeKnobOrTwo)
+{
+    OpenEditor w(1.0);
+    DelayMainPanel& p = w.panel();
+    w.hostSets(46, 1.f);
+    for (CView* v : std::initializer_list<CView*>{p.m_feedbackLinkDivider, p.m_feedbackRightKnob,
+                                                  p.m_feedbackLeftLabel, p.m_feedbackRightLabel})
+        EXPECT_FALSE(v->isVisible());
+    EXPECT_EQ(p.m_feedbackLeftKnob->getViewSize().getTopLeft(), CPoint(370, 122));
+    EXPECT_STREQ(p.m_feedbackLeftKnob->m_knob->m_displayName, "Feedback");
+    w.hostSets(46, 0.f);
+    EXPECT_TRUE(p.m_feedbackRightKnob->isVisible());
+    EXPECT_EQ(p.m_feedbackLeftKnob->getViewSize().getTopLeft(), CPoint(324, 160));
+    EXPECT_STREQ(p.m_feedbackLeftKnob->m_knob->m_displayName, "Left Feedback");
+}
+
+TEST(MainPanel, LfoHeadFollowsThePhaseOnlyWhileShown)
+{
+    OpenEditor w;
+    DelayMainPanel& p = w.panel();
+    p.Update(0.5);
+    EXPECT_DOUBLE_EQ(p.m_waveView->m_position, p.m_waveView->m_pointCount * 0.5);
+    p.Update(7.0);  // whatever the audio thread hands over, the head stays on the picture
+    EXPECT_DOUBLE_EQ(p.m_waveView->m_position, p.m_waveView->m_pointCount);
+    p.ShowLFOWaveView(false);
+    p.Update(0.25);
+    EXPECT_DOUBLE_EQ(p.m_waveView->m_position, p.m_waveView->m_pointCount);
+}
+
+// Pixel probes of the rendered window: the grey-out darkens the panel, a knob's arc reaches
+// its value, and the accent colour of the scheme is on screen.
+TEST(MainPanel, RenderedPixelsShowGreyOutArcAndAccent)
+{
+    OpenEditor w(1.0);
+    const CColor accent = w.editor().m_helper.GetActiveColor(false);
+    const CRect panel = frameRectOf(w.editor().m_mainPanel);
+    cairo_surface_t* plain = w.render();
+    w.panel().SetGreyOut(true);
+    cairo_surface_t* greyed = w.render();
+    EXPECT_LT(meanColour(greyed, panel).brightness(), meanColour(plain, panel).brightness() * 0.8);
+    cairo_surface_destroy(plain);
+    cairo_surface_destroy(greyed);
+    w.panel().SetGreyOut(false);
+
+    // Dry / Wet's arc runs clockwise from the lower left: at 25 % it stays in the left half; at
+    // 100 % it passes the upper right and reaches the lower right.
+    const CRect knob = frameRectOf(w.control(2));
+    const CRect lowerRight(knob.left + knob.getWidth() * 0.6, knob.top + knob.getHeight() * 0.45, knob.right,
+                           knob.top + knob.getHeight() * 0.85);
+    const CRect upperRight(knob.left + knob.getWidth() * 0.6, knob.top, knob.right, knob.top + knob.getHeight() * 0.4);
+    w.hostSets(2, 0.25f);
+    cairo_surface_t* quarter = w.render();
+    w.saveRender("dry_wet_quarter");
+    EXPECT_FALSE(containsColour(quarter, lowerRight, accent, 12));
+    EXPECT_FALSE(containsColour(quarter, upperRight, accent, 12));
+    cairo_surface_destroy(quarter);
+    w.hostSets(2, 1.f);
+    cairo_surface_t* full = w.render();
+    EXPECT_TRUE(containsColour(full, lowerRight, accent, 12));
+    EXPECT_TRUE(containsColour(full, upperRight, accent, 12));
+    // The scoreboard's text is drawn in the accent colour.
+    w.tick();
+    cairo_surface_destroy(full);
+    cairo_surface_t* named = w.render();
+    EXPECT_TRUE(containsColour(named, frameRectOf(w.editor().m_scoreboard), accent, 20));
+    cairo_surface_destroy(named);
+}
+
+}  // namespace
+}  // namespace editor_test

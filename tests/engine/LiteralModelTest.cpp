@@ -1,0 +1,241 @@
+// The plug-in against the slow literal model of its audio path (LiteralModel.h), over a table
+// of configurations: every routing, every modulation effect before and after the mix, reverse,
+// diffusion, overdrive, ducking, gate, feedback above 100 %, sleep, tempo sync at two tempos
+// and three sample rates. Both render the same input; they must agree within 1e-6 of the
+// signal's peak on every sample (the plug-in's fast exponentials and tangents are a few units
+// in the last place from the library's).
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "LiteralModel.h"
+
+using namespace EngineTest;
+namespace ID = DelayControlID;
+
+namespace {
+
+constexpr double kRelativeTolerance = 1e-6;
+
+// A noise burst with a fading tail, a pause, a click and silence: echoes, tails, quiet
+// timeouts and the sleep state all get exercised.
+StereoBuffer TestSignal(int sampleRate, unsigned seed = 3)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
+    const int frames = static_cast<int>(1.6 * sampleRate);
+    StereoBuffer input = Silence(frames);
+    const int burst = sampleRate / 4;
+    for (int n = 0; n < burst; ++n) {
+        const float fade = static_cast<float>(std::exp(-3.0 * n / burst));
+        input.left[n] = uniform(random) * fade;
+        input.right[n] = uniform(random) * fade;
+    }
+    const int click = static_cast<int>(0.9 * sampleRate);
+    input.left[click] = 0.8f;
+    input.right[click + 7] = -0.6f;
+    return input;
+}
+
+struct Rendered {
+    StereoBuffer product;
+    StereoBuffer model;
+};
+
+Rendered RenderBoth(const LiteralModel::Parameters& parameters, int sampleRate, double tempo, const StereoBuffer& input,
+                    const std::vector<LiteralModel::Change>& changes = {})
+{
+    PlugInHarness harness(sampleRate);
+    for (const auto& [id, value] : parameters)
+        harness.Set(id, value);
+    harness.SetTempo(tempo);
+    harness.Prepare();
+
+    Rendered rendered;
+    const int frames = static_cast<int>(input.left.size());
+    rendered.product = Silence(frames);
+    size_t nextChange = 0;
+    constexpr int kBlock = 512;
+    for (int start = 0; start < frames; start += kBlock) {
+        while (nextChange < changes.size() && changes[nextChange].frame == start) {
+            harness.Set(changes[nextChange].controlID, changes[nextChange].value);
+            ++nextChange;
+        }
+        const int count = std::min(kBlock, frames - start);
+        StereoBuffer block{std::vector<float>(input.left.begin() + start, input.left.begin() + start + count),
+                           std::vector<float>(input.right.begin() + start, input.right.begin() + start + count)};
+        const StereoBuffer out = harness.Process(block, kBlock);
+        std::copy(out.left.begin(), out.left.end(), rendered.product.left.begin() + start);
+        std::copy(out.right.begin(), out.right.end(), rendered.product.right.begin() + start);
+    }
+    LiteralModel::Render(parameters, sampleRate, tempo, input.left, input.right, rendered.model.left,
+                         rendered.model.right, changes);
+    return rendered;
+}
+
+double Peak(const StereoBuffer& b)
+{
+    double peak = 0.0;
+    for (const auto* side : {&b.left, &b.right})
+        for (float v : *side)
+            peak = std::max(peak, static_cast<double>(std::fabs(v)));
+    return peak;
+}
+
+// Largest difference from the given frame on, and where it is.
+std::pair<double, int> LargestDifference(const Rendered& r, int from = 0)
+{
+    double largest = 0.0;
+    int at = -1;
+    for (size_t n = static_cast<size_t>(from); n < r.model.left.size(); ++n) {
+        const double d = std::max(std::fabs(double(r.product.left[n]) - r.model.left[n]),
+                                  std::fabs(double(r.product.right[n]) - r.model.right[n]));
+        if (d > largest) {
+            largest = d;
+            at = static_cast<int>(n);
+        }
+    }
+    return {largest, at};
+}
+
+struct Configuration {
+    const char* name;
+    LiteralModel::Parameters parameters;
+    int sampleRate = 48000;
+    double tempo = 120.0;
+};
+
+}  // namespace
+
+TEST(LiteralModel, PlugInMatchesTheModelInEveryConfiguration)
+{
+    // Short delays, so that a 1.6 s render holds many repeats.
+    const LiteralModel::Parameters shortDelay = {{ID::kDelayLeft, 130}};
+    auto with = [&shortDelay](LiteralModel::Parameters extra) {
+        extra.insert(shortDelay.begin(), shortDelay.end());
+        return extra;
+    };
+    auto modulation = [&with](int effect, int mixPosition, int wave, LiteralModel::Parameters extra = {}) {
+        extra.insert({{ID::kModPower, 1}, {ID::kModEffect, effect}, {ID::kModMix, mixPosition},
+                      {ID::kLFOWave, wave}, {ID::kModRate, 3}, {ID::kModDepth, 80}});
+        return with(extra);
+    };
+    const Configuration configurations[] = {
+        {"defaults", {}},
+        {"defaults at 44.1 kHz", {}, 44100},
+        {"defaults at 96 kHz", {}, 96000},
+        {"normal, unlinked, fractional delays and filters", with({{ID::kLinkDelay, 0}, {ID::kDelayRight, 77},
+                                                                 {ID::kLinkFeedback, 0}, {ID::kFeedbackRight, 60},
+                                                                 {ID::kHighCut, 3000}, {ID::kLowCut, 300}}),
+         44100},
+        {"mid/side at width 1.5", with({{ID::kOutputMode, 1}, {ID::kMidSideWidth, 150}, {ID::kFeedbackLeft, 50}})},
+        {"ping-pong with both feedback filters", with({{ID::kOutputMode, 2}, {ID::kHighCut, 5000}, {ID::kLowCut, 200},
+                                                       {ID::kFeedbackLeft, 70}})},
+        {"swept low-pass before the mix, triangle", modulation(0, 0, 0, {{ID::kModResonance, 3}})},
+        {"swept notch after the mix, sine", modulation(1, 1, 1, {{ID::kModNotch, 700}})},
+        {"swept high-pass before the mix, saw", modulation(2, 0, 2, {{ID::kModCutoff, 300}})},
+        {"phaser after the mix, triangle", modulation(3, 1, 0, {{ID::kModIntensity, 70}})},
+        {"phaser before the mix, square", modulation(3, 0, 3)},
+        {"chorus after the mix, sine", modulation(4, 1, 1)},
+        {"chorus before the mix, triangle", modulation(4, 0, 0)},
+        {"volume after the mix, square", modulation(5, 1, 3)},
+        {"volume before the mix, saw", modulation(5, 0, 2)},
+        {"reverse", with({{ID::kReverse, 60}, {ID::kFeedbackLeft, 40}})},
+        {"diffusion", with({{ID::kDiffusion, 70}})},
+        {"overdrive", with({{ID::kOverdrive, 60}, {ID::kWetLevel, 80}})},
+        {"ducking", with({{ID::kDucking, 60}})},
+        {"gate", with({{ID::kGate, 3}, {ID::kDelayLeft, 300}})},
+        {"feedback above 100 %", {{ID::kDelayLeft, 5}, {ID::kFeedbackLeft, 120}, {ID::kInputGain, 12}}},
+        {"sleep", with({{ID::kSleep, -60}, {ID::kFeedbackLeft, 10}})},
+        {"synced delays and LFO at 120 BPM", {{ID::kSyncLeft, 1}, {ID::kDelayLeftSynced, 9}, {ID::kLinkDelay, 0},
+                                              {ID::kSyncRight, 1}, {ID::kDelayRightSynced, 12}, {ID::kModPower, 1},
+                                              {ID::kModEffect, 0}, {ID::kLFOSync, 1}, {ID::kModSyncedRate, 15}}},
+        {"synced delays and LFO at 90 BPM", {{ID::kSyncLeft, 1}, {ID::kDelayLeftSynced, 9}, {ID::kLinkDelay, 0},
+                                             {ID::kSyncRight, 1}, {ID::kDelayRightSynced, 12}, {ID::kModPower, 1},
+                                             {ID::kModEffect, 3}, {ID::kLFOSync, 1}, {ID::kModSyncedRate, 12}},
+         48000, 90.0},
+        {"every effect at 44.1 kHz", modulation(3, 1, 1, {{ID::kHighCut, 5000}, {ID::kLowCut, 200},
+                                                          {ID::kOverdrive, 50}, {ID::kDiffusion, 50},
+                                                          {ID::kDucking, 50}, {ID::kGate, 4}, {ID::kReverse, 30},
+                                                          {ID::kFeedbackLeft, 60}, {ID::kInputGain, -3},
+                                                          {ID::kOutputGain, 4}, {ID::kWetLevel, 65}}),
+         44100},
+        {"every effect at 96 kHz, ping-pong", modulation(4, 0, 0, {{ID::kOutputMode, 2}, {ID::kHighCut, 5000},
+                                                                   {ID::kLowCut, 200}, {ID::kOverdrive, 50},
+                                                                   {ID::kDiffusion, 50}, {ID::kDucking, 50},
+                                                                   {ID::kGate, 4}, {ID::kReverse, 30},
+                                                                   {ID::kFeedbackLeft, 60}}),
+         96000},
+    };
+    for (const Configuration& c : configurations) {
+        SCOPED_TRACE(c.name);
+        const Rendered r = RenderBoth(c.parameters, c.sampleRate, c.tempo, TestSignal(c.sampleRate));
+        const double peak = Peak(r.model);
+        ASSERT_GT(peak, 0.01);
+        const auto [largest, at] = LargestDifference(r);
+        EXPECT_LE(largest, kRelativeTolerance * peak) << "at frame " << at << " of peak " << peak;
+    }
+}
+
+TEST(LiteralModel, ReverseSwitchedOnLateMatchesFromTheNextNoteAfterAPause)
+{
+    // While "Reverse" is 0 the reverse logic does not run; switched on, it starts as after a
+    // set-up (no pass, silent detectors) where the model has kept its detectors and passes
+    // running all along. The first passes may differ; from the first note after a pause that
+    // ends both passes the two agree again.
+    const int fs = 48000;
+    StereoBuffer input = Silence(4 * fs);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> uniform(-0.4f, 0.4f);
+    for (int n = 0; n < fs; ++n) {
+        input.left[n] = uniform(random);
+        input.right[n] = uniform(random);
+    }
+    const int secondNote = 2 * fs + fs / 2;
+    for (int n = secondNote; n < secondNote + fs / 2; ++n) {
+        input.left[n] = uniform(random);
+        input.right[n] = uniform(random);
+    }
+    const LiteralModel::Parameters parameters = {{ID::kDelayLeft, 200}, {ID::kFeedbackLeft, 0}};
+    const int switchFrame = 512 * 40;
+    const Rendered r = RenderBoth(parameters, fs, 120.0, input, {{switchFrame, ID::kReverse, 80}});
+    const double peak = Peak(r.model);
+    Rendered beforeSwitch = r;
+    for (StereoBuffer* b : {&beforeSwitch.product, &beforeSwitch.model}) {
+        b->left.resize(switchFrame);
+        b->right.resize(switchFrame);
+    }
+    EXPECT_LE(LargestDifference(beforeSwitch).first, kRelativeTolerance * peak);
+    const auto [after, atAfter] = LargestDifference(r, secondNote);
+    EXPECT_LE(after, kRelativeTolerance * peak) << "at frame " << atAfter;
+    // What the first passes differ by (the closing note reports it).
+    RecordProperty("transient", (testing::Message() << LargestDifference(r, switchFrame).first / peak).GetString());
+}
+
+TEST(LiteralModel, FeedbackRaisedAboveFullMidwayMatches)
+{
+    // The limiter's level detectors rest while both feedbacks are at most 100 % and start from
+    // silence when one is raised above, where the model has kept them running. While the
+    // echoes are below full scale the limiter does not act, and the detectors have long caught
+    // up when the echoes reach it, so the output is the model's throughout.
+    const int fs = 48000;
+    StereoBuffer input = Silence(3 * fs);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> uniform(-0.2f, 0.2f);
+    for (int n = 0; n < fs / 2; ++n) {
+        input.left[n] = uniform(random);
+        input.right[n] = uniform(random);
+    }
+    const LiteralModel::Parameters parameters = {{ID::kDelayLeft, 50}, {ID::kFeedbackLeft, 90}};
+    const Rendered r = RenderBoth(parameters, fs, 120.0, input, {{512 * 60, ID::kFeedbackLeft, 115}});
+    const double peak = Peak(r.model);
+    ASSERT_GT(peak, 1.0);  // the echoes grow past full scale and the limiter acts
+    const auto [largest, at] = LargestDifference(r);
+    EXPECT_LE(largest, kRelativeTolerance * peak) << "at frame " << at;
+}

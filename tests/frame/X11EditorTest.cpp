@@ -1,0 +1,470 @@
+// The product's editor in a real X11 window (Xvfb, started by the test), reached through the
+// built bundle's exported entries exactly as a host reaches it: the VST 3 view attached to a
+// test host's window with the host's run loop, and the VST 2.4 editor opened on a window id
+// and driven by idle calls. The test host moves the pointer and presses buttons through XTest
+// and captures the window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "X11TestHost.h"
+#include "sdk/vst2/Vst2Abi.h"
+#include "sdk/vst3/IComponent.h"
+#include "sdk/vst3/IEditController.h"
+#include "sdk/vst3/IPlugView.h"
+#include "sdk/vst3/PluginFactory.h"
+#include "tests/frame/BundleModule.h"
+
+namespace {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using x11test::Capture;
+using x11test::TestHost;
+
+// The editor opens at 60 % of its 1710 x 840 design size.
+constexpr int kWidth = 1026;
+constexpr int kHeight = 504;
+// The large delay knob of the main panel, and the tool-tip bar along the bottom edge.
+constexpr int kKnobX = 85;
+constexpr int kKnobY = 190;
+constexpr int kTipLeft = 108, kTipTop = 456, kTipRight = 828, kTipBottom = 504;
+
+struct Edit {
+    char kind;  // 'b'egin, 'p'erform, 'e'nd
+    uint32 id;
+    double value;
+};
+
+// The gestures and values a host receives, in order.
+struct EditLog {
+    std::vector<Edit> edits;
+    int count(char kind) const
+    {
+        return static_cast<int>(std::count_if(edits.begin(), edits.end(), [&](const Edit& e) { return e.kind == kind; }));
+    }
+    // One gesture: begin, at least two values, end, all on one parameter.
+    void expectOneGesture() const
+    {
+        ASSERT_GE(edits.size(), 4u);
+        EXPECT_EQ(edits.front().kind, 'b');
+        EXPECT_EQ(edits.back().kind, 'e');
+        EXPECT_EQ(count('b'), 1);
+        EXPECT_EQ(count('e'), 1);
+        EXPECT_GE(count('p'), 2);
+        for (const Edit& e : edits)
+            EXPECT_EQ(e.id, edits.front().id);
+    }
+};
+
+class ComponentHandler final : public IComponentHandler {
+public:
+    tresult queryInterface(const TUID iid, void** obj) override
+    {
+        if (queryAs<IComponentHandler>(this, iid, obj))
+            return kResultOk;
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 addRef() override { return 1; }
+    uint32 release() override { return 1; }
+    tresult beginEdit(ParamID id) override { return log.edits.push_back({'b', id, 0}), kResultOk; }
+    tresult performEdit(ParamID id, ParamValue v) override { return log.edits.push_back({'p', id, v}), kResultOk; }
+    tresult endEdit(ParamID id) override { return log.edits.push_back({'e', id, 0}), kResultOk; }
+    tresult restartComponent(int32) override { return kResultOk; }
+    EditLog log;
+};
+
+std::string capturePath(const std::string& name)
+{
+    const char* dir = std::getenv("VANTREL_BINARY_DIR");
+    return std::string(dir ? dir : ".") + "/captures/" + name + ".png";
+}
+
+bool startDisplay()
+{
+    const std::string problem = x11test::startVirtualDisplay();
+    if (problem.empty())
+        return true;
+    if (x11test::requiredByCI())
+        ADD_FAILURE() << problem;
+    else
+        std::cerr << "skipped: " << problem << "\n";
+    return false;
+}
+
+// --- VST 3 ---
+
+// One plug-in instance made through the bundle's factory, with its editor view.
+class Vst3Instance {
+public:
+    explicit Vst3Instance(const bundle_test::Module& module)
+    {
+        // A VST 3 host enters the module before it asks for the factory.
+        auto getFactory = module.symbol<IPluginFactory* (*)()>("GetPluginFactory");
+        moduleEntry_ = module.symbol<bool (*)(void*)>("ModuleEntry");
+        moduleExit_ = module.symbol<bool (*)()>("ModuleExit");
+        if (!getFactory || !moduleEntry_ || !moduleExit_ || !moduleEntry_(nullptr))
+            return;
+        entered_ = true;
+        factory_ = getFactory();
+        PClassInfo info{};
+        void* obj = nullptr;
+        if (!factory_ || factory_->getClassInfo(0, &info) != kResultOk ||
+            factory_->createInstance(info.cid, IComponent::iid.toTUID(), &obj) != kResultOk)
+            return;
+        component_ = static_cast<IComponent*>(obj);
+        component_->initialize(nullptr);
+        if (component_->queryInterface(IEditController::iid.toTUID(), &obj) == kResultOk)
+            controller_ = static_cast<IEditController*>(obj);
+        if (controller_)
+            controller_->setComponentHandler(&handler);
+    }
+    ~Vst3Instance()
+    {
+        closeView();
+        if (controller_) {
+            controller_->setComponentHandler(nullptr);
+            controller_->release();
+        }
+        if (component_) {
+            component_->terminate();
+            component_->release();
+        }
+        if (factory_)
+            factory_->release();
+        if (entered_)
+            moduleExit_();
+    }
+
+    bool openView(TestHost& host)
+    {
+        view = controller_ ? controller_->createView("editor") : nullptr;
+        if (!view || view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue)
+            return false;
+        view->setFrame(&host);
+        return view->attached(host.parent(), kPlatformTypeX11EmbedWindowID) == kResultOk;
+    }
+    void closeView()
+    {
+        if (!view)
+            return;
+        view->removed();
+        view->setFrame(nullptr);
+        view->release();
+        view = nullptr;
+    }
+
+    ComponentHandler handler;
+    IPlugView* view = nullptr;
+
+private:
+    bool (*moduleEntry_)(void*) = nullptr;
+    bool (*moduleExit_)() = nullptr;
+    bool entered_ = false;
+    IPluginFactory* factory_ = nullptr;
+    IComponent* component_ = nullptr;
+    IEditController* controller_ = nullptr;
+};
+
+class X11Editor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!startDisplay())
+            GTEST_SKIP();
+        ASSERT_TRUE(module.loaded()) << dlerror();
+        host = std::make_unique<TestHost>(kWidth, kHeight);
+        ASSERT_TRUE(host->ok());
+    }
+
+    // Waits until the editor has drawn (the window is no longer the host's black).
+    bool waitUntilDrawn(TestHost& h)
+    {
+        if (h.runUntil([&] { return h.capture().pixel(kWidth / 2, kHeight / 2) != 0; }))
+            return true;
+        h.capture().savePNG(capturePath("editor-not-drawn"));
+        ADD_FAILURE() << "children " << h.countChildWindows() << " timers " << h.registeredTimers() << " handlers "
+                      << h.registeredHandlers();
+        return false;
+    }
+    void drag(TestHost& h, int x, int y, int dy)
+    {
+        h.movePointer(x, y);
+        h.run(60);
+        h.pressButton(1);
+        h.run(60);
+        for (int step = 1; step <= 6; ++step) {
+            h.movePointer(x, y + dy * step / 6);
+            h.run(40);
+        }
+        h.releaseButton(1);
+        h.run(100);
+    }
+
+    bundle_test::Module module;
+    std::unique_ptr<TestHost> host;
+};
+
+TEST_F(X11Editor, Vst3EditorIsDrawnAtItsSizeAndAKnobDragReachesTheHost)
+{
+    Vst3Instance plugIn(module);
+    ASSERT_TRUE(plugIn.openView(*host));
+    ViewRect size;
+    ASSERT_EQ(plugIn.view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.getWidth(), kWidth);
+    EXPECT_EQ(size.getHeight(), kHeight);
+    ASSERT_TRUE(waitUntilDrawn(*host));
+    host->run(300);
+    plugIn.handler.log.edits.clear();  // opening sends every parameter to the host once
+    const Capture before = host->capture();
+    before.savePNG(capturePath("vst3-editor-open"));
+    EXPECT_EQ(host->countChildWindows(), 1);
+
+    drag(*host, kKnobX, kKnobY, -80);
+    plugIn.handler.log.expectOneGesture();
+    EXPECT_GT(plugIn.handler.log.edits[plugIn.handler.log.edits.size() - 2].value,
+              plugIn.handler.log.edits[1].value);  // dragged up: the value grew
+    host->run(200);
+    const Capture after = host->capture();
+    after.savePNG(capturePath("vst3-editor-knob-dragged"));
+    EXPECT_GT(after.countDifferences(before, kKnobX - 40, kKnobY - 40, kKnobX + 40, kKnobY + 40), 50);
+}
+
+TEST_F(X11Editor, Vst3HoveringAControlShowsItsToolTip)
+{
+    Vst3Instance plugIn(module);
+    ASSERT_TRUE(plugIn.openView(*host));
+    ASSERT_TRUE(waitUntilDrawn(*host));
+    host->movePointer(kWidth / 2, 5);  // the texture frame: no tool tip
+    host->run(300);
+    plugIn.handler.log.edits.clear();
+    const Capture plain = host->capture();
+    host->movePointer(kKnobX, kKnobY);
+    const bool shown = host->runUntil([&] {
+        return host->capture().countDifferences(plain, kTipLeft, kTipTop, kTipRight, kTipBottom) > 100;
+    });
+    host->capture().savePNG(capturePath("vst3-editor-tooltip"));
+    EXPECT_TRUE(shown) << "the tool-tip bar stayed empty";
+    EXPECT_TRUE(plugIn.handler.log.edits.empty());  // hovering edits nothing
+}
+
+// The RESIZE button pops up the size menu under the pointer; its rows are 23 pixels high at
+// the opening scale, and "200%" (the design size, twice the smallest) is the eighth row.
+constexpr int kResizeButtonX = 850, kResizeButtonY = 18;
+constexpr int k200PercentX = 870, k200PercentY = kResizeButtonY + 7 * 23 + 11;
+
+TEST_F(X11Editor, Vst3ScaleChangeResizesTheHostWindow)
+{
+    Vst3Instance plugIn(module);
+    ASSERT_TRUE(plugIn.openView(*host));
+    ASSERT_TRUE(waitUntilDrawn(*host));
+    host->click(kResizeButtonX, kResizeButtonY);
+    host->run(200);
+    host->capture().savePNG(capturePath("vst3-editor-resize-menu"));
+    host->click(k200PercentX, k200PercentY);
+    ASSERT_TRUE(host->runUntil([&] { return host->windowSize().getWidth() == 1710; }))
+        << "host window " << host->windowSize().getWidth() << " x " << host->windowSize().getHeight();
+    EXPECT_EQ(host->windowSize().getHeight(), 840);
+    EXPECT_GE(host->resizeRequests(), 1);
+    ViewRect size;
+    plugIn.view->getSize(&size);
+    EXPECT_EQ(size.getWidth(), 1710);
+    // The whole larger window is drawn, down to its lower right corner.
+    EXPECT_TRUE(host->runUntil([&] { return host->capture().pixel(1700, 830) != 0; }));
+    host->run(300);
+    host->capture().savePNG(capturePath("vst3-editor-200-percent"));
+}
+
+TEST_F(X11Editor, Vst3TwoInstancesOpenAtOnceEachInItsOwnWindow)
+{
+    Vst3Instance first(module);
+    Vst3Instance second(module);
+    TestHost secondHost(kWidth, kHeight, 10, 600);
+    ASSERT_TRUE(first.openView(*host));
+    ASSERT_TRUE(second.openView(secondHost));
+    ASSERT_TRUE(waitUntilDrawn(*host));
+    ASSERT_TRUE(waitUntilDrawn(secondHost));
+    first.handler.log.edits.clear();
+    second.handler.log.edits.clear();
+    drag(secondHost, kKnobX, kKnobY, -60);
+    second.handler.log.expectOneGesture();
+    EXPECT_TRUE(first.handler.log.edits.empty());
+
+    second.closeView();
+    EXPECT_EQ(secondHost.countChildWindows(), 0);
+    drag(*host, kKnobX, kKnobY, -60);  // the first still works on its own
+    first.handler.log.expectOneGesture();
+}
+
+TEST_F(X11Editor, Vst3OpenCloseCyclesLeaveNoWindowOrRegistration)
+{
+    Vst3Instance plugIn(module);
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(plugIn.openView(*host)) << "cycle " << i;
+        host->run(i % 3 == 0 ? 60 : 0);
+        plugIn.closeView();
+    }
+    EXPECT_EQ(host->countChildWindows(), 0);
+    EXPECT_EQ(host->registeredHandlers(), 0u);
+    EXPECT_EQ(host->registeredTimers(), 0u);
+    EXPECT_EQ(host->references(), 0);
+}
+
+// --- VST 2.4 ---
+
+struct Vst2Host {
+    static inline Vst2Host* current = nullptr;
+    TestHost* window = nullptr;
+    EditLog log;
+    int sizeRequests = 0;
+
+    static VstIntPtr callback(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value, void*, float opt)
+    {
+        Vst2Host* self = current;
+        switch (opcode) {
+        case audioMasterVersion:
+            return 2400;
+        case audioMasterBeginEdit:
+            self->log.edits.push_back({'b', static_cast<uint32>(index), 0});
+            return 1;
+        case audioMasterAutomate:
+            self->log.edits.push_back({'p', static_cast<uint32>(index), opt});
+            return 1;
+        case audioMasterEndEdit:
+            self->log.edits.push_back({'e', static_cast<uint32>(index), 0});
+            return 1;
+        case audioMasterSizeWindow: {
+            ++self->sizeRequests;
+            const uint32_t values[] = {static_cast<uint32_t>(index), static_cast<uint32_t>(value)};
+            xcb_configure_window(self->window->connection(), self->window->window(),
+                                 XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+            xcb_flush(self->window->connection());
+            return 1;
+        }
+        default:
+            return 0;
+        }
+    }
+};
+
+class X11Vst2Editor : public X11Editor {
+protected:
+    void SetUp() override
+    {
+        X11Editor::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        vst2.window = host.get();
+        Vst2Host::current = &vst2;
+        auto entry = module.symbol<VstPluginMainProc>("VSTPluginMain");
+        ASSERT_NE(entry, nullptr);
+        effect = entry(&Vst2Host::callback);
+        ASSERT_NE(effect, nullptr);
+        dispatch(effOpen);
+    }
+    void TearDown() override
+    {
+        if (effect)
+            dispatch(effClose);
+        Vst2Host::current = nullptr;
+    }
+    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr)
+    {
+        return effect->dispatcher(effect, opcode, index, value, ptr, 0.f);
+    }
+    // The host's editor idle, every 20 ms, for `ms` milliseconds.
+    void idle(int ms)
+    {
+        for (int t = 0; t < ms; t += 20) {
+            dispatch(effEditIdle);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    void* windowId() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(host->window())); }
+
+    Vst2Host vst2;
+    AEffect* effect = nullptr;
+};
+
+TEST_F(X11Vst2Editor, EditorOpensOnTheWindowIdIsDrawnAndAKnobDragReachesTheHost)
+{
+    ASSERT_TRUE(effect->flags & effFlagsHasEditor);
+    ERect* rect = nullptr;
+    ASSERT_EQ(dispatch(effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right - rect->left, kWidth);
+    EXPECT_EQ(rect->bottom - rect->top, kHeight);
+    ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1);
+    idle(400);
+    vst2.log.edits.clear();  // opening sends every parameter to the host once
+    const Capture before = host->capture();
+    before.savePNG(capturePath("vst2-editor-open"));
+    EXPECT_NE(before.pixel(kWidth / 2, kHeight / 2), 0u);
+    EXPECT_EQ(host->countChildWindows(), 1);
+
+    host->movePointer(kKnobX, kKnobY);
+    idle(60);
+    host->pressButton(1);
+    idle(60);
+    for (int step = 1; step <= 6; ++step) {
+        host->movePointer(kKnobX, kKnobY - 80 * step / 6);
+        idle(40);
+    }
+    host->releaseButton(1);
+    idle(200);
+    vst2.log.expectOneGesture();
+    const Capture after = host->capture();
+    after.savePNG(capturePath("vst2-editor-knob-dragged"));
+    EXPECT_GT(after.countDifferences(before, kKnobX - 40, kKnobY - 40, kKnobX + 40, kKnobY + 40), 50);
+
+    dispatch(effEditClose);
+    EXPECT_EQ(host->countChildWindows(), 0);
+    // Idle after closing reaches nothing.
+    idle(60);
+}
+
+TEST_F(X11Vst2Editor, ScaleChangeAsksTheHostToResizeTheWindow)
+{
+    ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1);
+    idle(300);
+    host->movePointer(kResizeButtonX, kResizeButtonY);
+    idle(40);
+    host->pressButton(1);
+    host->releaseButton(1);
+    idle(200);
+    host->movePointer(k200PercentX, k200PercentY);
+    idle(40);
+    host->pressButton(1);
+    host->releaseButton(1);
+    for (int i = 0; i < 100 && host->windowSize().getWidth() != 1710; ++i)
+        idle(20);
+    EXPECT_GE(vst2.sizeRequests, 1);
+    EXPECT_EQ(host->windowSize().getWidth(), 1710);
+    EXPECT_EQ(host->windowSize().getHeight(), 840);
+    ERect* rect = nullptr;
+    ASSERT_EQ(dispatch(effEditGetRect, 0, 0, &rect), 1);
+    EXPECT_EQ(rect->right - rect->left, 1710);
+    idle(300);
+    EXPECT_NE(host->capture().pixel(1700, 830), 0u);
+    host->capture().savePNG(capturePath("vst2-editor-200-percent"));
+    dispatch(effEditClose);
+}
+
+TEST_F(X11Vst2Editor, OpenCloseCyclesLeaveNoWindow)
+{
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1) << "cycle " << i;
+        idle(i % 3 == 0 ? 60 : 0);
+        dispatch(effEditClose);
+    }
+    EXPECT_EQ(host->countChildWindows(), 0);
+}
+
+}  // namespace

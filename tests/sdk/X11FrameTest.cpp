@@ -1,0 +1,564 @@
+// The view kit's X11 window under a real X server (Xvfb, started by the test): a small
+// editor view of known views is attached to a test host's window through the plug-in view
+// interface, driven with synthetic input (XTest) and checked on the captured pixels.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "X11TestHost.h"
+#include "sdk/vst3/VSTGUIEditor.h"
+#include "sdk/vstgui/DrawContext.h"
+#include "sdk/vstgui/Frame.h"
+#include "sdk/vstgui/Knob.h"
+#include "sdk/vstgui/TextControls.h"
+#include "sdk/vstgui/Timer.h"
+#include "sdk/vstgui/X11Frame.h"
+
+namespace {
+
+using namespace VSTGUI;
+using Steinberg::ViewRect;
+using x11test::Capture;
+using x11test::TestHost;
+
+constexpr uint32_t kBackground = 0x202020;
+constexpr uint32_t kKnobEmpty = 0x0000FF;
+constexpr uint32_t kKnobFilled = 0xFF0000;
+constexpr uint32_t kHovered = 0x00FF00;
+constexpr uint32_t kNotHovered = 0x808080;
+
+const CRect kKnobRect(20, 20, 120, 120);
+const CRect kHoverRect(140, 20, 240, 120);
+const CRect kWheelRect(260, 20, 360, 120);
+const CRect kTextRect(20, 140, 240, 170);
+const CRect kSpinRect(260, 140, 300, 170);
+
+CColor color(uint32_t rgb) { return CColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255); }
+
+// A knob whose lower part fills with red as its value grows.
+class TestKnob : public CKnob {
+public:
+    using CKnob::CKnob;
+    void draw(CDrawContext* context) override
+    {
+        const CRect r = getViewSize();
+        context->setFillColor(color(kKnobEmpty));
+        context->drawRect(r, kDrawFilled);
+        CRect filled = r;
+        filled.top = r.bottom - r.getHeight() * getValueNormalized();
+        context->setFillColor(color(kKnobFilled));
+        context->drawRect(filled, kDrawFilled);
+        setDirty(false);
+    }
+};
+
+// Green while the pointer is over it.
+class HoverView : public CView {
+public:
+    using CView::CView;
+    bool hovered = false;
+    CMouseEventResult onMouseEntered(CPoint&, const CButtonState&) override
+    {
+        hovered = true;
+        invalid();
+        return kMouseEventHandled;
+    }
+    CMouseEventResult onMouseExited(CPoint&, const CButtonState&) override
+    {
+        hovered = false;
+        invalid();
+        return kMouseEventHandled;
+    }
+    void draw(CDrawContext* context) override
+    {
+        context->setFillColor(color(hovered ? kHovered : kNotHovered));
+        context->drawRect(getViewSize(), kDrawFilled);
+        setDirty(false);
+    }
+};
+
+// Sums wheel notches and remembers presses.
+class InputView : public CView {
+public:
+    using CView::CView;
+    float wheel = 0;
+    std::vector<CButtonState> presses;
+    bool onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance, const CButtonState&) override
+    {
+        if (axis == kMouseWheelAxisY)
+            wheel += distance;
+        return true;
+    }
+    CMouseEventResult onMouseDown(CPoint&, const CButtonState& buttons) override
+    {
+        presses.push_back(buttons);
+        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    }
+    void draw(CDrawContext* context) override
+    {
+        context->setFillColor(color(0xFFFF00));
+        context->drawRect(getViewSize(), kDrawFilled);
+        setDirty(false);
+    }
+};
+
+// Asks to be drawn again every time it is drawn (an animation that never settles).
+class SpinningView : public CView {
+public:
+    using CView::CView;
+    int draws = 0;
+    void draw(CDrawContext* context) override
+    {
+        ++draws;
+        context->setFillColor(color(draws % 2 ? 0xFFFFFF : 0x000000));
+        context->drawRect(getViewSize(), kDrawFilled);
+        setDirty(false);
+        invalid();
+    }
+};
+
+struct Recorder : IControlListener, IMouseObserver {
+    std::vector<std::string> events;
+    std::string lastText;
+    void valueChanged(CControl* control) override
+    {
+        if (auto* edit = dynamic_cast<CTextEdit*>(control))
+            lastText = edit->getText();
+        events.push_back("value");
+    }
+    void controlBeginEdit(CControl*) override { events.push_back("begin"); }
+    void controlEndEdit(CControl*) override { events.push_back("end"); }
+    void onMouseEntered(CView*, CFrame*) override {}
+    void onMouseExited(CView*, CFrame*) override {}
+    int count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+};
+
+struct TickCounter : CBaseObject {
+    int ticks = 0;
+    CMessageResult notify(CBaseObject*, IdStringPtr message) override
+    {
+        if (message == CVSTGUITimer::kMsgTimer)
+            ++ticks;
+        return kMessageNotified;
+    }
+};
+
+// A plug-in view that opens a frame of the views above in the host's window.
+class TestEditorView : public Steinberg::Vst::VSTGUIEditor {
+public:
+    TestEditorView() : VSTGUIEditor(nullptr, nullptr) { rect = ViewRect(0, 0, 400, 200); }
+
+    bool open(void* parent, const PlatformType& type) override
+    {
+        frame = new CFrame(CRect(0, 0, rect.getWidth(), rect.getHeight()), this);
+        frame->setBackgroundColor(color(kBackground));
+        knob = new TestKnob(kKnobRect, &recorder, 1, nullptr, nullptr);
+        knob->setRange(200);
+        hover = new HoverView(kHoverRect);
+        input = new InputView(kWheelRect);
+        text = new CTextEdit(kTextRect, &recorder, 2, "");
+        spinner = new SpinningView(kSpinRect);
+        for (CView* v : std::initializer_list<CView*>{knob, hover, input, text, spinner})
+            frame->addView(v);
+        frame->registerMouseObserver(&recorder);
+        timer = new CVSTGUITimer(&ticks, 50, true);
+        opened = frame->open(parent, type);
+        return opened;
+    }
+    void close() override
+    {
+        if (timer)
+            timer->forget();
+        timer = nullptr;
+        VSTGUIEditor::close();
+    }
+    int32 getKnobMode() const override { return kLinearMode; }
+    // What an editor does when the user picks another size.
+    void changeSize(int width, int height)
+    {
+        ViewRect r(0, 0, width, height);
+        if (plugFrame)
+            plugFrame->resizeView(this, &r);
+    }
+    Steinberg::uint32 windowId() const { return X11::getWindowId(frame); }
+
+    Recorder recorder;
+    TickCounter ticks;
+    TestKnob* knob = nullptr;
+    HoverView* hover = nullptr;
+    InputView* input = nullptr;
+    CTextEdit* text = nullptr;
+    SpinningView* spinner = nullptr;
+    CVSTGUITimer* timer = nullptr;
+    bool opened = false;
+};
+
+std::string capturePath(const std::string& name)
+{
+    const char* dir = std::getenv("VANTREL_BINARY_DIR");
+    return std::string(dir ? dir : ".") + "/captures/" + name + ".png";
+}
+
+int openDescriptors()
+{
+    int count = 0;
+    if (DIR* dir = opendir("/proc/self/fd")) {
+        while (readdir(dir))
+            ++count;
+        closedir(dir);
+    }
+    return count;
+}
+
+class X11Frame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string problem = x11test::startVirtualDisplay();
+        if (!problem.empty()) {
+            if (x11test::requiredByCI())
+                FAIL() << problem;
+            GTEST_SKIP() << problem;
+        }
+        X11::installPlatformFrame();
+        host = std::make_unique<TestHost>(400, 200);
+        ASSERT_TRUE(host->ok());
+    }
+    void TearDown() override
+    {
+        if (view)
+            close();
+        host.reset();
+        CFrame::setPlatformFrameFactory(nullptr);
+    }
+
+    // Attaches a new view the way a host does: frame first, then the window.
+    void open(bool withRunLoop = true)
+    {
+        view = new TestEditorView();
+        if (withRunLoop)
+            view->setFrame(host.get());
+        ASSERT_EQ(view->attached(host->parent(), Steinberg::kPlatformTypeX11EmbedWindowID), Steinberg::kResultOk);
+        ASSERT_TRUE(view->opened);
+        ASSERT_NE(view->windowId(), 0u);
+    }
+    void close()
+    {
+        view->removed();
+        view->setFrame(nullptr);
+        view->release();
+        view = nullptr;
+    }
+    bool waitForPixel(int x, int y, uint32_t rgb, int timeoutMs = 3000)
+    {
+        if (host->runUntil([&] { return host->capture().pixel(x, y) == rgb; }, timeoutMs))
+            return true;
+        ADD_FAILURE() << "pixel " << std::hex << host->capture().pixel(x, y) << " children " << host->countChildWindows()
+                      << " timers " << host->registeredTimers() << " window " << view->windowId() << " host "
+                      << host->window();
+        return false;
+    }
+    CPoint centre(const CRect& r) const { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+
+    std::unique_ptr<TestHost> host;
+    TestEditorView* view = nullptr;
+};
+
+TEST_F(X11Frame, DrawsTheViewsAtTheirPlacesInAChildOfTheHostWindow)
+{
+    open();
+    ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
+    const Capture shot = host->capture();
+    shot.savePNG(capturePath("x11frame-open"));
+    EXPECT_EQ(shot.width(), 400);
+    EXPECT_EQ(shot.pixel(5, 5), kBackground);
+    EXPECT_EQ(shot.pixel(395, 195), kBackground);
+    EXPECT_EQ(shot.pixel(kKnobRect.left + 1, kKnobRect.top + 1), kKnobEmpty);
+    EXPECT_EQ(shot.pixel(kKnobRect.right - 1, kKnobRect.bottom - 1), kKnobEmpty);
+    EXPECT_EQ(shot.pixel(kKnobRect.right + 1, kKnobRect.top + 1), kBackground);
+    EXPECT_EQ(shot.pixel(190, 70), kNotHovered);
+    EXPECT_EQ(host->countChildWindows(), 1);
+    EXPECT_EQ(host->registeredHandlers(), 1u);  // the X connection
+    EXPECT_EQ(host->registeredTimers(), 1u);    // paints and the kit's timers
+}
+
+TEST_F(X11Frame, KnobDragIsOneGestureThatFollowsThePointer)
+{
+    open();
+    ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
+    host->movePointer(70, 110);
+    host->run(40);
+    host->pressButton(1);
+    host->run(40);
+    for (int y = 100; y >= 10; y -= 10) {  // 100 pixels up: half of the knob's range
+        host->movePointer(70, y);
+        host->run(20);
+    }
+    host->releaseButton(1);
+    host->run(60);
+    const Recorder& r = view->recorder;
+    EXPECT_EQ(r.count("begin"), 1);
+    EXPECT_EQ(r.count("end"), 1);
+    EXPECT_GE(r.count("value"), 3);
+    ASSERT_FALSE(r.events.empty());
+    EXPECT_EQ(r.events.front(), "begin");
+    EXPECT_EQ(r.events.back(), "end");
+    EXPECT_NEAR(view->knob->getValueNormalized(), 0.5, 0.02);
+    // The lower half of the knob turned red, the upper half stayed blue.
+    ASSERT_TRUE(waitForPixel(70, 110, kKnobFilled));
+    const Capture shot = host->capture();
+    shot.savePNG(capturePath("x11frame-knob-dragged"));
+    EXPECT_EQ(shot.pixel(70, 30), kKnobEmpty);
+}
+
+TEST_F(X11Frame, DragThatLeavesTheWindowContinuesAndEndsOnRelease)
+{
+    open();
+    ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
+    host->movePointer(70, 110);
+    host->run(40);
+    host->pressButton(1);
+    host->run(40);
+    host->movePointer(800, 110);  // far right of the window: the knob runs to its maximum
+    host->run(60);
+    EXPECT_FLOAT_EQ(view->knob->getValueNormalized(), 1.f);
+    EXPECT_EQ(view->recorder.count("end"), 0);
+    host->releaseButton(1);
+    host->run(60);
+    EXPECT_EQ(view->recorder.count("begin"), 1);
+    EXPECT_EQ(view->recorder.count("end"), 1);
+    EXPECT_EQ(view->getFrame()->getMouseOverView(), nullptr);  // the pointer is outside now
+}
+
+TEST_F(X11Frame, DragEndsCleanlyWhenTheWindowLosesThePointer)
+{
+    open();
+    ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
+    host->movePointer(70, 110);
+    host->run(40);
+    host->pressButton(1);
+    host->run(40);
+    host->movePointer(70, 60);
+    host->run(60);
+    ASSERT_GT(view->knob->getValueNormalized(), 0.f);
+    host->hide();  // the grab goes with the window's visibility
+    host->run(100);
+    EXPECT_EQ(view->recorder.count("end"), 1);
+    EXPECT_FLOAT_EQ(view->knob->getValueNormalized(), 0.f);  // a cancelled drag restores the value
+    host->releaseButton(1);
+    host->show();
+    host->run(100);
+    EXPECT_EQ(view->recorder.count("end"), 1);
+    EXPECT_EQ(view->recorder.count("begin"), 1);
+}
+
+TEST_F(X11Frame, HoverEntersAndLeavesViews)
+{
+    open();
+    ASSERT_TRUE(waitForPixel(190, 70, kNotHovered));
+    host->movePointer(190, 70);
+    ASSERT_TRUE(waitForPixel(190, 70, kHovered));
+    EXPECT_EQ(view->getFrame()->getMouseOverView(), view->hover);
+    host->capture().savePNG(capturePath("x11frame-hover"));
+    host->movePointer(190, 180);  // background
+    EXPECT_TRUE(waitForPixel(190, 70, kNotHovered));
+    host->movePointer(190, 70);
+    ASSERT_TRUE(waitForPixel(190, 70, kHovered));
+    host->movePointer(600, 600);  // out of the window
+    EXPECT_TRUE(waitForPixel(190, 70, kNotHovered));
+    EXPECT_EQ(view->getFrame()->getMouseOverView(), nullptr);
+}
+
+TEST_F(X11Frame, WheelNotchesAndDoubleClicksReachTheViewUnderThePointer)
+{
+    open();
+    ASSERT_TRUE(waitForPixel(310, 70, 0xFFFF00));
+    host->movePointer(310, 70);
+    host->run(30);
+    for (int button : {4, 4, 4, 5}) {
+        host->pressButton(button);
+        host->releaseButton(button);
+    }
+    host->run(60);
+    EXPECT_FLOAT_EQ(view->input->wheel, 2.f);
+    EXPECT_TRUE(view->input->presses.empty());  // wheel notches are no presses
+    for (int i = 0; i < 3; ++i) {
+        host->pressButton(1);
+        host->releaseButton(1);
+        host->run(20);
+    }
+    ASSERT_EQ(view->input->presses.size(), 3u);
+    EXPECT_FALSE(view->input->presses[0].isDoubleClick());
+    EXPECT_TRUE(view->input->presses[1].isDoubleClick());
+    EXPECT_FALSE(view->input->presses[2].isDoubleClick());
+    EXPECT_TRUE(view->input->presses[1].isLeftButton());
+}
+
+TEST_F(X11Frame, TypedKeysEditTextWhileItHasTheFocus)
+{
+    open();
+    ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
+    host->click(120, 155);
+    ASSERT_TRUE(view->text->isEditingText());
+    host->typeText("My Preset 2!");
+    host->tapKey(0xff08);  // BackSpace
+    host->tapKey(0xff0d);  // Return
+    host->run(40);
+    EXPECT_FALSE(view->text->isEditingText());
+    EXPECT_EQ(view->recorder.lastText, "My Preset 2");
+    host->capture().savePNG(capturePath("x11frame-text"));
+}
+
+TEST_F(X11Frame, KeysThroughTheHostEditTextToo)
+{
+    open();
+    ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
+    // Nothing has the focus: the host keeps its keys.
+    EXPECT_EQ(view->onKeyDown('a', 0, 0), Steinberg::kResultFalse);
+    host->click(120, 155);
+    ASSERT_TRUE(view->text->isEditingText());
+    struct Key {
+        char16_t character;
+        int16_t virtualKey;
+        int16_t modifiers;
+    };
+    for (const Key& k : {Key{'A', 0, 1}, Key{'b', 0, 0}, Key{0, VKEY_SPACE, 0}, Key{'c', 0, 0}, Key{0, VKEY_BACK, 0},
+                         Key{0, VKEY_LEFT, 0}, Key{'x', 0, 0}}) {
+        EXPECT_EQ(view->onKeyDown(k.character, k.virtualKey, k.modifiers), Steinberg::kResultTrue);
+        view->onKeyUp(k.character, k.virtualKey, k.modifiers);
+    }
+    EXPECT_EQ(view->text->getEditText(), "Abx ");
+    EXPECT_EQ(view->onKeyDown(0, VKEY_RETURN, 0), Steinberg::kResultTrue);
+    EXPECT_EQ(view->recorder.lastText, "Abx ");
+    // The host's wheel reaches the view under the pointer.
+    host->movePointer(310, 70);
+    host->run(40);
+    EXPECT_EQ(view->onWheel(-3.f), Steinberg::kResultTrue);
+    EXPECT_FLOAT_EQ(view->input->wheel, -3.f);
+}
+
+TEST_F(X11Frame, SelfInvalidatingViewIsRedrawnOncePerTickNotInALoop)
+{
+    open();
+    ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
+    const int before = view->spinner->draws;
+    host->run(500);
+    const int draws = view->spinner->draws - before;
+    // One paint per tick of the run loop at most, and it keeps animating.
+    EXPECT_GE(draws, 5);
+    EXPECT_LE(draws, 500 / static_cast<int>(X11::kTickMs) + 3);
+}
+
+TEST_F(X11Frame, TimersRunOnRealTimeAndCatchUpOnlyALittleAfterAStall)
+{
+    open();
+    host->run(60);
+    int start = view->ticks.ticks;
+    host->run(1000);
+    EXPECT_NEAR(view->ticks.ticks - start, 20, 4);  // a 50 ms timer
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the host was busy
+    start = view->ticks.ticks;
+    host->run(30);
+    EXPECT_LE(view->ticks.ticks - start, static_cast<int>(CVSTGUITimer::kMaxCatchUpMs / 50) + 1);
+}
+
+TEST_F(X11Frame, SizeChangeResizesTheHostWindowAndTheFrame)
+{
+    open();
+    ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
+    view->changeSize(500, 260);
+    EXPECT_EQ(host->resizeRequests(), 1);
+    EXPECT_EQ(host->windowSize().getWidth(), 500);
+    EXPECT_EQ(host->windowSize().getHeight(), 260);
+    EXPECT_EQ(view->getFrame()->getViewSize().getWidth(), 500);
+    // The new area is drawn too.
+    EXPECT_TRUE(waitForPixel(495, 255, kBackground));
+    host->capture().savePNG(capturePath("x11frame-resized"));
+    // The host resizing on its own (onSize) resizes the frame as well.
+    ViewRect smaller(0, 0, 300, 150);
+    view->onSize(&smaller);
+    EXPECT_EQ(view->getFrame()->getViewSize().getHeight(), 150);
+    EXPECT_TRUE(waitForPixel(70, 70, kKnobEmpty));
+}
+
+TEST_F(X11Frame, TwoEditorsOpenAtOnceAndClosingOneLeavesTheOther)
+{
+    open();
+    TestHost secondHost(400, 200, 500, 300);  // beside the first: captures read visible pixels
+    auto* second = new TestEditorView();
+    second->setFrame(&secondHost);
+    ASSERT_EQ(second->attached(secondHost.parent(), Steinberg::kPlatformTypeX11EmbedWindowID), Steinberg::kResultOk);
+    EXPECT_NE(second->windowId(), view->windowId());
+    ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
+    ASSERT_TRUE(secondHost.runUntil([&] { return secondHost.capture().pixel(70, 70) == kKnobEmpty; }));
+
+    second->removed();
+    second->setFrame(nullptr);
+    second->release();
+    EXPECT_EQ(secondHost.registeredTimers(), 0u);
+    EXPECT_EQ(secondHost.countChildWindows(), 0);
+
+    // The first one still takes a drag.
+    host->movePointer(70, 110);
+    host->run(40);
+    host->pressButton(1);
+    host->run(40);
+    host->movePointer(70, 60);
+    host->run(40);
+    host->releaseButton(1);
+    host->run(40);
+    EXPECT_EQ(view->recorder.count("end"), 1);
+    EXPECT_GT(view->knob->getValueNormalized(), 0.2f);
+}
+
+TEST_F(X11Frame, HundredOpenCloseCyclesLeaveNoWindowConnectionOrRegistration)
+{
+    open();
+    close();
+    const int descriptors = openDescriptors();
+    for (int i = 0; i < 100; ++i) {
+        open();
+        host->run(i % 10 == 0 ? 30 : 0);
+        close();
+    }
+    EXPECT_EQ(host->countChildWindows(), 0);
+    EXPECT_EQ(host->registeredHandlers(), 0u);
+    EXPECT_EQ(host->registeredTimers(), 0u);
+    EXPECT_EQ(host->references(), 0);  // every reference the views took on the host is back
+    EXPECT_EQ(openDescriptors(), descriptors);  // each window's X connection is closed
+}
+
+TEST_F(X11Frame, WithoutARunLoopTheWindowIsDrawnAndNothingBreaks)
+{
+    open(false);
+    EXPECT_EQ(host->registeredTimers(), 0u);
+    ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty, 1000));
+    // The host's calls still reach the window: a new size is drawn at once.
+    ViewRect larger(0, 0, 450, 220);
+    host->resizeView(view, &larger);
+    EXPECT_TRUE(waitForPixel(445, 215, kBackground, 1000));
+    const int ticks = view->ticks.ticks;
+    host->run(200);
+    EXPECT_EQ(view->ticks.ticks, ticks);  // no loop, no timer: and no crash
+}
+
+TEST_F(X11Frame, AnotherPlatformTypeOpensNoWindow)
+{
+    CFrame* frame = new CFrame(CRect(0, 0, 100, 100), nullptr);
+    EXPECT_FALSE(frame->open(host->parent(), kHWND));
+    EXPECT_EQ(X11::getWindowId(frame), 0u);
+    frame->forget();
+    // A window id that is no window fails cleanly too.
+    frame = new CFrame(CRect(0, 0, 100, 100), nullptr);
+    EXPECT_FALSE(frame->open(reinterpret_cast<void*>(uintptr_t{0x7ffffff}), kX11EmbedWindowID));
+    frame->forget();
+}
+
+}  // namespace
