@@ -4,7 +4,9 @@
 // pointer, the host moves the parameter, and the window's pixels show it.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
 #include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -91,6 +93,17 @@ protected:
     IEditController* controller = nullptr;
     vst3test::ComponentHandler handler;
 };
+
+// The editor drew text: fontconfig and cairo keep caches for the process's life, which the
+// leak checker would report. Let go of them once every test is done.
+class FontCaches : public ::testing::Environment {
+public:
+    void TearDown() override {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+const auto* const kFontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
 
 TEST_F(SampleFilterBundle, TheHostGetsTheDescriptionEditorInAWindowAndItsUserEditsTheFilter) {
     IPlugView* view = controller->createView("editor");
