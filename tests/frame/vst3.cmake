@@ -41,8 +41,14 @@ if(TARGET editor_window)
     LABELS threads)
   foreach(target frame_product_editor_tests frame_product_editor_threads_tests)
     target_compile_definitions(${target} PRIVATE VANTREL_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    if(TARGET pictures)
-      add_dependencies(${target} pictures)
-    endif()
   endforeach()
+  # The picture generator draws on several threads inside cairo, which ThreadSanitizer
+  # reports; the thread test then runs the editor without pictures (views without their
+  # picture are simply not built), which leaves every thread hand-over in place.
+  if(TARGET pictures)
+    add_dependencies(frame_product_editor_tests pictures)
+    if(NOT VANTREL_SANITIZE STREQUAL "thread")
+      add_dependencies(frame_product_editor_threads_tests pictures)
+    endif()
+  endif()
 endif()
