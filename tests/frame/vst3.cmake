@@ -37,18 +37,11 @@ if(TARGET editor_window)
     LIBS frame_vst3 editor_window)
   vantrel_test(frame_product_editor_threads_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProductEditorThreadTest.cpp ${PROJECT_SOURCE_DIR}/frame/ProductPlugIn.cpp
-    LIBS frame_vst3 editor_window Threads::Threads
-    LABELS threads)
+    LIBS frame_vst3 editor_window Threads::Threads)
   foreach(target frame_product_editor_tests frame_product_editor_threads_tests)
     target_compile_definitions(${target} PRIVATE VANTREL_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  endforeach()
-  # The picture generator draws on several threads inside cairo, which ThreadSanitizer
-  # reports; the thread test then runs the editor without pictures (views without their
-  # picture are simply not built), which leaves every thread hand-over in place.
-  if(TARGET pictures)
-    add_dependencies(frame_product_editor_tests pictures)
-    if(NOT VANTREL_SANITIZE STREQUAL "thread")
-      add_dependencies(frame_product_editor_threads_tests pictures)
+    if(TARGET pictures)
+      add_dependencies(${target} pictures)
     endif()
-  endif()
+  endforeach()
 endif()
