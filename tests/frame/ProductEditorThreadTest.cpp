@@ -2,12 +2,10 @@
 // thread while the audio thread processes blocks whose host tempo keeps changing (the editor
 // shows it on its tick), with and without the host automating "LFO Wave".
 //
-// Not yet run under ThreadSanitizer: it reports two races these tests reproduce. The editor's
-// tick reads the engine's modulation settings for the LFO animation (StereoDelay::GetLFOIndex)
-// while a tempo change rewrites them on the audio thread, and every (re)build of the editor
-// reads the plug-in's parameter variables (to push them into the new controls) while the audio
-// thread writes them (automation, and the synced delay indexes rewritten at each tempo
-// change). Label the test "threads" once the editor reads values handed over safely.
+// Not yet run under ThreadSanitizer: it reports a race this test reproduces. The editor's tick
+// reads the engine's modulation settings for the LFO animation (StereoDelay::GetLFOIndex) while
+// a tempo change rewrites them on the audio thread. Label the test "threads" once the tick
+// reads an LFO position the audio thread publishes.
 #include <gtest/gtest.h>
 
 #include <atomic>
