@@ -29,4 +29,9 @@ double TQCoreLFO::GetSampleAt(double position) const
     return ReadTable(SinglePositionTable(), position);
 }
 
+double TQCoreLFO::GetSampleAt(double position, OscillatorWave wave) const
+{
+    return ReadTable(SinglePositionTableFor(wave), position);
+}
+
 } // namespace ThornCore

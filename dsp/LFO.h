@@ -19,6 +19,8 @@ public:
     void SetPhase(double degrees);
     // Raw table value of the current wave at a position, for drawing the wave.
     double GetSampleAt(double position) const;
+    // The same for another wave, leaving m_wave alone (another thread may be writing it).
+    double GetSampleAt(double position, OscillatorWave wave) const;
 
     double m_depth = 1.0;
     double m_lastOutput = 0.0;

@@ -51,7 +51,8 @@ protected:
     // Linear interpolation at position p; positions outside the table are wrapped into it.
     double ReadTable(int table, double position) const;
     // Table of the single-position step (also the one GetSampleAt shows).
-    int SinglePositionTable() const;
+    int SinglePositionTable() const { return SinglePositionTableFor(m_wave); }
+    int SinglePositionTableFor(OscillatorWave wave) const;
     int TwoPositionTable() const;
     static double WrapPosition(double position);
     // Position one increment on, wrapped into the table. Computed into a local and stored by the
@@ -96,9 +97,9 @@ inline double TQCoreWTOscillator::ReadTable(int table, double position) const
     return (1.0 - f) * m_tables[table][i] + f * m_tables[table][next];
 }
 
-inline int TQCoreWTOscillator::SinglePositionTable() const
+inline int TQCoreWTOscillator::SinglePositionTableFor(OscillatorWave wave) const
 {
-    switch (m_wave) {
+    switch (wave) {
     case OscillatorWave::TRI: return kTriangleTable;
     case OscillatorWave::SAW: return m_bandLimited ? kBandLimitedSawTable : kSawTable;
     case OscillatorWave::SQUARE: return m_bandLimited ? kBandLimitedSquareTable : kSquareTable;

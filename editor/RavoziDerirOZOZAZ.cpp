@@ -647,7 +647,7 @@ void RavoziDerirOZOZAZ::idle()
         m_resizePending = false;
     }
     if (m_mainPanel && m_delayPlugIn)
-        m_mainPanel->Update(m_delayPlugIn->m_stereoDelay.GetLFOIndex());
+        m_mainPanel->Update(m_delayPlugIn->GetLFOIndexForDisplay());
     for (const auto& [id, control] : m_controlMap) {
         if (!isExactly(control, typeid(TQGUIKnob)))
             continue;

@@ -11,7 +11,7 @@
 // an editor that is gone.
 //
 // Main thread only. The audio thread never calls into the editor: the plug-in publishes the
-// tempo and the LFO phase, and the tick collects them (OnEditorTimer, GetLFOIndex).
+// tempo and the LFO phase, and the tick collects them (OnEditorTimer, GetLFOIndexForDisplay).
 
 #include <map>
 #include <string>

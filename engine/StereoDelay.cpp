@@ -265,7 +265,7 @@ void StereoDelay::SetLFOModWaveType(OscillatorWave wave)
     m_modFilter.m_lfo.m_wave = wave;
     m_phaser.m_lfo.m_wave = wave;
     m_chorus.m_lfo.m_wave = wave;
-    m_displayLFO.m_wave = wave;
+    m_displayWave.store(wave, std::memory_order_relaxed);
     // A hard square would click on the level; the tremolo uses the softened one.
     m_volumeLFO.m_wave = wave == OscillatorWave::SQUARE ? OscillatorWave::SMOOTH_SQUARE : wave;
 }
@@ -333,10 +333,12 @@ void StereoDelay::GetLFOGraphicalShape(double* buffer, int count) const
 {
     if (!buffer || count <= 0)
         return;
+    // The editor asks on the main thread while blocks may change the wave: read it once.
+    const OscillatorWave wave = m_displayWave.load(std::memory_order_relaxed);
     for (int i = 0; i < count; ++i)
-        buffer[i] = m_displayLFO.GetSampleAt(i * kLFOTableLength / count);
+        buffer[i] = m_displayLFO.GetSampleAt(i * kLFOTableLength / count, wave);
     // The plain square table starts at 0; the picture shows the edge from -1.
-    if (m_displayLFO.m_wave == OscillatorWave::SQUARE)
+    if (wave == OscillatorWave::SQUARE)
         buffer[0] = -1.0;
 }
 

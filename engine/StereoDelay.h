@@ -6,6 +6,7 @@
 // The plug-in holds one engine by value, writes its settings through the setters (and a few
 // module fields directly) and calls ProcessAudioFrame once per frame.
 
+#include <atomic>
 #include <cstdint>
 
 #include "dsp/Diffusion.h"
@@ -96,6 +97,8 @@ public:
     ThornCore::TQCoreLFO m_gateLFORight;
     ThornCore::TQCoreDiffusion m_diffusion;
     ThornCore::TQCoreLFO m_displayLFO;
+    // The wave the picture shows, written by the wave setter, read by the editor's thread.
+    std::atomic<OscillatorWave> m_displayWave{OscillatorWave::SINE};
     ThornCore::TQCoreEnvelopeDetector m_inputEnvLeft;
     ThornCore::TQCoreEnvelopeDetector m_inputEnvRight;
     ThornCore::TQCoreEnvelopeDetector m_outputDbEnvLeft;

@@ -700,6 +700,8 @@ bool StereoDelayTQSock::processVSTAudioBuffer(float** inputs, float** outputs, u
                 outRight[i] = right;
         }
     }
+    // The editor's tick animates the LFO picture from this; it never reads the engine itself.
+    m_lfoIndexForDisplay.store(m_stereoDelay.GetLFOIndex(), std::memory_order_relaxed);
     return true;
 }
 

@@ -121,6 +121,8 @@ public:
     // Called by the editor's timer on the main thread: shows a tempo change and refreshes the
     // LFO picture when the audio thread asked for it.
     void OnEditorTimer();
+    // The LFO's read position (0..1) at the end of the last block, for the editor's animation.
+    double GetLFOIndexForDisplay() const { return m_lfoIndexForDisplay.load(std::memory_order_relaxed); }
 
     // The editor library installs its factory once; without one the plug-in offers no editor.
     static void SetEditorFactory(DelayEditorFactory factory);
@@ -207,6 +209,7 @@ private:
     std::atomic<bool> m_tempoChanged{false};
     std::atomic<double> m_tempoForDisplay{0.0};
     std::atomic<bool> m_lfoWaveChanged{false};
+    std::atomic<double> m_lfoIndexForDisplay{0.0};
 
     static DelayEditorFactory s_editorFactory;
 };

@@ -29,13 +29,19 @@ add_executable(window_mockup ${CMAKE_CURRENT_LIST_DIR}/pictures/WindowMockup.cpp
 target_link_libraries(window_mockup PRIVATE picture_painters)
 
 set(VANTREL_PICTURES_DIR ${PROJECT_BINARY_DIR}/pictures)
+# cairo is not instrumented for ThreadSanitizer, which then reports its internal locking as
+# races: a thread-sanitized tree draws its pictures on one thread.
+set(_pictures_threads 3)
+if(VANTREL_SANITIZE STREQUAL "thread")
+  set(_pictures_threads 1)
+endif()
 set(_pictures_stamp ${PROJECT_BINARY_DIR}/pictures.stamp)
 add_custom_command(
   OUTPUT ${_pictures_stamp}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${VANTREL_PICTURES_DIR}
   # fontconfig keeps its caches for the life of a process; a sanitizer build of this build
   # tool must not fail on them.
-  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:picture_generator> ${VANTREL_PICTURES_DIR} 3
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:picture_generator> ${VANTREL_PICTURES_DIR} ${_pictures_threads}
   COMMAND ${CMAKE_COMMAND} -E touch ${_pictures_stamp}
   DEPENDS picture_generator
   COMMENT "Drawing the editor's pictures into ${VANTREL_PICTURES_DIR}"

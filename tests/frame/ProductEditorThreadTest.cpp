@@ -2,10 +2,8 @@
 // thread while the audio thread processes blocks whose host tempo keeps changing (the editor
 // shows it on its tick), with and without the host automating "LFO Wave".
 //
-// Not yet run under ThreadSanitizer: it reports a race this test reproduces. The editor's tick
-// reads the engine's modulation settings for the LFO animation (StereoDelay::GetLFOIndex) while
-// a tempo change rewrites them on the audio thread. Label the test "threads" once the tick
-// reads an LFO position the audio thread publishes.
+// The tick animates the LFO picture from the position the audio thread publishes at the end of
+// each block, so the editor never reads the engine's state while blocks run.
 #include <gtest/gtest.h>
 
 #include <atomic>
