@@ -21,8 +21,11 @@ const CLineStyle kRoundLines(CLineStyle::kLineCapRound, CLineStyle::kLineJoinRou
 void drawDot(CDrawContext* context, const CPoint& centre) { context->drawLine(centre, centre); }
 
 // The jump (in whole pixels) from `from` to `to`, or 0 when it is not steep enough to fill.
-int32_t steepJump(double from, double to) {
-  const int32_t jump = TQGUIWavePoint(to - from);
+// A fill never runs further than the view is high (values far out of range would otherwise
+// draw without end).
+int32_t steepJump(double from, double to, double viewHeight) {
+  const double limit = std::max(viewHeight, 1.0);
+  const int32_t jump = TQGUIWavePoint(std::clamp(to - from, -limit, limit));
   return std::abs(jump) > kSteepEdge ? jump : 0;
 }
 
@@ -96,7 +99,7 @@ void TQGUIWaveFormView::renderGlow(CDrawContext* context) {
     if (k == 0) previousY = dot.y;
     drawDot(context, dot);
     // Steep edges such as a square wave's get a dot on every pixel up to the previous point.
-    const int32_t jump = steepJump(dot.y, previousY);
+    const int32_t jump = steepJump(dot.y, previousY, picture.getHeight());
     const int32_t direction = jump > 0 ? 1 : -1;
     for (int32_t step = 0; jump != 0 && step <= std::abs(jump); ++step)
       drawDot(context, CPoint(dot.x, dot.y + direction * step));
@@ -138,7 +141,7 @@ void TQGUIWaveFormView::drawTrail(CDrawContext* context, const CRect& view) {
     if (point.startsSegment) previous = here;
     context->drawLine(previous, here);
     // A steep segment is filled with vertical strokes, each one pixel longer than the last.
-    const int32_t jump = steepJump(here.y, previous.y);
+    const int32_t jump = steepJump(here.y, previous.y, view.getHeight());
     const int32_t direction = jump > 0 ? 1 : -1;
     for (int32_t length = 0; jump != 0 && length <= std::abs(jump); ++length)
       context->drawLine(here, CPoint(here.x, here.y + direction * length));

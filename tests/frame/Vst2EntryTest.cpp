@@ -207,8 +207,9 @@ TEST_F(Vst2Entry, ListsShowTheValueThePlugInStartsWith)
         const int index = indexOf(e, list.name);
         ASSERT_GE(index, 0);
         EXPECT_EQ(e->getParameter(e, index), list.value);
-        if (list.shown)
+        if (list.shown) {
             EXPECT_EQ(text(e, effGetParamDisplay, index), list.shown);
+        }
     }
     call(e, effClose);
 }

@@ -8,10 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -44,10 +44,17 @@ Result runScript(const std::string& command)
     return result;
 }
 
-size_t count(const std::string& text, const std::regex& pattern)
+// How many parameters the host listed: occurrences of "param N " with N a number.
+size_t countListedParameters(const std::string& text)
 {
-    return static_cast<size_t>(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern),
-                                             std::sregex_iterator()));
+    size_t listed = 0;
+    for (size_t at = text.find("param "); at != std::string::npos; at = text.find("param ", at + 1)) {
+        size_t digits = at + 6;
+        while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])))
+            ++digits;
+        listed += digits > at + 6 && digits < text.size() && text[digits] == ' ';
+    }
+    return listed;
 }
 
 class ArdourHost : public ::testing::Test {
@@ -72,7 +79,7 @@ TEST_F(ArdourHost, Vst3ScannerFindsTheClassAndTheHostInstantiatesIt)
         EXPECT_NE(r.output.find(field), std::string::npos) << r.output;
     }
     // The host lists every parameter but the program-change one (the factory presets).
-    EXPECT_EQ(count(r.output, std::regex("param [0-9]+ ")), 50u) << r.output;
+    EXPECT_EQ(countListedParameters(r.output), 50u) << r.output;
     EXPECT_NE(r.output.find("'Delay Left'"), std::string::npos) << r.output;
 }
 
@@ -90,7 +97,7 @@ TEST_F(ArdourHost, Vst2ScannerFindsTheModule)
         SCOPED_TRACE(field);
         EXPECT_NE(r.output.find(field), std::string::npos) << r.output;
     }
-    EXPECT_EQ(count(r.output, std::regex("param [0-9]+ ")), 49u) << r.output;
+    EXPECT_EQ(countListedParameters(r.output), 49u) << r.output;
 }
 
 TEST_F(ArdourHost, RendersEchoesThroughTheHost)
