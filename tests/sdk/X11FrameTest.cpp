@@ -3,7 +3,6 @@
 // interface, driven with synthetic input (XTest) and checked on the captured pixels.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -204,17 +203,6 @@ std::string capturePath(const std::string& name)
 {
     const char* dir = std::getenv("VANTREL_BINARY_DIR");
     return std::string(dir ? dir : ".") + "/captures/" + name + ".png";
-}
-
-int openDescriptors()
-{
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir))
-            ++count;
-        closedir(dir);
-    }
-    return count;
 }
 
 class X11Frame : public ::testing::Test {
@@ -522,7 +510,7 @@ TEST_F(X11Frame, HundredOpenCloseCyclesLeaveNoWindowConnectionOrRegistration)
 {
     open();
     close();
-    const int descriptors = openDescriptors();
+    const int descriptors = x11test::openDescriptors();
     for (int i = 0; i < 100; ++i) {
         open();
         host->run(i % 10 == 0 ? 30 : 0);
@@ -532,7 +520,7 @@ TEST_F(X11Frame, HundredOpenCloseCyclesLeaveNoWindowConnectionOrRegistration)
     EXPECT_EQ(host->registeredHandlers(), 0u);
     EXPECT_EQ(host->registeredTimers(), 0u);
     EXPECT_EQ(host->references(), 0);  // every reference the views took on the host is back
-    EXPECT_EQ(openDescriptors(), descriptors);  // each window's X connection is closed
+    EXPECT_EQ(x11test::openDescriptors(), descriptors);  // each window's X connection is closed
 }
 
 TEST_F(X11Frame, WithoutARunLoopTheWindowIsDrawnAndNothingBreaks)

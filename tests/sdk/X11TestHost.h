@@ -20,6 +20,8 @@ namespace x11test {
 std::string startVirtualDisplay();
 // Whether tests must fail instead of skipping when a tool is missing.
 bool requiredByCI();
+// File descriptors the process has open (an X connection is one).
+int openDescriptors();
 
 // A captured picture (xRGB, 32 bits per pixel).
 class Capture {
