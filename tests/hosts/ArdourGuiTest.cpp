@@ -70,6 +70,7 @@ double textureShare(cairo_surface_t* image)
 struct Format {
     const char* name;
     bool vst2;
+    const char* hostType;  // how the host's scripts name the format
 };
 
 class ArdourGui : public ::testing::TestWithParam<Format> {
@@ -104,6 +105,7 @@ TEST_P(ArdourGui, OpensThePlugInsOwnEditor)
     fs::remove_all(dir);
     ASSERT_EQ(r.status, 0) << "Ardour's GUI did not open the editor; see " << shot << " and the log:\n" << r.output;
     ASSERT_NE(r.output.find("RESULT: OK"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(std::string("(type ") + format.hostType + ")"), std::string::npos) << r.output;
 
     cairo_surface_t* image = cairo_image_surface_create_from_png(shot.c_str());
     ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << shot;
@@ -114,7 +116,7 @@ TEST_P(ArdourGui, OpensThePlugInsOwnEditor)
     cairo_surface_destroy(image);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ArdourGui, ::testing::Values(Format{"vst3", false}, Format{"vst2", true}),
+INSTANTIATE_TEST_SUITE_P(Formats, ArdourGui, ::testing::Values(Format{"vst3", false, "VST3"}, Format{"vst2", true, "LXVST"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
