@@ -45,7 +45,7 @@ private:
     cairo_surface_t* surface_ = nullptr;
 };
 
-class TestHost : public Steinberg::IPlugFrame, public Steinberg::Linux::IRunLoop {
+class TestHost final : public Steinberg::IPlugFrame, public Steinberg::Linux::IRunLoop {
 public:
     // Opens a connection and a mapped top-level window of the given size.
     TestHost(int width, int height, int x = 10, int y = 10);
