@@ -21,6 +21,10 @@
 #include "sdk/vst3/PluginFactory.h"
 #include "tests/frame/BundleModule.h"
 
+// The bundle draws text through fontconfig, which keeps its configuration and caches for the
+// life of the process; the leak checker of sanitizer builds is told so, as the view kit does.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 using namespace Steinberg;
