@@ -16,6 +16,11 @@ if(VANTREL_SANITIZE)
   if(NOT VANTREL_SANITIZE STREQUAL "thread")
     list(APPEND _san -fno-sanitize-recover=all)
   endif()
+  # g++'s "undefined" leaves out float-to-int conversions that overflow (NaN or huge values
+  # from a host or a user), which are undefined behaviour all the same.
+  if(VANTREL_SANITIZE MATCHES "undefined")
+    list(APPEND _san -fsanitize=float-cast-overflow)
+  endif()
   add_compile_options(${_san})
   add_link_options(${_san})
 endif()
@@ -27,6 +32,22 @@ function(vantrel_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${ARG_PUBLIC_INCLUDES})
   if(ARG_LIBS)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  endif()
+endfunction()
+
+# Every test case gets a time limit, so a test that hangs fails instead of blocking CI. Cases
+# that drive a real host take longer (and sanitizer builds run slower): they get more.
+set(VANTREL_TEST_TIMEOUT 300 CACHE STRING "Seconds a test case may run before it fails")
+set(VANTREL_HOST_TEST_TIMEOUT 900 CACHE STRING "Seconds a real-host test case may run before it fails")
+
+# A tool some tests need (a real host, an independent interface description, ...) is missing:
+# a warning on a developer's machine, an error in CI (CI=true), where dropping those tests
+# without a word would let CI pass when it should not.
+function(vantrel_missing_tool message)
+  if("$ENV{CI}" STREQUAL "true")
+    message(FATAL_ERROR "${message} (required in CI; tools/setup/deps.sh installs it)")
+  else()
+    message(WARNING "${message} (tools/setup/deps.sh installs it)")
   endif()
 endfunction()
 
@@ -46,6 +67,11 @@ function(vantrel_test name)
                  ENVIRONMENT_MODIFICATION "VANTREL_BINARY_DIR=set:${PROJECT_BINARY_DIR}")
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  if("hosts" IN_LIST ARG_LABELS)
+    list(APPEND properties TIMEOUT ${VANTREL_HOST_TEST_TIMEOUT})
+  else()
+    list(APPEND properties TIMEOUT ${VANTREL_TEST_TIMEOUT})
   endif()
   gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
 endfunction()

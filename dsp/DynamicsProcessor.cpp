@@ -67,9 +67,45 @@ double TQCoreDynamicsProcessor::GainDbFor(double envDb) const
     }
 }
 
+bool TQCoreDynamicsProcessor::SquareRootLawApplies() const
+{
+    // Above the dB floor: a silent key reads as the floor in dB, where the dB form gives unity
+    // only for thresholds above it (the linear form always does).
+    using Mode = TQCoreEnvelopeDetector::DetectionMode;
+    return m_mode == DynamicsMode::COMPRESSOR && m_ratio == 2.0 && !(m_kneeWidth > 0.0) &&
+           m_detectorLeft.m_mode == Mode::RMS && m_detectorRight.m_mode == Mode::RMS &&
+           m_detectorLeft.m_dbOutput && m_detectorRight.m_dbOutput &&
+           m_threshold > m_detectorLeft.m_dbFloor && m_threshold > m_detectorRight.m_dbFloor;
+}
+
+void TQCoreDynamicsProcessor::ProcessSquareRootLaw(double inL, double inR, double* outL, double* outR, double* gainL,
+                                                   double* gainR)
+{
+    if (m_threshold != m_squareRootThreshold) {
+        m_squareRootThreshold = m_threshold;
+        m_squareRootScale = std::pow(10.0, m_threshold / 40.0);
+    }
+    double rmsL = 0.0;
+    double rmsR = 0.0;
+    TQCoreEnvelopeDetector::LevelPair(m_detectorLeft, m_detectorRight, m_externalKey ? m_keyLeft : inL,
+                                      m_externalKey ? m_keyRight : inR, rmsL, rmsR);
+    const double gL = SquareRootLawGain(m_squareRootScale, rmsL);
+    const double gR = SquareRootLawGain(m_squareRootScale, rmsR);
+    *outL = inL * gL * m_outputGain;
+    *outR = inR * gR * m_outputGain;
+    if (gainL)
+        *gainL = gL;
+    if (gainR)
+        *gainR = gR;
+}
+
 void TQCoreDynamicsProcessor::ProcessAudioFrame(double inL, double inR, double* outL, double* outR,
                                                 double* gainL, double* gainR)
 {
+    if (SquareRootLawApplies()) {
+        ProcessSquareRootLaw(inL, inR, outL, outR, gainL, gainR);
+        return;
+    }
     double envL = 0.0;
     double envR = 0.0;
     TQCoreEnvelopeDetector::DetectPair(m_detectorLeft, m_detectorRight, m_externalKey ? m_keyLeft : inL,

@@ -2,6 +2,8 @@
 
 #include "dsp/EnvelopeDetector.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace ThornCore {
@@ -37,7 +39,23 @@ public:
     bool m_externalKey = false;
     DynamicsMode m_mode = DynamicsMode::COMPRESSOR;
 
+    // Whether ProcessAudioFrame takes the square-root law below (the engine's ducker does).
+    bool SquareRootLawApplies() const;
+    // The hard-knee 2:1 compressor on RMS detectors, in the linear domain: the dB gain
+    // min((T - 20 log10 r) / 2, 0) is the linear gain min(10^(T/40) / sqrt(r), 1), which needs no
+    // logarithm or exponential per sample. Public so that it can be checked against the dB form.
+    static double SquareRootLawGain(double scale, double rms)
+    {
+        // Written as the dB form's min, so that a NaN level passes on as NaN.
+        return std::min(scale / std::sqrt(rms), 1.0);
+    }
+
 private:
+    void ProcessSquareRootLaw(double inL, double inR, double* outL, double* outR, double* gainL, double* gainR);
+    // 10^(T/40) for the threshold it was computed for.
+    double m_squareRootScale = 1.0;
+    double m_squareRootThreshold = 0.0;
+
     // Gain in dB (0 or less) of the current mode for an envelope in dB.
     double GainDbFor(double envDb) const;
     double CompressorGainDb(double envDb, bool limit) const;

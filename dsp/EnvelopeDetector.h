@@ -29,6 +29,9 @@ public:
     // roots in one instruction where the target has one.
     static void DetectPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second, double xFirst,
                            double xSecond, double& yFirst, double& ySecond);
+    // DetectPair without the conversion to dB: the linear levels, whatever m_dbOutput says.
+    static void LevelPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second, double xFirst,
+                          double xSecond, double& levelFirst, double& levelSecond);
     void PrepareForPlay();
     double GetCurrEnvelopeValue() const;
 
@@ -114,8 +117,8 @@ inline double TQCoreEnvelopeDetector::Output(double level)
     return m_dbOutput ? ToDb(level) : level;
 }
 
-inline void TQCoreEnvelopeDetector::DetectPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second,
-                                               double xFirst, double xSecond, double& yFirst, double& ySecond)
+inline void TQCoreEnvelopeDetector::LevelPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second,
+                                              double xFirst, double xSecond, double& levelFirst, double& levelSecond)
 {
     double eFirst = 0.0;
     double eSecond = 0.0;
@@ -131,8 +134,22 @@ inline void TQCoreEnvelopeDetector::DetectPair(TQCoreEnvelopeDetector& first, TQ
     double rootFirst = 0.0;
     double rootSecond = 0.0;
     SqrtPair(eFirst, eSecond, rootFirst, rootSecond);
-    yFirst = first.Output(first.m_mode == DetectionMode::RMS ? rootFirst : eFirst);
-    ySecond = second.Output(second.m_mode == DetectionMode::RMS ? rootSecond : eSecond);
+    levelFirst = first.m_mode == DetectionMode::RMS ? rootFirst : eFirst;
+    levelSecond = second.m_mode == DetectionMode::RMS ? rootSecond : eSecond;
+    if (first.m_mode == DetectionMode::RMS)
+        first.m_lastValue = levelFirst;
+    if (second.m_mode == DetectionMode::RMS)
+        second.m_lastValue = levelSecond;
+}
+
+inline void TQCoreEnvelopeDetector::DetectPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second,
+                                               double xFirst, double xSecond, double& yFirst, double& ySecond)
+{
+    double levelFirst = 0.0;
+    double levelSecond = 0.0;
+    LevelPair(first, second, xFirst, xSecond, levelFirst, levelSecond);
+    yFirst = first.m_dbOutput ? first.ToDb(levelFirst) : levelFirst;
+    ySecond = second.m_dbOutput ? second.ToDb(levelSecond) : levelSecond;
 }
 
 } // namespace ThornCore

@@ -87,7 +87,7 @@ using Panel = DelayMainPanel;
 
 DelayMainPanel::DelayMainPanel(const CRect& size, IControlListener* listener, float scale,
                                std::map<int, CControl*>& controlMap)
-    : CViewContainer(size), m_scale(scale)
+    : CViewContainer(size), m_scale(scale), m_colors(TQGUIHelper::m_colors), m_fonts(TQGUIHelper::m_fonts)
 {
     setTransparency(true);
     addTitlesAndBackdrops();
@@ -513,6 +513,7 @@ void DelayMainPanel::UpdateModulationEffect(float normalized)
 
 void DelayMainPanel::UpdateModulationStatus(bool on)
 {
+    TQGUIHelper::ScopedProviders providers(m_colors, m_fonts);
     const float alpha = on ? 1.0f : 0.6f;
     for (CView* view : {static_cast<CView*>(m_lfoDepthKnob), static_cast<CView*>(m_lfoRateKnob),
                         static_cast<CView*>(m_lfoRateSyncedKnob), static_cast<CView*>(m_intensityKnob),
@@ -590,6 +591,7 @@ const DelayMainPanel::KnobLook* lookFor(bool delaySection, bool linked)
 
 void DelayMainPanel::UpdateDelayLinkAndSyncStatus(bool linked, bool leftSync, bool rightSync)
 {
+    TQGUIHelper::ScopedProviders providers(m_colors, m_fonts);
     show(m_delayLinkDivider, !linked);
     show(m_delayRightKnob, !linked && !rightSync);
     show(m_delayRightSyncedKnob, !linked && rightSync);
@@ -603,6 +605,7 @@ void DelayMainPanel::UpdateDelayLinkAndSyncStatus(bool linked, bool leftSync, bo
 
 void DelayMainPanel::UpdateFeedbackLinkStatus(bool linked)
 {
+    TQGUIHelper::ScopedProviders providers(m_colors, m_fonts);
     show(m_feedbackLinkDivider, !linked);
     show(m_feedbackRightKnob, !linked);
     show(m_feedbackLeftLabel, !linked);
@@ -634,6 +637,7 @@ void DelayMainPanel::reskinKnobs(const KnobLook& look, std::initializer_list<TQG
 
 void DelayMainPanel::ReloadColorItems()
 {
+    TQGUIHelper::ScopedProviders providers(m_colors, m_fonts);
     const struct {
         const char* key;
         int frames;

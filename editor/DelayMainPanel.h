@@ -16,6 +16,8 @@
 #include "sdk/vstgui/Control.h"
 #include "sdk/vstgui/TextControls.h"
 #include "sdk/vstgui/ViewContainer.h"
+#include "widgets/IThornGUIColors.h"
+#include "widgets/IThornGUIFonts.h"
 #include "widgets/TQGUIButton.h"
 #include "widgets/TQGUIKnobContainer.h"
 #include "widgets/TQGUISliderContainer.h"
@@ -97,6 +99,12 @@ public:
 
 private:
     struct KnobSpec;
+
+    // The colour and font provider installed when the panel was built (its editor's). The
+    // operations that load colour pictures install it while they work, so that they pick this
+    // editor's scheme whichever editor of the process installed its provider last.
+    IThornGUIColors* m_colors = nullptr;
+    IThornGUIFonts* m_fonts = nullptr;
 
     // Places a picture key at (x, y) design pixels; null when its picture did not load.
     CView* addPicture(const char* key, double x, double y);

@@ -18,6 +18,7 @@
 namespace VSTGUI {
 
 RavoziDerirOZOZAZ::HostViewResizer RavoziDerirOZOZAZ::s_hostViewResizer = nullptr;
+RavoziDerirOZOZAZ::HostParameterReader RavoziDerirOZOZAZ::s_hostParameterReader = nullptr;
 
 namespace {
 
@@ -59,11 +60,16 @@ double scaledCoord(double design, float scale) { return static_cast<double>(stat
 
 uint8 fadeAlpha(int steps) { return static_cast<uint8>((steps * kAlphaStep) % 256); }
 
+// The whole part of a value for display; NaN and values beyond int show as 0.
+int wholePart(float value) { return std::fabs(value) < 2e9f ? static_cast<int>(value) : 0; }
+
 bool isExactly(const CControl* control, const std::type_info& type) { return control && typeid(*control) == type; }
 
 }  // namespace
 
 void RavoziDerirOZOZAZ::SetHostViewResizer(HostViewResizer resizer) { s_hostViewResizer = resizer; }
+
+void RavoziDerirOZOZAZ::SetHostParameterReader(HostParameterReader reader) { s_hostParameterReader = reader; }
 
 float RavoziDerirOZOZAZ::ScaleOfResizeEntry(int index)
 {
@@ -206,8 +212,10 @@ void RavoziDerirOZOZAZ::pushEveryParameter()
         if (!m_plugIn->getUICtrlByControlID(static_cast<uint32_t>(id)))
             continue;
         const int tag = getTagForSOCKControlId(id);
-        const float actual = m_plugIn->getParameterValue(static_cast<uint32_t>(tag));
-        const float position = getNormalizedValue(tag, actual, true);
+        float position = 0.f;
+        const bool fromHost = m_vst3View && s_hostParameterReader && s_hostParameterReader(m_vst3View, tag, position);
+        if (!fromHost)
+            position = getNormalizedValue(tag, m_plugIn->getParameterValue(static_cast<uint32_t>(tag)), true);
         checkSendUpdateGUI(tag, setPlugInParameterNormalized(tag, position));
     }
 }
@@ -704,11 +712,11 @@ void RavoziDerirOZOZAZ::UpdateScoreboardText(int controlID, bool)
         if (isFloat) {
             std::snprintf(text, sizeof text, controlID == kModRate ? "%.2f%s" : "%.1f%s", value, knob->m_units);
         } else if (isList) {
-            std::snprintf(text, sizeof text, "%d%s", static_cast<int>(value), knob->m_units);
+            std::snprintf(text, sizeof text, "%d%s", wholePart(value), knob->m_units);
         } else {
             // Whole numbers round to the nearest, ties downwards; NaN counts as 0.
             const float whole = !(value == value) ? 0.f : value > 0 ? std::ceil(value - 0.5f) : value;
-            const int v = std::fabs(whole) < 2e9f ? static_cast<int>(whole) : 0;
+            const int v = wholePart(whole);
             shown = whole;
             if (controlID == kDelayLeftSynced || controlID == kDelayRightSynced)
                 std::snprintf(text, sizeof text, "%s", SyncedDelayLabels[std::clamp(v, 0, kSyncedDelayCount - 1)]);
@@ -723,7 +731,7 @@ void RavoziDerirOZOZAZ::UpdateScoreboardText(int controlID, bool)
         if (isFloat)
             std::snprintf(text, sizeof text, "%.1f%s", value, slider->m_units);
         else
-            std::snprintf(text, sizeof text, "%d%s", static_cast<int>(value), slider->m_units);
+            std::snprintf(text, sizeof text, "%d%s", wholePart(value), slider->m_units);
     }
     using namespace DelayControlID;
     if ((controlID == kLowCut && shown <= 10) || (controlID == kHighCut && shown >= 20000) ||

@@ -58,6 +58,13 @@ public:
     using HostViewResizer = void (*)(void* vst3View, int left, int top, int right, int bottom);
     static void SetHostViewResizer(HostViewResizer resizer);
 
+    // Answers the host's current value (0..1) of parameter `index` as the hosting view behind
+    // `vst3View` holds it; false when it cannot. Installed by the hosting layer: the editor's
+    // push of every parameter after a build then reads these main-thread values instead of the
+    // plug-in's variables, which the audio thread writes while blocks run.
+    using HostParameterReader = bool (*)(void* vst3View, int index, float& normalized);
+    static void SetHostParameterReader(HostParameterReader reader);
+
     RavoziDerirOZOZAZ();
     ~RavoziDerirOZOZAZ() override;
 
@@ -185,6 +192,7 @@ private:
     void releaseResizeMenu();
 
     static HostViewResizer s_hostViewResizer;
+    static HostParameterReader s_hostParameterReader;
 };
 
 }  // namespace VSTGUI

@@ -31,7 +31,7 @@ private:
     bool isDue(int x) const;
 
     int m_blockSize = 0;
-    double m_reserved = 0.0;
+    [[maybe_unused]] double m_reserved = 0.0;  // kept for the record's layout
     double m_lastValue = 0.0;
     double m_maxValue = 0.0;
     double m_minValue = 0.0;

@@ -290,7 +290,7 @@ void CPlugIn::setParameterValue(CUICtrl* ctrl, float plain) {
 }
 
 void CPlugIn::jumpToSmoothingTarget(uint32_t index) {
-    if (!isTableIndex(index))
+    if (!isTableIndex(index) || !m_controlTable[index])
         return;
     CUICtrl& ctrl = *m_controlTable[index];
     if (!ctrl.smoothingEnabled || !smootherPrepared(ctrl))

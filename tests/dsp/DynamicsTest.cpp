@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 using ThornCore::TQCoreDynamicsProcessor;
 using ThornCore::TQCoreEnvelopeDetector;
@@ -149,4 +151,35 @@ TEST(DspDynamicsProcessor, StereoStepAppliesTheGainOfEachChannelsKey)
     ducker.ProcessAudioFrame(0.3, 0.2, &outL, &outR, nullptr, nullptr);
     EXPECT_EQ(outL, 0.6);
     EXPECT_EQ(outR, 0.4);
+}
+
+TEST(DspDynamicsProcessor, SquareRootLawMatchesTheDecibelFormOverTheWholeRange)
+{
+    // The 2:1 hard-knee compressor's linear-domain gain against the dB form computed with the
+    // library's log10 and pow, for RMS levels across the whole double range (and 0, infinity),
+    // at thresholds across and beyond the ducker's 0..-60 dB.
+    const double floorDb = TQCoreEnvelopeDetector{}.m_dbFloor;
+    auto exact = [floorDb](double threshold, double rms) {
+        const double envDb = rms <= 0.0 ? floorDb : 20.0 * std::log10(rms);
+        return std::pow(10.0, std::min((threshold - envDb) * 0.5, 0.0) / 20.0);
+    };
+    double worst = 0.0;
+    for (double threshold : {0.0, -0.5, -17.3, -30.0, -60.0, -119.0}) {
+        const double scale = std::pow(10.0, threshold / 40.0);
+        std::vector<double> levels = {0.0, std::numeric_limits<double>::denorm_min(), INFINITY};
+        for (double exponent = -307.0; exponent <= 307.0; exponent += 0.01)
+            levels.push_back(std::pow(10.0, exponent));
+        for (double rms : levels) {
+            const double fast = TQCoreDynamicsProcessor::SquareRootLawGain(scale, rms);
+            const double reference = exact(threshold, rms);
+            if (reference == 0.0) {
+                ASSERT_EQ(fast, 0.0) << "T " << threshold << " rms " << rms;
+                continue;
+            }
+            worst = std::max(worst, std::fabs(fast - reference) / reference);
+            ASSERT_LE(std::fabs(fast - reference), 1e-6 * reference) << "T " << threshold << " rms " << rms;
+        }
+    }
+    EXPECT_TRUE(std::isnan(TQCoreDynamicsProcessor::SquareRootLawGain(1.0, NAN)));
+    RecordProperty("worst_relative_error", (testing::Message() << worst).GetString());
 }

@@ -62,3 +62,29 @@ TEST(EditorRender, ModulationEffectsAndOutputModes)
 
 }  // namespace
 }  // namespace editor_test
+
+namespace editor_test {
+namespace {
+
+// The resize menu popped up by RESIZE, drawn above the window, with "100%" marked; and the
+// scoreboard while a knob is hovered.
+TEST(EditorRender, ResizeMenuAndHoveredKnob)
+{
+    OpenEditor w(0.6f);
+    w.tick();
+    RavoziDerirOZOZAZ& e = w.editor();
+    e.onMouseEntered(w.control(11), e.getFrame());
+    e.valueChanged(e.m_resizeButton);
+    ASSERT_TRUE(e.m_resizeMenu->isPopupOpen());
+    const CRect box = e.m_resizeMenu->getPopupBox();
+    EXPECT_LE(box.right, e.getFrame()->getWidth());
+    EXPECT_LE(box.bottom, e.getFrame()->getHeight());
+    cairo_surface_t* image = w.render();
+    // The list box is opaque and dark over the bright panel, with the highlight of the current entry.
+    EXPECT_LT(meanColour(image, box).brightness(), 90);
+    cairo_surface_destroy(image);
+    w.saveRender("resize_menu_and_hovered_rate");
+}
+
+}  // namespace
+}  // namespace editor_test

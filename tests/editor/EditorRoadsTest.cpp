@@ -154,6 +154,11 @@ TEST(EditorRoads, ScoreboardTexts)
         EXPECT_EQ(secondaryText(w), c.name);
         EXPECT_EQ(primaryAlpha(w), 255);
     }
+    // A value that is not a number never reads outside the label tables.
+    w.editor().setGUIControlsWithNormalizedParameter(w.indexOf(24), std::nanf(""));
+    EXPECT_LE(primaryText(w).size(), 5u);
+    w.editor().setGUIControlsWithNormalizedParameter(w.indexOf(23), std::nanf(""));
+    w.hostSets(36, w.positionOf(36, 1000));
     // Switches and buttons leave the scoreboard as it was.
     w.hostSets(13, 1.f);
     w.hostSets(48, 1.f);

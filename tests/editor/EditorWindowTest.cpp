@@ -222,6 +222,15 @@ TEST(EditorWindow, TwoEditorsKeepTheirOwnScaleAndColours)
     EXPECT_FALSE(arcIsIn(*first, red));
     EXPECT_TRUE(arcIsIn(*second, red));
 
+    // The first panel's colour reload, called while the second editor's provider is installed,
+    // still takes the first editor's scheme.
+    first->panel().ReloadColorItems();
+    EXPECT_EQ(first->panel().m_widthSlider->m_slider->m_fillColor, blue);
+    EXPECT_TRUE(arcIsIn(*first, blue));
+    cairo_surface_t* image = first->render();
+    EXPECT_FALSE(containsColour(image, frameRectOf(first->panel().m_modPowerButton), red, 10));
+    cairo_surface_destroy(image);
+
     // A rebuild of the first while the second is open still uses the first's colours.
     first->editor().m_resizePending = true;
     first->tick();
@@ -254,6 +263,36 @@ TEST(EditorWindow, ModifierClicksAreTakenAndSizeChangesAccepted)
     for (const auto& [id, control] : window.editor().m_controlMap)
         EXPECT_EQ(window.editor().controlModifierClicked(control, CButtonState(kLButton | kShift)), 1) << id;
     EXPECT_TRUE(window.editor().beforeSizeChange(CRect(0, 0, 1, 1), CRect(0, 0, 2, 2)));
+}
+
+}  // namespace
+}  // namespace editor_test
+
+namespace editor_test {
+namespace {
+
+// With a hosting view that answers the host's values, a rebuild pushes those (read on the main
+// thread) rather than the plug-in's variables.
+bool hostValueIsAQuarter(void*, int, float& normalized)
+{
+    normalized = 0.25f;
+    return true;
+}
+
+TEST(EditorWindow, RebuildPushesTheHostingViewsValuesWhenItHasThem)
+{
+    OpenEditor w;
+    int view = 0;
+    w.editor().m_vst3View = &view;
+    RavoziDerirOZOZAZ::SetHostParameterReader(hostValueIsAQuarter);
+    w.connector().calls.clear();
+    w.editor().m_resizePending = true;
+    w.tick();
+    RavoziDerirOZOZAZ::SetHostParameterReader(nullptr);
+    ASSERT_EQ(w.connector().calls.size(), static_cast<size_t>(StereoDelayTQSock::kParameterCount));
+    for (const ConnectorCall& call : w.connector().calls)
+        EXPECT_EQ(call.value, 0.25f) << call.index;
+    EXPECT_FLOAT_EQ(w.control(2)->getValueNormalized(), 0.25f);
 }
 
 }  // namespace

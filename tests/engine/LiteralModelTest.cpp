@@ -215,7 +215,7 @@ TEST(LiteralModel, ReverseSwitchedOnLateMatchesFromTheNextNoteAfterAPause)
     const auto [after, atAfter] = LargestDifference(r, secondNote);
     EXPECT_LE(after, kRelativeTolerance * peak) << "at frame " << atAfter;
     // What the first passes differ by (the closing note reports it).
-    RecordProperty("transient", std::to_string(LargestDifference(r, switchFrame).first / peak));
+    RecordProperty("transient", (testing::Message() << LargestDifference(r, switchFrame).first / peak).GetString());
 }
 
 TEST(LiteralModel, FeedbackRaisedAboveFullMidwayMatches)

@@ -14,6 +14,7 @@
 #include <sndfile.h>
 
 #include "EngineTestSupport.h"
+#include "RequiredTool.h"
 
 using namespace EngineTest;
 namespace ID = DelayControlID;
@@ -24,8 +25,7 @@ class RenderCheck : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::system("sox --version > /dev/null 2>&1") != 0)
-            GTEST_SKIP() << "sox is not installed";
+        VANTREL_REQUIRE_TOOL(std::system("sox --version > /dev/null 2>&1") == 0, "sox is not installed");
         std::string pattern = (std::filesystem::temp_directory_path() / "engine-render-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;

@@ -90,6 +90,38 @@ TEST(TempoSync, SyncedIndexesAreLimitedToFourSecondsByCount)
     }
 }
 
+// A long note value chosen at a fast tempo is limited again when the host slows down: at the
+// new tempo both lines use the longest value allowed there, as if it had been chosen there.
+TEST(TempoSync, SlowerTempoLimitsALongSyncedValueAgain)
+{
+    PlugInHarness harness;
+    harness.Set(ID::kLinkDelay, 0);
+    harness.Set(ID::kSyncLeft, 1);
+    harness.Set(ID::kSyncRight, 1);
+    harness.Prepare();
+    harness.SetTempo(300.0);
+    harness.Process(Silence(16));
+    harness.Set(ID::kDelayLeftSynced, 29);
+    harness.Set(ID::kDelayRightSynced, 27);
+    ASSERT_EQ(harness.plugIn().m_ctrlLeftSyncValue, 29);
+    ASSERT_EQ(harness.plugIn().m_ctrlRightSyncValue, 27);
+
+    harness.SetTempo(60.0);
+    harness.Process(Silence(16));
+    EXPECT_EQ(harness.plugIn().m_ctrlLeftSyncValue, 20);
+    EXPECT_EQ(harness.plugIn().m_ctrlRightSyncValue, 20);
+
+    PlugInHarness chosenAt60;
+    chosenAt60.Set(ID::kSyncLeft, 1);
+    chosenAt60.Set(ID::kDelayLeftSynced, 20);
+    chosenAt60.Prepare();
+    chosenAt60.Process(Silence(16));
+    const double expected = chosenAt60.engine().m_delayLeft.m_delaySamples;
+    EXPECT_LE(expected, 4 * 48000.0);
+    EXPECT_DOUBLE_EQ(harness.engine().m_delayLeft.m_delaySamples, expected);
+    EXPECT_DOUBLE_EQ(harness.engine().m_delayRight.m_delaySamples, expected);
+}
+
 TEST(TempoSync, LongestAllowedLengthFillsTheWholeBuffer)
 {
     // At 90 BPM index 22 ("2/1.", 12 quarters) stays allowed and is exactly 8 s, the length of

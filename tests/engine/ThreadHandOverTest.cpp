@@ -19,6 +19,7 @@ namespace {
 
 std::atomic<int> tempoDisplays{0};
 std::atomic<int> waveRefreshes{0};
+std::atomic<double> lastTempoShown{0.0};
 
 class CountingEditor : public IDelayEditor {
 public:
@@ -30,7 +31,11 @@ public:
     void initControls() override {}
     void setGUIControlsWithNormalizedParameter(int, float) override {}
     void SetPresetName(const std::string&) override {}
-    void DisplayTempoChange(double) override { ++tempoDisplays; }
+    void DisplayTempoChange(double bpm) override
+    {
+        ++tempoDisplays;
+        lastTempoShown = bpm;
+    }
     void RefreshLFOWave(const StereoDelay&) override { ++waveRefreshes; }
 };
 
@@ -46,6 +51,7 @@ TEST(ThreadHandOver, MainThreadChangesAndEditorRequestsCrossOnlyThroughTheHandOv
     info.messageCode = GUI_MSG_OPEN_CUSTOM_GUI;
     ASSERT_NE(plugIn.showGUI(&info), nullptr);
 
+    double lastTempoSet = 0.0;  // audio thread only, read after it joined
     std::atomic<bool> audioStarted{false};
     std::atomic<bool> mainDone{false};
     std::thread audio([&] {
@@ -57,7 +63,8 @@ TEST(ThreadHandOver, MainThreadChangesAndEditorRequestsCrossOnlyThroughTheHandOv
         int block = 0;
         // The transport is refreshed on the audio thread before each block, as the adapter does.
         auto processBlock = [&] {
-            plugIn.m_transport.tempo = 100.0 + (block++ % 40);
+            lastTempoSet = 100.0 + (block++ % 40);
+            plugIn.m_transport.tempo = lastTempoSet;
             plugIn.processVSTAudioBuffer(inputs, outputs, 2, 64);
         };
         processBlock();
@@ -83,6 +90,11 @@ TEST(ThreadHandOver, MainThreadChangesAndEditorRequestsCrossOnlyThroughTheHandOv
 
     EXPECT_GT(tempoDisplays.load(), 0);
     EXPECT_GT(waveRefreshes.load(), 0);
+    // What the editor shows in the end is the tempo the audio thread followed last, and the
+    // engine runs with it.
+    EXPECT_EQ(lastTempoShown.load(), lastTempoSet);
+    EXPECT_EQ(plugIn.m_hostTempo, lastTempoSet);
+    EXPECT_EQ(harness.engine().m_bpm, lastTempoSet);
     info.messageCode = GUI_MSG_CLOSE_CUSTOM_GUI;
     plugIn.showGUI(&info);
     StereoDelayTQSock::SetEditorFactory(nullptr);

@@ -258,6 +258,58 @@ TEST_F(ProductProcessorTest, StateRoundTripsThroughAnotherInstance)
     EXPECT_EQ(processor->setState(&truncated), kResultFalse);
 }
 
+// A stream from a later version of the plug-in (version above 1, same layout) restores like
+// version 1, and what it restores is what the plug-in then plays: its 250 ms echo.
+TEST_F(ProductProcessorTest, LaterStreamVersionsRestoreAndChangeTheSound)
+{
+    std::vector<uint8> defaults = saved();
+    ASSERT_EQ(defaults.size(), 166u);
+    const int32 delayLeft = 250;  // first record, right after the version
+    const float feedbackLeft = 0.0f;
+    std::memcpy(defaults.data() + 8, &delayLeft, 4);
+    std::memcpy(defaults.data() + 12, &feedbackLeft, 4);
+    for (const uint64 version : {uint64(1), uint64(2), uint64(0xFFFFFFFFFFFFFFFFull)}) {
+        SCOPED_TRACE(version);
+        std::vector<uint8> state = defaults;
+        std::memcpy(state.data(), &version, 8);
+        Processor* fresh = new Processor();
+        ASSERT_EQ(fresh->initialize(nullptr), kResultOk);
+        MemoryStream in(state.data(), int32(state.size()));
+        ASSERT_EQ(fresh->setState(&in), kResultOk);
+        MemoryStream out;
+        EXPECT_EQ(fresh->getState(&out), kResultOk);
+        EXPECT_EQ(out.data(), defaults);  // written back as version 1
+
+        ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
+        ASSERT_EQ(fresh->setupProcessing(setup), kResultOk);
+        ASSERT_EQ(fresh->setActive(true), kResultOk);
+        std::vector<float> left(512), right(512), outLeft(512), outRight(512);
+        float* ins[2] = {left.data(), right.data()};
+        float* outs[2] = {outLeft.data(), outRight.data()};
+        AudioBusBuffers inputs{2, 0, {ins}};
+        AudioBusBuffers outputs{2, 0, {outs}};
+        ProcessData data;
+        data.numSamples = 512;
+        data.numInputs = data.numOutputs = 1;
+        data.inputs = &inputs;
+        data.outputs = &outputs;
+        std::vector<int> loud;
+        for (int block = 0; block < 30; ++block) {
+            std::fill(left.begin(), left.end(), 0.0f);
+            if (block == 0)
+                left[0] = 1.0f;
+            ASSERT_EQ(fresh->process(data), kResultOk);
+            for (int i = 0; i < 512; ++i)
+                if (std::fabs(outLeft[i]) > 0.3f)
+                    loud.push_back(block * 512 + i);
+        }
+        EXPECT_EQ(loud, (std::vector<int>{0, 12000}));  // the dry impulse and one echo at 250 ms
+        fresh->setActive(false);
+        fresh->terminate();
+        fresh->release();
+    }
+}
+
 TEST_F(ProductProcessorTest, ProcessesAStereoBlock)
 {
     ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -34,6 +35,7 @@ TEST(ProductProcessorThreads, RestoreRecallAndSaveWhileBlocksRun)
     ASSERT_EQ(processor->getState(&defaults), kResultOk);
 
     std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
     std::thread audio([&] {
         std::vector<float> left(256, 0.1f), right(256, -0.1f), outLeft(256), outRight(256);
         float* in[2] = {left.data(), right.data()};
@@ -52,12 +54,20 @@ TEST(ProductProcessorThreads, RestoreRecallAndSaveWhileBlocksRun)
         while (!stop.load()) {
             context.projectTimeSamples += 256;
             processor->process(data);
+            ++blocks;
         }
     });
+    // Each restore sets another "Delay Left" (the first record, an int after the version).
+    auto stateWithDelay = [&defaults](int32 delay) {
+        std::vector<uint8> bytes = defaults.data();
+        std::memcpy(bytes.data() + 8, &delay, 4);
+        return bytes;
+    };
 
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
     for (int n = 0; std::chrono::steady_clock::now() < end; ++n) {
-        MemoryStream state(defaults.data().data(), int32(defaults.data().size()));
+        const std::vector<uint8> bytes = stateWithDelay(n % 2000);
+        MemoryStream state(bytes.data(), int32(bytes.size()));
         ASSERT_EQ(processor->setState(&state), kResultOk);
         state.seek(0, IBStream::kIBSeekSet, nullptr);
         ASSERT_EQ(processor->setComponentState(&state), kResultOk);
@@ -67,8 +77,23 @@ TEST(ProductProcessorThreads, RestoreRecallAndSaveWhileBlocksRun)
         ASSERT_EQ(processor->getState(&saved), kResultOk);
         ASSERT_EQ(saved.data().size(), 166u);
     }
+    // The last restore wins: saved at once, and in the plug-in once the next blocks have run.
+    const std::vector<uint8> last = stateWithDelay(1234);
+    MemoryStream lastState(last.data(), int32(last.size()));
+    ASSERT_EQ(processor->setState(&lastState), kResultOk);
+    MemoryStream pending;
+    ASSERT_EQ(processor->getState(&pending), kResultOk);
+    EXPECT_EQ(pending.data(), last);
+    for (const int seen = blocks.load(); blocks.load() < seen + 2;)
+        std::this_thread::yield();
     stop = true;
     audio.join();
+    MemoryStream applied;
+    ASSERT_EQ(processor->getState(&applied), kResultOk);
+    EXPECT_EQ(applied.data(), last);
+    auto* plugIn = static_cast<StereoDelayTQSock*>(processor->getPlugIn());
+    EXPECT_EQ(plugIn->getParameterValue(0), 1234.0f);
+    EXPECT_EQ(plugIn->m_hostTempo, 100.0);  // the tempo of every block
     processor->setActive(false);
     processor->terminate();
     processor->release();

@@ -29,3 +29,20 @@ if(TARGET engine)
     LIBS frame_vst3 engine Threads::Threads
     LABELS threads)
 endif()
+
+# The product's editor behind the processor, with the product's own wiring of editor and view.
+if(TARGET editor_window)
+  vantrel_test(frame_product_editor_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProductEditorTest.cpp ${PROJECT_SOURCE_DIR}/frame/ProductPlugIn.cpp
+    LIBS frame_vst3 editor_window)
+  vantrel_test(frame_product_editor_threads_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProductEditorThreadTest.cpp ${PROJECT_SOURCE_DIR}/frame/ProductPlugIn.cpp
+    LIBS frame_vst3 editor_window Threads::Threads
+    LABELS threads)
+  foreach(target frame_product_editor_tests frame_product_editor_threads_tests)
+    target_compile_definitions(${target} PRIVATE VANTREL_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    if(TARGET pictures)
+      add_dependencies(${target} pictures)
+    endif()
+  endforeach()
+endif()

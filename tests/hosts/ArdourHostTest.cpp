@@ -2,6 +2,7 @@
 // (VST 2.4) with the class's name, vendor, category, version and I/O, and a headless Ardour
 // must instantiate it and list its parameters and render audio through it.
 #include <gtest/gtest.h>
+#include "RequiredTool.h"
 #include <sndfile.h>
 
 #include <sys/wait.h>
@@ -53,8 +54,10 @@ class ArdourHost : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists("/usr/lib/ardour7/ardour-vst3-scanner") || !fs::exists("/usr/bin/ardour7-lua"))
-            GTEST_SKIP() << "Ardour 7 is not installed (tools/setup/deps.sh installs it)";
+        // Found through the installed package, whichever Ardour version it is.
+        const Result ardour = runScript(scripts() + "/find-ardour.sh");
+        VANTREL_REQUIRE_TOOL(ardour.status == 0, "Ardour cannot be used: " + ardour.output);
+        VANTREL_REQUIRE_TOOL(std::system("sox --version > /dev/null 2>&1") == 0, "sox is not installed");
     }
 };
 
@@ -128,6 +131,38 @@ TEST_F(ArdourHost, RendersEchoesThroughTheHost)
                 expected = gain;
         ASSERT_NEAR(samples[2 * i], expected, 2e-3) << "left at " << i;
     }
+}
+
+// A user saves the session and opens it again: every parameter comes back as the host showed
+// it before saving, and the reopened plug-in sounds the same. Deleting the plug-in's saved
+// state before reopening must make the check fail, or it would not see lost state.
+TEST_F(ArdourHost, SessionSavedAndReopenedRestoresEveryParameterAndTheSound)
+{
+    const fs::path dir = fs::temp_directory_path() / ("ardour_state_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::copy_file(module(), dir / "VantrelDelay.so", fs::copy_options::overwrite_existing);
+    // A VST 3 host shows plain values, a VST 2.4 host 0..1.
+    const std::string plain = "-p 'FB Left=40' -p 'Delay Left=250' -p 'Mod Effect=2' ";
+    const std::string normalized = "-p 'FB Left=0.25' -p 'Delay Left=0.125' -p 'Mod Effect=0.4' ";
+    const struct {
+        const char* name;
+        std::string plugIn;
+        std::string options;
+        int status;
+    } cases[] = {
+        {"VST 3", bundle(), plain, 0},
+        {"VST 2.4", (dir / "VantrelDelay.so").string(), normalized, 0},
+        {"VST 3, saved state deleted", bundle(), "-n " + plain, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = runScript(scripts() + "/state.sh " + c.options + c.plugIn);
+        EXPECT_EQ(r.status, c.status) << r.output;
+        if (c.status == 0) {
+            EXPECT_NE(r.output.find("== RESULT: PASS"), std::string::npos) << r.output;
+        }
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace

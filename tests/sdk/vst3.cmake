@@ -10,4 +10,6 @@ if(EXISTS ${_vantrel_travesty_root}/travesty/base.h)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/Vst3AbiTest.cpp
     LIBS vst3sdk)
   target_include_directories(sdk_vst3_abi_tests SYSTEM PRIVATE ${_vantrel_travesty_root})
+else()
+  vantrel_missing_tool("dpf-source is not installed: the interface cross-check would be left out")
 endif()

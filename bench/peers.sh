@@ -1,0 +1,25 @@
+#!/bin/sh
+# Installs the peer delay plug-ins the side-by-side bench loads (Debian packages), when missing,
+# then builds and runs the bench. Usage: bench/peers.sh [build-dir] [rounds]
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-"$here/../build"}
+rounds=${2:-15}
+
+missing=""
+for package in zam-plugins lsp-plugins-vst; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"
+done
+if [ -n "$missing" ]; then
+    echo "installing$missing"
+    apt-get install -y --no-install-recommends $missing >/dev/null || {
+        apt-get update >/dev/null && apt-get install -y --no-install-recommends $missing >/dev/null
+    }
+fi
+
+cmake --build "$build" -j4 --target peer_bench VantrelDelay
+exec "$build/bench/peer_bench" --rounds "$rounds" \
+    --bundle "$build/VantrelDelay.vst3" \
+    --zam-vst3 "$(dpkg -L zam-plugins | grep '/ZamDelay.vst3$' | head -n 1)" \
+    --zam-vst2 "$(dpkg -L zam-plugins | grep '/ZamDelay-vst.so$' | head -n 1)" \
+    --lsp-vst2 "$(dpkg -L lsp-plugins-vst | grep '/art-delay-stereo.so$' | head -n 1)"

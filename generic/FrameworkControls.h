@@ -1,0 +1,104 @@
+#pragma once
+// The framework's small control kit for plug-in editors: a film-strip knob and two sliders
+// that can draw a quantized value, a kick button with three report modes, and a text label
+// and a text edit that show a unit after their text.
+#include <cmath>
+#include <string>
+#include "sdk/vstgui/Buttons.h"
+#include "sdk/vstgui/Knob.h"
+#include "sdk/vstgui/Slider.h"
+#include "sdk/vstgui/TextControls.h"
+
+namespace VSTGUI {
+
+// The pixel row where frame `t` (0..1 across the strip) of a film strip starts: the row
+// floor((frames - 1) x imageHeight x t), snapped down to a frame boundary. A strip whose
+// integer image height is below one pixel, or a NaN position, gives row 0; the row never
+// passes the last frame.
+CCoord filmStripRow(CCoord imageHeight, double frameCount, double t);
+
+// The value a quantizing control draws: floor(value + 0.5) / divisor.
+inline float quantizedValue(float value, float divisor) {
+    return static_cast<float>(std::floor(value + 0.5f) / divisor);
+}
+
+class CKnobZK : public CAnimKnob {
+public:
+    CKnobZK(const CRect& size, IControlListener* listener, int32 tag, int32 subPixmaps, CCoord heightOfOneImage,
+            CBitmap* background, const CPoint& offset, bool quantize);
+    void draw(CDrawContext* context) override;
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
+
+    bool m_mouseDown = false;
+    bool m_quantize;
+    float m_quantizeDivisor = 1.0f;
+};
+
+// Both sliders place the handle of their quantized value while m_quantize is set.
+class CVerticalSliderZK : public CVerticalSlider {
+public:
+    // The handle travels from pixel minPos to maxPos (its top) inside the view.
+    CVerticalSliderZK(const CRect& size, IControlListener* listener, int32 tag, int32 minPos, int32 maxPos,
+                      CBitmap* handle, CBitmap* background, const CPoint& offset, int32 style = kBottom);
+    void draw(CDrawContext* context) override;
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
+
+    bool m_mouseDown = false;
+    bool m_quantize = false;
+    float m_quantizeDivisor = 1.0f;
+};
+
+class CHorizontalSliderZK : public CHorizontalSlider {
+public:
+    // The handle travels from pixel minPos to maxPos (its left edge) inside the view.
+    CHorizontalSliderZK(const CRect& size, IControlListener* listener, int32 tag, int32 minPos, int32 maxPos,
+                        CBitmap* handle, CBitmap* background, const CPoint& offset, int32 style = kLeft);
+    void draw(CDrawContext* context) override;
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
+
+    bool m_mouseDown = false;
+    bool m_quantize = false;
+    float m_quantizeDivisor = 1.0f;
+};
+
+enum : uint32 {
+    KICK_MODE_DOWN_UP = 0,  // reports the press and the release
+    KICK_MODE_UP = 1,       // reports the release only
+    KICK_MODE_DOWN = 2,     // reports the press only
+};
+
+class CKickButtonZK : public CKickButton {
+public:
+    CKickButtonZK(const CRect& size, IControlListener* listener, int32 tag, CBitmap* background,
+                  const CPoint& offset);
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
+
+    uint32 m_mode = KICK_MODE_DOWN_UP;
+};
+
+class CTextLabelZK : public CTextLabel {
+public:
+    CTextLabelZK(const CRect& size, const char* text, CBitmap* background, int32 style);
+    // Shows `text`, then a blank and the units when there are any.
+    void setText(UTF8StringPtr text) override;
+    // A new label with the same place, text, look and units.
+    CTextLabelZK* newCopy() const;
+
+    std::string m_units;
+};
+
+}  // namespace VSTGUI
+
+class CTextEditZK : public VSTGUI::CTextEdit {
+public:
+    CTextEditZK(const VSTGUI::CRect& size, VSTGUI::IControlListener* listener, VSTGUI::int32 tag, const char* text,
+                VSTGUI::CBitmap* background, VSTGUI::int32 style);
+    void setText(VSTGUI::UTF8StringPtr text) override;
+    CTextEditZK* newCopy() const;
+
+    std::string m_units;
+};

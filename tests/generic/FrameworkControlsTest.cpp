@@ -1,0 +1,114 @@
+// The framework controls: what each kick button mode reports, the units of text views and
+// their copies, and the film-strip frame a quantizing knob draws (probed in pixels).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "generic/FrameworkControls.h"
+#include "sdk/vstgui/Bitmap.h"
+#include "sdk/vstgui/OffscreenContext.h"
+#include "sdk/vstgui/ImageProbe.h"
+
+namespace {
+
+using namespace VSTGUI;
+
+class Reports : public IControlListener {
+public:
+    void valueChanged(CControl* control) override { values.push_back(control->getValue()); }
+    void controlBeginEdit(CControl*) override { events.push_back("begin"); }
+    void controlEndEdit(CControl*) override { events.push_back("end"); }
+    std::vector<float> values;
+    std::vector<std::string> events;
+};
+
+TEST(KickButton, EachModeReportsItsEdgesWithinOneGesture) {
+    struct Case {
+        uint32 mode;
+        std::vector<float> onPress;
+        std::vector<float> afterRelease;
+    } const cases[] = {
+        {KICK_MODE_DOWN_UP, {1.f}, {1.f, 0.f}},
+        {KICK_MODE_UP, {}, {0.f}},
+        {KICK_MODE_DOWN, {1.f}, {1.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Reports listener;
+        CKickButtonZK button(CRect(0, 0, 40, 20), &listener, 7, nullptr, CPoint());
+        button.m_mode = c.mode;
+        CPoint inside(10, 10);
+        EXPECT_EQ(button.onMouseDown(inside, kLButton), kMouseEventHandled);
+        EXPECT_EQ(listener.values, c.onPress);
+        EXPECT_EQ(button.onMouseUp(inside, kLButton), kMouseEventHandled);
+        EXPECT_EQ(listener.values, c.afterRelease);
+        EXPECT_EQ(listener.events, (std::vector<std::string>{"begin", "end"}));
+        EXPECT_EQ(button.getValue(), 0.f);
+    }
+    Reports listener;
+    CKickButtonZK button(CRect(0, 0, 40, 20), &listener, 7, nullptr, CPoint());
+    CPoint inside(10, 10);
+    EXPECT_EQ(button.onMouseDown(inside, kRButton), kMouseEventNotHandled);
+    EXPECT_TRUE(listener.values.empty() && listener.events.empty());
+}
+
+TEST(UnitsViews, TextIsFollowedByTheUnitsAndCopiesKeepThem) {
+    CTextLabelZK label(CRect(0, 0, 80, 20), "x", nullptr, 0);
+    label.m_units = "dB";
+    label.setText("-3");
+    EXPECT_STREQ(label.getText(), "-3 dB");
+    CTextLabelZK* copy = label.newCopy();
+    copy->setText("4");
+    EXPECT_STREQ(copy->getText(), "4 dB");
+    copy->forget();
+
+    CTextEditZK edit(CRect(0, 0, 80, 20), nullptr, 1, "", nullptr, 0);
+    edit.setText("20");
+    EXPECT_STREQ(edit.getText(), "20");  // no units: unchanged
+    edit.m_units = " ms";
+    CTextEditZK* editCopy = edit.newCopy();
+    editCopy->setText("20");
+    EXPECT_STREQ(editCopy->getText(), "20  ms");
+    editCopy->forget();
+}
+
+// A two-frame strip, frame 0 red over frame 1 blue, each 10 pixels high.
+CBitmap* twoFrameStrip() {
+    auto context = COffscreenContext::create(nullptr, 10, 20);
+    context->setFillColor(kRedCColor);
+    context->drawRect(CRect(0, 0, 10, 10), kDrawFilled);
+    context->setFillColor(kBlueCColor);
+    context->drawRect(CRect(0, 10, 10, 20), kDrawFilled);
+    CBitmap* bitmap = context->getBitmap();
+    bitmap->remember();
+    return bitmap;
+}
+
+TEST(QuantizingKnob, DrawsTheFrameOfTheRoundedValueAndKeepsItsValue) {
+    CBitmap* strip = twoFrameStrip();
+    struct Case {
+        float value;
+        bool quantize;
+        CCoord imageHeight;
+        CColor shown;
+    } const cases[] = {
+        {0.4f, true, 10, kRedCColor},   // rounds to 0
+        {0.6f, true, 10, kBlueCColor},  // rounds to 1
+        {0.6f, false, 10, kRedCColor},  // floor(10 x 1 x 0.6) = 6: still frame 0
+        {1.0f, false, 0, kRedCColor},   // no image height: always frame 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.value << " quantize " << c.quantize);
+        CKnobZK knob(CRect(0, 0, 10, 10), nullptr, 1, 2, c.imageHeight, strip, CPoint(), c.quantize);
+        knob.setValue(c.value);
+        vktest::Canvas canvas(10, 10);
+        knob.draw(canvas.context());
+        canvas.context()->endDraw();
+        EXPECT_TRUE(vktest::matches(canvas.at(5, 5), c.shown)) << vktest::describe(canvas.at(5, 5));
+        EXPECT_EQ(knob.getValue(), c.value);
+    }
+    strip->forget();
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+// Meter ballistics against their closed forms, and the strip geometry of LED and analog meters
+// against the worked numbers of their design.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "generic/FrameworkControls.h"
+#include "generic/Meters.h"
+
+namespace {
+
+using VSTGUI::CSockMeterDetector;
+
+struct Ballistics {
+    float rate;
+    float attackMs;
+    float releaseMs;
+    bool analog;
+};
+
+// A step from 0 to 1 reaches 1 - e^k after attackMs of updates; falling back to 0 it keeps
+// e^k after releaseMs (k = ln 0.367 analog, ln 0.01 digital).
+TEST(MeterDetector, StepResponsesFollowTheOnePoleClosedForm) {
+    const Ballistics cases[] = {
+        {44100.f, 5.f, 50.f, false}, {48000.f, 5.f, 50.f, false},
+        {44100.f, 10.f, 300.f, true}, {48000.f, 10.f, 300.f, true},
+    };
+    for (const Ballistics& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rate << " Hz, analog " << c.analog);
+        CSockMeterDetector detector;
+        detector.init(c.rate, c.attackMs, c.releaseMs, c.analog, CSockMeterDetector::kPeak, false);
+        const double k = c.analog ? std::log(0.367) : std::log(0.01);
+        const int attackSteps = static_cast<int>(std::lround(c.attackMs * c.rate / 1000));
+        float level = 0;
+        for (int n = 0; n < attackSteps; ++n)
+            level = detector.detect(1.f);
+        EXPECT_NEAR(level, 1.0 - std::exp(k), 2e-3);
+        const float peak = level;
+        const int releaseSteps = static_cast<int>(std::lround(c.releaseMs * c.rate / 1000));
+        for (int n = 0; n < releaseSteps; ++n)
+            level = detector.detect(0.f);
+        EXPECT_NEAR(level / peak, std::exp(k), 2e-3);
+    }
+}
+
+TEST(MeterDetector, ScreenRateBallisticsOfTheEditor) {
+    CSockMeterDetector digital;
+    digital.init(20, 10, 500, false, CSockMeterDetector::kPeak, false);
+    EXPECT_NEAR(digital.detect(1.f), 1.f, 1e-6);
+    EXPECT_NEAR(digital.detect(0.f), std::exp(-4.605170249938965 / 10), 1e-5);
+    CSockMeterDetector analog;
+    analog.init(20, 10, 500, true, CSockMeterDetector::kPeak, false);
+    EXPECT_NEAR(analog.detect(1.f), 1 - std::exp(-1.0023934841156006 / 0.2), 1e-5);
+}
+
+TEST(MeterDetector, DetectorModesAndTheLogScale) {
+    struct Case {
+        unsigned int mode;
+        bool log;
+        float input;
+        float expected;
+    } const cases[] = {
+        {CSockMeterDetector::kRMS, false, 0.5f, 0.5f},
+        {CSockMeterDetector::kMeanSquare, false, 0.5f, 0.25f},
+        {CSockMeterDetector::kPeak, false, -0.5f, 0.5f},
+        {7, false, -0.5f, 0.5f},  // unknown modes detect peaks
+        {CSockMeterDetector::kPeak, true, 0.1f, 40.f / 60.f},
+        {CSockMeterDetector::kPeak, true, 0.0005f, 0.f},
+        {CSockMeterDetector::kPeak, true, 1.f, 1.f},
+        {CSockMeterDetector::kPeak, true, 0.f, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " log " << c.log << " input " << c.input);
+        CSockMeterDetector detector;
+        detector.init(20, 0, 0, false, c.mode, c.log);  // times of 0: the level is followed at once
+        EXPECT_NEAR(detector.detect(c.input), c.expected, 1e-4);
+    }
+}
+
+TEST(MeterDetector, TinyAndInvalidLevelsLeaveAValidEnvelope) {
+    CSockMeterDetector detector;
+    detector.init(20, 0, 50, false, CSockMeterDetector::kPeak, false);
+    detector.m_envelope = 1e-36f;
+    detector.detect(0.f);
+    EXPECT_EQ(detector.m_envelope, 0.f);  // below the smallest normal value: exactly 0
+
+    detector.detect(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(detector.m_envelope, 0.f);
+    EXPECT_EQ(detector.detect(0.5f), 0.5f);
+    detector.detect(40.f);
+    EXPECT_EQ(detector.m_envelope, 1.f);
+}
+
+TEST(MeterGeometry, AnalogFilmStripRows) {
+    VSTGUI::CVuMeterZK plain(VSTGUI::CRect(0, 0, 130, 65), nullptr, nullptr, 80, false, true, VSTGUI::kVertical);
+    EXPECT_EQ(plain.analogRow(1.f), 79 * 65);  // the last of 80 frames
+    EXPECT_EQ(plain.analogRow(0.f), 0);
+    VSTGUI::CVuMeterZK inverted(VSTGUI::CRect(0, 0, 130, 65), nullptr, nullptr, 80, true, true, VSTGUI::kVertical);
+    EXPECT_EQ(inverted.analogRow(0.f), 51 * 65);
+    EXPECT_EQ(inverted.analogRow(1.f), 0);
+
+    // Strips whose frames are under a pixel high, or levels that are no number, show row 0.
+    EXPECT_EQ(VSTGUI::filmStripRow(0.5, 80, 1.0), 0);
+    EXPECT_EQ(VSTGUI::filmStripRow(65, 80, std::nan("")), 0);
+    EXPECT_EQ(VSTGUI::filmStripRow(65, 0, 1.0), 0);
+    EXPECT_EQ(VSTGUI::filmStripRow(65, 80, 3.0), 79 * 65);
+    EXPECT_EQ(VSTGUI::filmStripRow(1e300, 80, 1.0), 0);
+    EXPECT_EQ(VSTGUI::filmStripRow(65, 1e300, 1.0), 0);
+}
+
+TEST(MeterGeometry, LedCountsOfEachStyle) {
+    struct Case {
+        VSTGUI::int32 style;
+        bool inverted;
+        float level;
+        VSTGUI::int32 term;
+    } const cases[] = {
+        {VSTGUI::kVertical, false, 0.34f, 7},  // 3 of 10 lit: 7 stay dark
+        {VSTGUI::kVertical, true, 0.34f, 3},
+        {VSTGUI::kHorizontal, false, 0.34f, 3},
+        {VSTGUI::kHorizontal, true, 0.34f, 7},
+    };
+    for (const Case& c : cases) {
+        VSTGUI::CVuMeterZK meter(VSTGUI::CRect(0, 0, 10, 100), nullptr, nullptr, 10, c.inverted, false, c.style);
+        EXPECT_EQ(meter.ledTerm(c.level, 10), c.term) << c.style << " " << c.inverted;
+    }
+    EXPECT_EQ(VSTGUI::ledShift(160, 7, 16), 70);
+    EXPECT_EQ(VSTGUI::ledShift(160, 0, 16), 0);
+    EXPECT_EQ(VSTGUI::ledShift(160, 3, 0), 0);  // no LEDs: nothing to shift, no division
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+// The description reader: its tables, the views it builds for a controller, the input it
+// refuses as a whole, and a check of the shipped "Sock.uidesc" against the sample filter.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "generic/GenericEditorSupport.h"
+#include "sdk/vstgui/Bitmap.h"
+#include "sdk/vstgui/TextControls.h"
+#include "sdk/vstgui/UIDescription.h"
+#include "sdk/vstgui/ViewContainer.h"
+
+namespace {
+
+using namespace VSTGUI;
+
+const char* const kSmall = R"(<?xml version="1.0"?>
+<vstgui-ui-description version="1">
+  <bitmaps><bitmap name="knob" path="generic_knob.png"/><bitmap name="escape" path="../secret.png"/></bitmaps>
+  <colors><color name="ink" rgba="#10203040"/><color name="broken" rgba="blue"/></colors>
+  <control-tags>
+    <control-tag name="Gain" tag="3"/><control-tag name="Huge" tag="99999999999"/><control-tag name="Word" tag="x1"/>
+  </control-tags>
+  <template name="Editor" size="200, 100" background-color="ink">
+    <view class="CTextLabel" origin="10, 20" size="40" title="hello" font-color="nonsense" control-tag="Gain"/>
+    <view class="CNoSuchView" origin="0, 0" size="5, 5"/>
+    <view class="CViewContainer" origin="50, 0" size="100, 100">
+      <view class="CTextLabel" origin="1, 2" size="30, 10" title="inner" font-color="#FF0000"/>
+    </view>
+  </template>
+</vstgui-ui-description>)";
+
+TEST(UIDescriptionReader, TablesOfASmallFile) {
+    generic_test::ResourceFolder resources(generic_test::generatedResources());
+    UIDescription description("unused");
+    ASSERT_TRUE(description.parseText(kSmall, std::strlen(kSmall)));
+    EXPECT_EQ(description.getTagForName("Gain"), 3);
+    EXPECT_EQ(description.getTagForName("Huge"), -1);  // out of range: no tag
+    EXPECT_EQ(description.getTagForName("Word"), -1);
+    EXPECT_EQ(description.getTagForName(nullptr), -1);
+    CColor color;
+    ASSERT_TRUE(description.getColor("ink", color));
+    EXPECT_EQ(color, CColor(0x10, 0x20, 0x30, 0x40));
+    ASSERT_TRUE(description.getColor("#A0B0C0", color));
+    EXPECT_EQ(color, CColor(0xA0, 0xB0, 0xC0, 0xFF));
+    color = kGreenCColor;
+    EXPECT_FALSE(description.getColor("broken", color));
+    EXPECT_FALSE(description.getColor("#12345", color));
+    EXPECT_FALSE(description.getColor("#GG0000", color));
+    EXPECT_EQ(color, kGreenCColor);
+
+    CBitmap* knob = description.getBitmap("knob");
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(knob->getWidth(), 56);
+    EXPECT_STREQ(description.lookupBitmapName(knob), "knob");
+    EXPECT_EQ(description.getBitmap("escape"), nullptr);  // paths stay inside the resources
+    EXPECT_EQ(description.getBitmap("missing"), nullptr);
+    CPoint size;
+    ASSERT_TRUE(description.getTemplateSize("Editor", size));
+    EXPECT_EQ(size, CPoint(200, 100));
+    EXPECT_FALSE(description.getTemplateSize("editor", size));
+}
+
+TEST(UIDescriptionReader, PointsReadLikeStrtolWithTheirComma) {
+    EXPECT_EQ(UIAttributes::parsePoint("10, 20"), CPoint(10, 20));
+    EXPECT_EQ(UIAttributes::parsePoint("-4,7"), CPoint(-4, 7));
+    EXPECT_EQ(UIAttributes::parsePoint("40"), CPoint(0, 0));
+    EXPECT_EQ(UIAttributes::parsePoint(""), CPoint(0, 0));
+    EXPECT_EQ(UIAttributes::parsePoint("x, y"), CPoint(0, 0));
+}
+
+class Recorder : public IController {
+public:
+    void valueChanged(CControl*) override {}
+    CView* verifyView(CView* view, const UIAttributes&, const IUIDescription*) override {
+        ++verified;
+        return view;
+    }
+    int verified = 0;
+};
+
+TEST(UIDescriptionReader, BuildsKnownViewsAndSkipsUnknownOnes) {
+    UIDescription description("unused");
+    ASSERT_TRUE(description.parseText(kSmall, std::strlen(kSmall)));
+    Recorder controller;
+    CView* root = description.createView("Editor", &controller);
+    ASSERT_NE(root, nullptr);
+    auto* container = dynamic_cast<CViewContainer*>(root);
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->getBackgroundColor(), CColor(0x10, 0x20, 0x30, 0x40));
+    ASSERT_EQ(container->getNbViews(), 2);  // the unknown class made nothing
+    auto* label = dynamic_cast<CTextLabel*>(container->getView(0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ(label->getText(), "hello");
+    EXPECT_EQ(label->getViewSize(), CRect(10, 20, 10, 20));  // size "40" has no comma: empty
+    EXPECT_EQ(label->getFontColor(), kWhiteCColor);          // unknown colour: the default
+    EXPECT_EQ(label->getTag(), 3);
+    auto* inner = dynamic_cast<CViewContainer*>(container->getView(1));
+    ASSERT_NE(inner, nullptr);
+    ASSERT_EQ(inner->getNbViews(), 1);
+    EXPECT_EQ(dynamic_cast<CTextLabel*>(inner->getView(0))->getFontColor(), kRedCColor);
+    EXPECT_EQ(controller.verified, 4);
+    EXPECT_EQ(description.createView("Missing", &controller), nullptr);
+    root->forget();
+}
+
+std::string nested(int depth) {
+    std::string text = "<vstgui-ui-description>";
+    for (int i = 0; i < depth; ++i)
+        text += "<view>";
+    for (int i = 0; i < depth; ++i)
+        text += "</view>";
+    return text + "</vstgui-ui-description>";
+}
+
+std::string withAttributes(int count, size_t valueSize) {
+    std::string text = "<vstgui-ui-description><template name=\"Editor\"";
+    for (int i = 0; i < count; ++i)
+        text += " a" + std::to_string(i) + "=\"" + std::string(valueSize, 'v') + "\"";
+    return text + "/></vstgui-ui-description>";
+}
+
+TEST(UIDescriptionReader, RefusesWholeFilesThatBreakItsRules) {
+    const std::string laughs = R"(<?xml version="1.0"?>
+<!DOCTYPE d [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">]>
+<vstgui-ui-description><template name="&b;"/></vstgui-ui-description>)";
+    const std::string external = R"(<?xml version="1.0"?>
+<!DOCTYPE d [<!ENTITY e SYSTEM "file:///etc/passwd">]>
+<vstgui-ui-description><template name="&e;"/></vstgui-ui-description>)";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool accepted;
+    } const cases[] = {
+        {"well-formed", "<vstgui-ui-description><template name=\"Editor\"/></vstgui-ui-description>", true},
+        {"empty", "", false},
+        {"not closed", "<vstgui-ui-description><template name=\"Editor\">", false},
+        {"other root", "<html><template name=\"Editor\"/></html>", false},
+        {"internal entities", laughs, false},
+        {"external entity", external, false},
+        {"undeclared entity", "<vstgui-ui-description a=\"&x;\"/>", false},
+        {"depth within bounds", nested(62), true},
+        {"too deep", nested(64), false},
+        {"attributes within bounds", withAttributes(63, 16), true},  // with its name: 64
+        {"too many attributes", withAttributes(64, 16), false},
+        {"attribute too long", withAttributes(1, 5000), false},
+        {"too large", "<vstgui-ui-description>" + std::string((1u << 20) + 1, ' ') + "</vstgui-ui-description>",
+         false},
+        {"bytes after the root", "<vstgui-ui-description/><x/>", false},
+    };
+    for (const Case& c : cases) {
+        UIDescription description("unused");
+        EXPECT_EQ(description.parseText(c.text.data(), c.text.size()), c.accepted) << c.what;
+        EXPECT_EQ(description.isParsed(), c.accepted) << c.what;
+        if (!c.accepted) {
+            EXPECT_TRUE(description.getTemplateNames().empty()) << c.what;
+        }
+    }
+}
+
+TEST(UIDescriptionReader, AFileThatCannotBeFoundIsRefused) {
+    generic_test::ResourceFolder resources(generic_test::generatedResources());
+    UIDescription missing("NoSuch.uidesc");
+    EXPECT_FALSE(missing.parse());
+    UIDescription shipped("Sock.uidesc");
+    EXPECT_TRUE(shipped.parse());
+}
+
+// Walks every element of a template.
+template <class F>
+void forEachNode(const UIDescription::Node& node, F&& visit) {
+    visit(node);
+    for (const auto& child : node.children)
+        forEachNode(*child, visit);
+}
+
+TEST(ShippedDescription, NamesOnlyWhatTheSampleFilterAndTheFrameworkProvide) {
+    generic_test::ResourceFolder resources(generic_test::generatedResources());
+    generic_test::ProcessorFixture fixture;
+    UIDescription description("Sock.uidesc");
+    ASSERT_TRUE(description.parse());
+    const UIDescription::Node* editor = description.getTemplateNode("Editor");
+    ASSERT_NE(editor, nullptr);
+
+    for (const auto& [name, tag] : description.getControlTags())
+        EXPECT_NE(fixture.processor->getParameterObject(static_cast<Steinberg::Vst::ParamID>(tag)), nullptr)
+            << "tag " << name << " is no host parameter";
+
+    const std::set<std::string> builtIn = {"SockKickButton", "SockKickButtonDU", "SockKickButtonU", "SockKickButtonD",
+                                           "TrackPad", "Joystick", "UnitsEdit", "UnitsLabel", "MeterView",
+                                           "InvertedMeterView"};
+    const std::set<std::string> subControllers = {"VectorJoystick", "TrackPad_X0_Y1"};
+    std::set<std::string> recordNames;
+    for (int i = 0; i < fixture.plugIn().m_controlList.count(); ++i)
+        recordNames.insert(fixture.plugIn().m_controlList.getAt(i)->name);
+
+    forEachNode(*editor, [&](const UIDescription::Node& node) {
+        const UIAttributes& a = node.attributes;
+        const std::string* custom = a.getAttributeValue("custom-view-name");
+        const std::string* tag = a.getAttributeValue("control-tag");
+        if (tag) {
+            EXPECT_NE(description.getTagForName(tag->c_str()), -1) << "undeclared tag " << *tag;
+        }
+        if (const std::string* sub = a.getAttributeValue("sub-controller")) {
+            EXPECT_TRUE(subControllers.count(*sub)) << *sub;
+        }
+        if (custom) {
+            const bool meter = custom->find("MeterView") != std::string::npos;
+            EXPECT_TRUE(builtIn.count(*custom) || custom->find("AnalogMeterView") != std::string::npos) << *custom;
+            if (meter) {
+                EXPECT_TRUE(tag && recordNames.count(*tag)) << "a meter finds its ballistics by record name";
+            }
+            for (const char* picture : {"bitmap", "off-bitmap"}) {
+                if (const std::string* name = a.getAttributeValue(picture)) {
+                    EXPECT_TRUE(std::filesystem::exists(generic_test::generatedResources() + "/" + *name + ".png"))
+                        << *name;
+                }
+            }
+        } else if (const std::string* bitmap = a.getAttributeValue("bitmap")) {
+            EXPECT_NE(description.getBitmap(bitmap->c_str()), nullptr) << *bitmap;
+        }
+    });
+}
+
+} // namespace
