@@ -537,6 +537,21 @@ TEST_F(X11Frame, WithoutARunLoopTheWindowIsDrawnAndNothingBreaks)
     EXPECT_EQ(view->ticks.ticks, ticks);  // no loop, no timer: and no crash
 }
 
+TEST_F(X11Frame, WithoutADisplayFramesOpenHeadless)
+{
+    const std::string display = std::getenv("DISPLAY");
+    unsetenv("DISPLAY");
+    int notAWindow = 0;
+    CFrame* frame = new CFrame(CRect(0, 0, 100, 100), nullptr);
+    EXPECT_TRUE(frame->open(&notAWindow, kX11EmbedWindowID));
+    EXPECT_EQ(X11::getWindowId(frame), 0u);
+    frame->invalid();  // drawing requests go nowhere, and nothing breaks
+    frame->setSize(120, 80);
+    frame->close();
+    frame->forget();
+    setenv("DISPLAY", display.c_str(), 1);
+}
+
 TEST_F(X11Frame, AnotherPlatformTypeOpensNoWindow)
 {
     CFrame* frame = new CFrame(CRect(0, 0, 100, 100), nullptr);
