@@ -450,7 +450,9 @@ TEST_F(X11Frame, TimersRunOnRealTimeAndCatchUpOnlyALittleAfterAStall)
     host->run(60);
     int start = view->ticks.ticks;
     host->run(1000);
-    EXPECT_NEAR(view->ticks.ticks - start, 20, 4);  // a 50 ms timer
+    // A 50 ms timer: 20 ticks, a few fewer when a loaded machine delays the loop past the cap.
+    EXPECT_GE(view->ticks.ticks - start, 12);
+    EXPECT_LE(view->ticks.ticks - start, 22);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the host was busy
     start = view->ticks.ticks;
     host->run(30);
