@@ -113,6 +113,38 @@ void BM_EngineDefaults(benchmark::State& state)
 }
 BENCHMARK(BM_EngineDefaults)->UseManualTime();
 
+// Both feedback filters and the phaser, the recursive filters whose states decay after a note.
+const Settings kDecayingFilters = {{ID::kHighCut, 5000}, {ID::kLowCut, 200}, {ID::kModPower, 1}, {ID::kModEffect, 3}};
+
+void BM_EngineDecayingFiltersOnNoise(benchmark::State& state)
+{
+    auto plugIn = MakePlugIn(kDecayingFilters);
+    TimeBlocks(state, *plugIn, false);
+}
+BENCHMARK(BM_EngineDecayingFiltersOnNoise)->UseManualTime();
+
+// The same with Sleep off in silence after a note: the engine runs every frame while its
+// filters and echoes decay, which must cost no more than on noise (no state may linger subnormal).
+void BM_EngineSilenceAfterNoteSleepOff(benchmark::State& state)
+{
+    auto plugIn = MakePlugIn(kDecayingFilters);
+    std::vector<float> note(kBlock * 100);
+    const std::vector<double> noise = VantrelBench::NoiseBlock(note.size());
+    for (size_t n = 0; n < note.size(); ++n)
+        note[n] = static_cast<float>(0.5 * noise[n]);
+    std::vector<float> out(note.size());
+    float* inputs[2] = {note.data(), note.data()};
+    float* outputs[2] = {out.data(), out.data()};
+    plugIn->processVSTAudioBuffer(inputs, outputs, 2, static_cast<int>(note.size()));
+    // Ten seconds of silence first, so the decay has reached the range where it would linger.
+    std::vector<float> silence(kBlock, 0.0f);
+    float* silentInputs[2] = {silence.data(), silence.data()};
+    for (int block = 0; block < 10 * kSampleRate / kBlock; ++block)
+        plugIn->processVSTAudioBuffer(silentInputs, outputs, 2, kBlock);
+    TimeBlocks(state, *plugIn, true);
+}
+BENCHMARK(BM_EngineSilenceAfterNoteSleepOff)->UseManualTime();
+
 void BM_EngineAsleepOnSilence(benchmark::State& state)
 {
     auto plugIn = MakePlugIn({{ID::kSleep, -60}});

@@ -26,6 +26,10 @@ std::vector<ProviderPair>& registeredProviders()
 }
 }  // namespace
 
+void TQGUIHelper::AssignColorsClass(IThornGUIColors* provider) { m_colors = provider; }
+
+void TQGUIHelper::AssignFontsClass(IThornGUIFonts* provider) { m_fonts = provider; }
+
 void TQGUIHelper::RegisterProviders(IThornGUIColors* colors, IThornGUIFonts* fonts)
 {
     registeredProviders().push_back({colors, fonts});

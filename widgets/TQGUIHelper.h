@@ -34,8 +34,8 @@ public:
     static IThornGUIColors* m_colors;
     static IThornGUIFonts* m_fonts;
 
-    static void AssignColorsClass(IThornGUIColors* provider) { m_colors = provider; }
-    static void AssignFontsClass(IThornGUIFonts* provider) { m_fonts = provider; }
+    static void AssignColorsClass(IThornGUIColors* provider);
+    static void AssignFontsClass(IThornGUIFonts* provider);
 
     // Several editors may live in one process, each with its own providers. An editor
     // registers its pair for its whole life (which also installs it) and withdraws it before

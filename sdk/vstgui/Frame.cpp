@@ -103,7 +103,9 @@ void CFrame::idle() { invalidateDirtyViews(this); }
 
 void CFrame::invalidateDirtyViews(CViewContainer* container) {
     for (CView* child : container->getChildren()) {
-        if (!child->isVisible())
+        // Hidden and fully transparent views are not drawn, so their marks never clear; they
+        // invalidate themselves when they show again (setVisible, setAlphaValue).
+        if (!child->isVisible() || child->getAlphaValue() <= 0)
             continue;
         if (auto* inner = dynamic_cast<CViewContainer*>(child)) {
             // A container's own mark covers its children; otherwise look inside.

@@ -36,15 +36,15 @@ public:
     // The view keeps a reference to the font.
     virtual void setFont(CFontDesc* font);
     CFontDesc* getFont() const { return m_font; }
-    void setFontColor(const CColor& c) { m_fontColor = c; setDirty(true); }
+    void setFontColor(const CColor& c) { markIfChanged(m_fontColor, c); }
     CColor getFontColor() const { return m_fontColor; }
-    void setBackColor(const CColor& c) { m_backColor = c; setDirty(true); }
+    void setBackColor(const CColor& c) { markIfChanged(m_backColor, c); }
     CColor getBackColor() const { return m_backColor; }
-    void setFrameColor(const CColor& c) { m_frameColor = c; setDirty(true); }
+    void setFrameColor(const CColor& c) { markIfChanged(m_frameColor, c); }
     CColor getFrameColor() const { return m_frameColor; }
-    void setShadowColor(const CColor& c) { m_shadowColor = c; setDirty(true); }
+    void setShadowColor(const CColor& c) { markIfChanged(m_shadowColor, c); }
     CColor getShadowColor() const { return m_shadowColor; }
-    void setHoriAlign(CHoriTxtAlign align) { m_horiAlign = align; setDirty(true); }
+    void setHoriAlign(CHoriTxtAlign align) { markIfChanged(m_horiAlign, align); }
     CHoriTxtAlign getHoriAlign() const { return m_horiAlign; }
     // Style bits: kShadowText, kNoFrame, kRoundRectStyle, kNoDrawStyle, kNoTextStyle;
     // others are kept but have no effect.
@@ -65,6 +65,15 @@ public:
     void setValueToStringFunction(ValueToStringFunction f) { m_valueToString = std::move(f); }
 
 protected:
+    // Setting a look to what it already is (a fade held at its end, each tick) redraws nothing.
+    template <class T>
+    void markIfChanged(T& field, const T& value) {
+        if (field == value)
+            return;
+        field = value;
+        setDirty(true);
+    }
+
     virtual std::string displayText() const;
     virtual void drawBack(CDrawContext* context);
     // Draws `string` into `size` with the font, colours, alignment and shadow style.

@@ -20,7 +20,11 @@ void CView::draw(CDrawContext* context) {
     setDirty(false);
 }
 
-void CView::drawRect(CDrawContext* context, const CRect&) { draw(context); }
+// A view is clean once drawn, also when its draw() does not say so itself.
+void CView::drawRect(CDrawContext* context, const CRect&) {
+    draw(context);
+    setDirty(false);
+}
 
 void CView::invalid() {
     setDirty(true);

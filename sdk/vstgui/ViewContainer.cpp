@@ -154,7 +154,7 @@ bool CViewContainer::isDirty() const {
     if (CView::isDirty())
         return true;
     return std::any_of(m_children.begin(), m_children.end(),
-                       [](const CView* v) { return v->isVisible() && v->isDirty(); });
+                       [](const CView* v) { return v->isVisible() && v->getAlphaValue() > 0 && v->isDirty(); });
 }
 
 void CViewContainer::invalid() { CView::invalid(); }

@@ -496,11 +496,10 @@ static void checkController(void* controller, void* component)
 	typedef void* (*ViewFn)(void*, const char*);
 	CHECK(((ViewFn)slot(controller, CREATE_VIEW))(controller, NULL) == NULL, "no view without a name");
 	CHECK(((ViewFn)slot(controller, CREATE_VIEW))(controller, "Editor") == NULL, "view names are exact");
-	/* Whether the product shows its editor is checked where the editor is built; here only the
-	 * view's slots are exercised, when there is a view. */
+	/* The product has an editor of its own: a host probes its view as Ardour does, without
+	 * attaching it. */
 	void* view = ((ViewFn)slot(controller, CREATE_VIEW))(controller, "editor");
-	if (!view)
-		fprintf(stderr, "note: no editor view; its slots are not exercised\n");
+	CHECK(view != NULL, "editor view offered");
 	if (view) {
 		CHECK(query(view, iidPlugView) == view, "view answers IPlugView");
 		release(view);

@@ -163,6 +163,7 @@ public:
     void draw(CDrawContext* context) override {
         context->setFillColor(m_color);
         context->drawRect(getViewSize(), kDrawFilled);
+        setDirty(false);
     }
     CColor m_color;
 };
@@ -186,5 +187,30 @@ TEST(DrawingSafety, EveryPaintGetsAFreshDrawContext) {
     green->invalid();
     EXPECT_EQ(frame->paintDirty(window.image()), CRect(30, 0, 60, 20));
     EXPECT_TRUE(vktest::matches(window.at(45, 10), CColor(0, 0, 255))) << vktest::describe(window.at(45, 10));
+    frame->forget();
+}
+
+// A layer kept fully transparent (a brightness overlay at alpha 0) is never drawn, so its
+// dirty mark never clears; it must not make every idle pass repaint the window.
+TEST(DrawingSafety, IdleRepaintsNothingWhenOnlyATransparentLayerIsMarked) {
+    auto* frame = new CFrame(CRect(0, 0, 60, 20), nullptr);
+    auto* base = new Solid(CRect(0, 0, 60, 20), kGreen);
+    auto* overlay = new Solid(CRect(0, 0, 60, 20), CColor(255, 255, 255));
+    overlay->setAlphaValue(0.f);
+    frame->addView(base);
+    frame->addView(overlay);
+    vktest::Canvas window(60, 20);
+    frame->invalid();
+    frame->paintDirty(window.image());
+
+    overlay->setDirty(true);
+    frame->idle();
+    EXPECT_EQ(frame->paintDirty(window.image()), CRect());
+    EXPECT_FALSE(frame->isDirty());
+
+    overlay->setAlphaValue(0.5f);  // showing it repaints its area
+    frame->idle();
+    EXPECT_EQ(frame->paintDirty(window.image()), CRect(0, 0, 60, 20));
+    EXPECT_FALSE(vktest::matches(window.at(30, 10), kGreen));
     frame->forget();
 }
