@@ -94,10 +94,12 @@ TEST_P(ArdourGui, OpensThePlugInsOwnEditor)
     fs::create_directories(dir);
     std::string plugIn = bundle();
     if (format.vst2) {
-        // The module outside a bundle is a VST 2.4 plug-in for the host; a link keeps it
-        // finding the bundle's pictures.
-        plugIn = (dir / "VantrelDelay.so").string();
-        fs::create_symlink(module(), plugIn);
+        // A copy of the module outside any bundle is a VST 2.4 plug-in for the host; the
+        // resource folder beside its folder leads to the bundle's pictures.
+        fs::create_directories(dir / "lib");
+        plugIn = (dir / "lib" / "VantrelDelay.so").string();
+        fs::copy_file(module(), plugIn);
+        fs::create_directory_symlink(bundle() + "/Contents/Resources", dir / "Resources");
     }
     const std::string shot = env("VANTREL_BINARY_DIR") + "/captures/ardour-" + format.name + ".png";
     fs::create_directories(fs::path(shot).parent_path());
