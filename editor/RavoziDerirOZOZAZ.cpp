@@ -6,7 +6,12 @@
 #include <typeinfo>
 #include <vector>
 
+#include "editor/DelayGenericDialog.h"
 #include "editor/DelayMainPanel.h"
+#include "editor/DelayOptionsDialog.h"
+#include "editor/DelayPreferences.h"
+#include "editor/DelayPresetsDialog.h"
+#include "editor/DelaySavePresetDlg.h"
 #include "engine/StereoDelayTQSock.h"
 #include "engine/SyncTables.h"
 #include "frame/UserFolders.h"
@@ -14,6 +19,7 @@
 #include "widgets/TQGUIHelper.h"
 #include "widgets/TQGUIKnob.h"
 #include "widgets/TQGUISlider.h"
+#include "widgets/TQGUITextField.h"
 
 namespace VSTGUI {
 
@@ -356,12 +362,25 @@ void RavoziDerirOZOZAZ::addResizeMenu()
     m_resizeMenu->setValue(6);
 }
 
-CViewContainer* RavoziDerirOZOZAZ::createDialog(int /*row*/, const CRect& rect, CBitmap* background)
+CViewContainer* RavoziDerirOZOZAZ::createDialog(int row, const CRect& rect, CBitmap* background)
 {
-    auto* dialog = new CViewContainer(rect);
-    dialog->setBackground(background);
-    dialog->setTransparency(true);
-    return dialog;
+    switch (row) {
+    case 17:
+        return new DelaySavePresetDlg(rect, background, this, m_scale);
+    case 18: {
+        auto* options = new DelayOptionsDialog(rect, m_scale, background);
+        // Until a preferences file says otherwise, show the default size in use (the window
+        // opens at "100%" without a file), so that saving the dialog does not change it.
+        options->SetPreferences({{PREF_DEFAULT_SIZE, DelayPreferences::DefaultSizeForScale(m_defaultScale)}});
+        return options;
+    }
+    case 19:
+        return new DelayPresetsDialog(rect, m_scale, this, background);
+    case 21:
+        return new DelayGenericDialog(rect, this, m_scale, background);
+    default:
+        return nullptr;
+    }
 }
 
 void RavoziDerirOZOZAZ::addDialogs()
@@ -812,11 +831,95 @@ void RavoziDerirOZOZAZ::RefreshLFOWave(const StereoDelay& engine)
     view->invalid();
 }
 
-// ---- editor buttons (the resize menu here; the rest is handled by the dialogs' code) ----
+// ---- editor buttons and dialogs ----
+
+namespace {
+const CColor kDialogTextColor(240, 240, 240, 255);
+const CColor kAboutBodyColor(180, 180, 180, 255);
+}  // namespace
+
+DelayPresetsDialog* RavoziDerirOZOZAZ::presetsDialog() const { return dynamic_cast<DelayPresetsDialog*>(m_presetsDialog); }
+DelayOptionsDialog* RavoziDerirOZOZAZ::optionsDialog() const { return dynamic_cast<DelayOptionsDialog*>(m_optionsDialog); }
+DelayGenericDialog* RavoziDerirOZOZAZ::genericDialog() const { return dynamic_cast<DelayGenericDialog*>(m_genericDialog); }
+DelaySavePresetDlg* RavoziDerirOZOZAZ::savePresetDialog() const
+{
+    return dynamic_cast<DelaySavePresetDlg*>(m_savePresetDialog);
+}
+
+bool RavoziDerirOZOZAZ::isShown(const CView* view)
+{
+    return view && view->isVisible() && view->getAlphaValue() > 0;
+}
 
 bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
 {
+    const auto toggle = [this](CViewContainer* dialog) {
+        if (isShown(dialog)) {
+            HideDialog();
+            return false;
+        }
+        ShowDialog(dialog);
+        return true;
+    };
     switch (tag) {
+    case TAG_PRESETS_BUTTON:
+        if (m_presetsDialog && toggle(m_presetsDialog))
+            if (DelayPresetsDialog* presets = presetsDialog())
+                presets->LoadDirectoryNames();
+        return true;
+    case TAG_OPTIONS_BUTTON:
+        if (m_optionsDialog) {
+            SavePreferences();
+            toggle(m_optionsDialog);
+        }
+        return true;
+    case TAG_SAVE_BUTTON:
+        if (m_savePresetDialog)
+            toggle(m_savePresetDialog);
+        return true;
+    case TAG_SAVE_DIALOG_SAVE:
+        if (!m_savePresetDialog)
+            return true;
+        // Typing still in progress belongs to the name that is saved.
+        if (frame)
+            frame->setFocusView(nullptr);
+        if (DoesPresetFileExists()) {
+            if (DelayGenericDialog* box = genericDialog()) {
+                box->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_OVERWRITE_OK);
+                box->AddSecondaryButton(DelayHelper::GetResName("DIALOG_BUTTON_CANCEL"), TAG_GENERIC_DIALOG_CLOSE);
+                box->SetBodyText("This preset name already exists. \nAre you sure you want to overwrite it?", false,
+                                 kDialogTextColor);
+                box->SetTitleText("Overwrite Preset?", kDialogTextColor);
+            }
+            ShowGenericDialog(true);
+        } else if (SavePreset()) {
+            HideDialog();
+        }
+        return true;
+    case TAG_SAVE_DIALOG_CANCEL:
+    case TAG_PRESETS_DIALOG_CLOSE:
+        HideDialog();
+        return true;
+    case TAG_AB_BUTTON:
+        ToggleAB();
+        return true;
+    case TAG_GENERIC_DIALOG_CLOSE:
+        ShowGenericDialog(false);
+        return true;
+    case TAG_LOGO:
+        if (DelayGenericDialog* box = genericDialog()) {
+            box->SetTitleText("Vantrel Delay", kDialogTextColor);
+            box->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_GENERIC_DIALOG_CLOSE);
+            box->SetBodyText("Vantrel Delay version 1.1.0", false, kAboutBodyColor);
+        }
+        ShowGenericDialog(true);
+        return true;
+    case TAG_OVERWRITE_OK:
+        ShowGenericDialog(false);
+        // A failed save keeps the save dialog open, so the user can pick another name.
+        if (m_savePresetDialog && SavePreset())
+            HideDialog();
+        return true;
     case TAG_RESIZE_MENU: {
         if (!m_resizeMenu)
             return true;
@@ -840,8 +943,7 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
         }
         return true;
     default:
-        // The other buttons of the window and of its dialogs are the editor's own.
-        return tag >= TAG_PRESETS_BUTTON && tag <= TAG_OPTION_LFO_ANIMATION;
+        return false;
     }
 }
 
@@ -901,8 +1003,293 @@ void RavoziDerirOZOZAZ::ReloadColorItems(bool grey)
     frame->invalid();
 }
 
-void RavoziDerirOZOZAZ::LoadPreferences() {}
 
-void RavoziDerirOZOZAZ::SavePreferences() {}
+void RavoziDerirOZOZAZ::ShowDialog(CViewContainer* dialog)
+{
+    if (isShown(m_activeDialog))
+        m_activeDialog->setVisible(false);
+    m_activeDialog = nullptr;
+    if (!dialog)
+        return;
+    dialog->setVisible(true);
+    dialog->invalid();
+    m_activeDialog = dialog;
+    if (m_mainPanel)
+        m_mainPanel->SetGreyOut(true);
+}
+
+void RavoziDerirOZOZAZ::HideDialog()
+{
+    if (isShown(m_activeDialog)) {
+        // A field being edited keeps what was typed.
+        if (frame && frame->getFocusView() && m_activeDialog->isChild(frame->getFocusView(), true))
+            frame->setFocusView(nullptr);
+        m_activeDialog->setVisible(false);
+    }
+    m_activeDialog = nullptr;
+    if (m_mainPanel)
+        m_mainPanel->SetGreyOut(false);
+    if (frame)
+        frame->invalid();
+}
+
+void RavoziDerirOZOZAZ::ShowGenericDialog(bool show)
+{
+    if (m_genericDialog) {
+        m_genericDialog->setVisible(show);
+        m_genericDialog->invalid();
+    }
+    if (m_mainPanel && !isShown(m_activeDialog))
+        m_mainPanel->SetGreyOut(show);
+    if (frame)
+        frame->invalid();
+}
+
+// ---- preferences ----
+
+void RavoziDerirOZOZAZ::applyPreferences(const std::map<int, int>& values)
+{
+    ApplyColorScheme(values.at(PREF_COLOR_SCHEME));
+    if (m_mainPanel)
+        m_mainPanel->ShowLFOWaveView(values.at(PREF_SHOW_LFO_ANIMATION) == 0);
+    if (frame)
+        frame->invalid();
+    if (m_brightnessOverlay) {
+        m_brightnessOverlay->setAlphaValue(DelayPreferences::BrightnessAlpha(values.at(PREF_BRIGHTNESS)));
+        m_brightnessOverlay->invalid();
+    }
+    if (m_tooltipBar)
+        m_tooltipBar->setVisible(values.at(PREF_SHOW_TOOLTIPS) == 0);
+    m_defaultScale = DelayPreferences::ScaleForDefaultSize(values.at(PREF_DEFAULT_SIZE));
+}
+
+void RavoziDerirOZOZAZ::LoadPreferences()
+{
+    const std::optional<DelayPreferences::Parsed> parsed = DelayPreferences::Read(m_prefsPath);
+    if (!parsed)
+        return;
+    // A short file is replaced by the dialog's values; nothing of it is applied.
+    if (parsed->lineCount < PREF_COUNT) {
+        SavePreferences();
+        return;
+    }
+    if (const auto size = parsed->values.find(PREF_DEFAULT_SIZE); size != parsed->values.end())
+        m_defaultScale = DelayPreferences::ScaleForDefaultSize(size->second);
+    DelayOptionsDialog* dialog = optionsDialog();
+    if (!dialog)
+        return;
+    // A value out of range keeps the dialog's own.
+    std::map<int, int> values = dialog->GetPreferences();
+    for (const auto& [key, value] : parsed->values)
+        values[key] = value;
+    applyPreferences(values);
+    dialog->SetPreferences(values);
+}
+
+void RavoziDerirOZOZAZ::SavePreferences()
+{
+    // Without the dialog there are no values to write: the file is left as it is.
+    if (DelayOptionsDialog* dialog = optionsDialog())
+        DelayPreferences::Write(m_prefsPath, dialog->GetPreferences());
+}
+
+void RavoziDerirOZOZAZ::OptionDialogChanged(int tag, int value)
+{
+    if (tag >= 0 && tag < COLOR_SCHEME_COUNT) {
+        // The hue is the swatch number modulo 6; swatches 6 to 11 take the grey frame.
+        ApplyColorScheme(tag);
+        if (frame)
+            frame->invalid();
+        return;
+    }
+    switch (tag) {
+    case TAG_OPTIONS_DIALOG_CLOSE:
+        if (!m_optionsDialog)
+            return;
+        SavePreferences();
+        m_optionsDialog->setVisible(false);
+        if (m_mainPanel)
+            m_mainPanel->SetGreyOut(false);
+        if (frame)
+            frame->invalid();
+        return;
+    case TAG_OPTION_BRIGHTNESS:
+        if (m_brightnessOverlay && DelayPreferences::IsInRange(PREF_BRIGHTNESS, value)) {
+            m_brightnessOverlay->setAlphaValue(DelayPreferences::BrightnessAlpha(value));
+            m_brightnessOverlay->invalid();
+        }
+        return;
+    case TAG_OPTION_DEFAULT_SIZE:
+        // Takes effect when an editor next opens without a scale kept by the plug-in.
+        if (DelayPreferences::IsInRange(PREF_DEFAULT_SIZE, value))
+            m_defaultScale = DelayPreferences::ScaleForDefaultSize(value);
+        return;
+    case TAG_OPTION_TOOLTIPS:
+        if (m_tooltipBar)
+            m_tooltipBar->setVisible(value == 0);
+        return;
+    case TAG_OPTION_LFO_ANIMATION:
+        if (m_mainPanel)
+            m_mainPanel->ShowLFOWaveView(value == 0);
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- presets and A/B ----
+
+DelayABSnapshots::Positions RavoziDerirOZOZAZ::currentPositions() const
+{
+    DelayABSnapshots::Positions positions;
+    if (!m_plugIn)
+        return positions;
+    for (const auto& entry : m_controlMap) {
+        const int id = entry.first;
+        if (id < 0 || !m_plugIn->getUICtrlByControlID(static_cast<uint32_t>(id)))
+            continue;
+        const int index = getTagForSOCKControlId(id);
+        if (index < 0)
+            continue;
+        // The host's main-thread value when the hosting view offers it (the audio thread
+        // writes the plug-in's variables while blocks run).
+        float position = 0.f;
+        if (!(m_vst3View && s_hostParameterReader && s_hostParameterReader(m_vst3View, index, position)))
+            position = getNormalizedValue(index, m_plugIn->getParameterValue(static_cast<uint32_t>(index)), true);
+        positions[id] = position;
+    }
+    return positions;
+}
+
+void RavoziDerirOZOZAZ::sendPosition(int controlID, float position)
+{
+    if (!m_plugIn || controlID < 0 || !m_plugIn->getUICtrlByControlID(static_cast<uint32_t>(controlID)))
+        return;
+    const int index = getTagForSOCKControlId(controlID);
+    if (index < 0)
+        return;
+    checkSendUpdateGUI(index, setPlugInParameterNormalized(index, position));
+}
+
+void RavoziDerirOZOZAZ::sendPositions(const DelayABSnapshots::Positions& positions)
+{
+    for (const auto& [id, position] : positions)
+        sendPosition(id, static_cast<float>(position));
+}
+
+void RavoziDerirOZOZAZ::showErrorBox(const char* title, const char* body)
+{
+    if (DelayGenericDialog* box = genericDialog()) {
+        box->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_GENERIC_DIALOG_CLOSE);
+        box->SetBodyText(body, true, kDialogTextColor);
+        box->SetTitleText(title, kDialogTextColor);
+        box->setVisible(true);
+        box->invalid();
+    }
+    if (m_mainPanel && !isShown(m_activeDialog))
+        m_mainPanel->SetGreyOut(true);
+}
+
+void RavoziDerirOZOZAZ::showPresetNameOnScoreboard(bool clearSecondary)
+{
+    if (!m_scoreboard)
+        return;
+    m_scoreboard->m_primaryLabel->setText(m_presetName.c_str());
+    m_scoreboard->SetPrimaryLabelAlpha(255);
+    if (clearSecondary) {
+        m_scoreboard->m_secondaryLabel->setText("");
+        m_scoreboard->SetSecondaryLabelAlpha(255);
+    }
+}
+
+namespace {
+std::string folderForPresets(const DelayPresetsDialog* presets)
+{
+    if (presets)
+        return presets->m_currentFolder;
+    const std::string root = UserFolders::presetsFolder();
+    return root.empty() ? root : root + "User/";
+}
+}  // namespace
+
+bool RavoziDerirOZOZAZ::DoesPresetFileExists()
+{
+    DelaySavePresetDlg* save = savePresetDialog();
+    return save && DelayPresetFile::Exists(folderForPresets(presetsDialog()), save->m_nameEdit->getText());
+}
+
+bool RavoziDerirOZOZAZ::SavePreset()
+{
+    DelaySavePresetDlg* save = savePresetDialog();
+    if (!save || !m_plugIn)
+        return false;
+    if (frame)
+        frame->setFocusView(nullptr);
+    const std::string name = save->m_nameEdit->getText();
+    std::vector<DelayPresetControl> controls;
+    for (const auto& [id, position] : currentPositions())
+        controls.push_back({m_plugIn->getUICtrlByControlID(static_cast<uint32_t>(id))->name, id, position});
+    const DelayPresetStatus status = DelayPresetFile::Save(folderForPresets(presetsDialog()), name,
+                                                           save->m_authorEdit->getText(),
+                                                           save->m_descriptionEdit->getText(), controls);
+    if (status != DelayPresetStatus::Ok) {
+        showErrorBox(DelayPresetFile::ErrorTitle(status), DelayPresetFile::ErrorBody(status));
+        return false;
+    }
+    m_presetName = name;
+    if (m_delayPlugIn)
+        m_delayPlugIn->m_presetName = m_presetName;
+    showPresetNameOnScoreboard(false);
+    return true;
+}
+
+void RavoziDerirOZOZAZ::LoadPreset(std::string name)
+{
+    DelayPresetsDialog* presets = presetsDialog();
+    if (!presets)
+        return;
+    DelayPreset preset;
+    const DelayPresetStatus status = DelayPresetFile::Load(presets->m_currentFolder, name, preset);
+    if (status == DelayPresetStatus::MissingDescription)
+        m_presetAuthor = preset.author;
+    if (status != DelayPresetStatus::Ok) {
+        showErrorBox(DelayPresetFile::ErrorTitle(status), DelayPresetFile::ErrorBody(status));
+        if (status == DelayPresetStatus::CannotOpen) {
+            presets->invalid();
+            m_showPresetName = true;
+        }
+        return;
+    }
+    m_presetAuthor = preset.author;
+    m_presetDescription = preset.description;
+    for (const DelayPresetPosition& position : preset.positions)
+        sendPosition(position.controlID, position.position);
+    if (frame) {
+        if (m_delayPlugIn)
+            m_delayPlugIn->InitLFOWaveView();
+        frame->invalid();
+    }
+    m_presetName = name;
+    if (m_delayPlugIn)
+        m_delayPlugIn->m_presetName = m_presetName;
+    presets->PopulateDescriptionField(m_presetAuthor, m_presetDescription);
+    if (DelaySavePresetDlg* save = savePresetDialog())
+        save->PopulateFields(m_presetName, m_presetAuthor, m_presetDescription);
+    showPresetNameOnScoreboard(true);
+    presets->invalid();
+    m_showPresetName = true;
+}
+
+void RavoziDerirOZOZAZ::ToggleAB()
+{
+    if (!m_abButton)
+        return;
+    sendPositions(m_snapshots.Toggle(m_abButton->getValue() == 1.f, currentPositions()));
+    if (frame) {
+        if (m_delayPlugIn)
+            m_delayPlugIn->InitLFOWaveView();
+        frame->invalid();
+    }
+}
 
 }  // namespace VSTGUI

@@ -16,7 +16,9 @@
 #include <map>
 #include <string>
 
+#include "editor/DelayDialogHost.h"
 #include "editor/DelayHelper.h"
+#include "editor/DelayPresetFile.h"
 #include "engine/DelayEditorLink.h"
 #include "sdk/vstgui/OptionMenu.h"
 #include "widgets/TQGUIButton.h"
@@ -27,30 +29,17 @@ class StereoDelayTQSock;
 
 namespace VSTGUI {
 
+class DelayGenericDialog;
 class DelayMainPanel;
+class DelayOptionsDialog;
+class DelayPresetsDialog;
+class DelaySavePresetDlg;
 
-// Tags of the editor's own buttons and dialogs; they never reach a parameter.
-enum DelayEditorTag : int {
-    TAG_PRESETS_BUTTON = 1101,
-    TAG_OPTIONS_BUTTON = 1102,
-    TAG_SAVE_BUTTON = 1103,
-    TAG_SAVE_DIALOG_SAVE = 1104,
-    TAG_SAVE_DIALOG_CANCEL = 1105,
-    TAG_AB_BUTTON = 1106,
-    TAG_RESIZE_MENU = 1107,
-    TAG_GENERIC_DIALOG_CLOSE = 1108,
-    TAG_OPTIONS_DIALOG_CLOSE = 1111,
-    TAG_LOGO = 1114,
-    TAG_PRESETS_DIALOG_CLOSE = 1115,
-    TAG_OPTION_BRIGHTNESS = 1116,
-    TAG_OPTION_DEFAULT_SIZE = 1117,
-    TAG_OPTION_SHOW_TOOLTIPS = 1118,
-    TAG_OVERWRITE_OK = 1119,
-    TAG_RESIZE_BUTTON = 1120,
-    TAG_OPTION_LFO_ANIMATION = 1122,
-};
 
-class RavoziDerirOZOZAZ : public CVSTGUIController, public IMouseObserver, public IDelayEditor {
+class RavoziDerirOZOZAZ : public CVSTGUIController,
+                          public IMouseObserver,
+                          public IDelayEditor,
+                          public DelayDialogHost {
 public:
     // Asks the host to make its view `left, top, right, bottom` (pixels); installed by the
     // hosting layer, which knows the view behind `vst3View`. Without it the host window keeps
@@ -103,12 +92,36 @@ public:
 
     // --- editor buttons and dialogs ---
     // Handles the editor's own tags; true when `tag` was one of them (it then neither marks
-    // the preset name nor reaches a parameter). The resize menu and the RESIZE button are
-    // handled here; the other buttons and dialogs are left to an override.
+    // the preset name nor reaches a parameter).
     virtual bool CheckForDialogChanges(int tag);
-    // Reads the preferences file; here only the default scale is known (kept as it is).
+    // Shows `dialog` as the one open dialog (hiding the previous one) over the greyed panel.
+    void ShowDialog(CViewContainer* dialog);
+    // Hides the open dialog and removes the grey-out.
+    void HideDialog();
+    // Shows or hides the message box; the grey-out stays while a dialog is open beneath.
+    void ShowGenericDialog(bool show);
+
+    // --- preferences ---
+    // Reads the preferences file: before the views exist only the default size, afterwards
+    // everything, applied at once and shown in the options dialog.
     virtual void LoadPreferences();
+    // Writes the options dialog's values (nothing without the dialog or a home folder).
     virtual void SavePreferences();
+    void OptionDialogChanged(int tag, int value) override;
+
+    // --- presets and A/B ---
+    // Saves the current positions under the save dialog's name in the current folder; false
+    // (with the "Cannot Save" box, nothing replaced) when it could not.
+    bool SavePreset();
+    bool DoesPresetFileExists();
+    void LoadPreset(std::string name) override;
+    // After the A/B button changed its value.
+    void ToggleAB();
+
+    DelayPresetsDialog* presetsDialog() const;
+    DelayOptionsDialog* optionsDialog() const;
+    DelayGenericDialog* genericDialog() const;
+    DelaySavePresetDlg* savePresetDialog() const;
 
     // Makes colour scheme `scheme` (0 to 11) this editor's: accent of the tool-tip bar and the
     // scoreboard, the colour pictures of the window and of the panel (grey frame from 6 on).
@@ -126,8 +139,8 @@ public:
     double m_designHeight = 840.0;
     double m_dialogTop = 75.0;
     std::map<int, CControl*> m_controlMap;
-    std::map<int, double> m_snapshotA;
-    std::map<int, double> m_snapshotB;
+    // The A/B comparison's two sets of positions (memory only, kept for the editor's life).
+    DelayABSnapshots m_snapshots;
     std::string m_prefsPath;
     CTextLabel* m_tooltipBar = nullptr;
     TQGUIScoreboardDisplay* m_scoreboard = nullptr;
@@ -136,8 +149,7 @@ public:
     COptionMenu* m_resizeMenu = nullptr;  // not in the view tree: the editor owns one reference
     CViewContainer* m_brightnessOverlay = nullptr;
     DelayHelper m_helper;
-    // The dialogs are plain hidden containers with their backgrounds until their own classes
-    // take their places.
+    // The dialogs, built hidden with the view tree (null when a picture is missing).
     CViewContainer* m_presetsDialog = nullptr;
     CViewContainer* m_optionsDialog = nullptr;
     CViewContainer* m_genericDialog = nullptr;
@@ -164,9 +176,20 @@ public:
     float m_defaultScale = 0.6f;
 
 protected:
-    // Builds one dialog's placeholder (rows 17 to 19 and 21 of the window); an override may
-    // build the real dialog there. `rect` and `background` as the window's table gives them.
+    // Builds one dialog (rows 17 to 19 and 21 of the window: save, options, presets, message
+    // box). `rect` and `background` as the window's table gives them.
     virtual CViewContainer* createDialog(int row, const CRect& rect, CBitmap* background);
+
+    // The current position of every control the plug-in knows, by control ID.
+    DelayABSnapshots::Positions currentPositions() const;
+    // Sends positions to the host the way a turned knob does, without marking the name.
+    void sendPositions(const DelayABSnapshots::Positions& positions);
+    void sendPosition(int controlID, float position);
+    // The message box with one OK button, shown over the greyed panel.
+    void showErrorBox(const char* title, const char* body);
+    void showPresetNameOnScoreboard(bool clearSecondary);
+    void applyPreferences(const std::map<int, int>& values);
+    static bool isShown(const CView* view);
 
     // The plug-in this editor was opened for (null before open).
     StereoDelayTQSock* m_delayPlugIn = nullptr;

@@ -24,6 +24,17 @@ void resizeHostView(void* vst3View, int left, int top, int right, int bottom)
     static_cast<CSockCustomView*>(vst3View)->resizeVSTWindow(&rect);
 }
 
+// The host's value of a parameter, as the hosting view's controller holds it on the main
+// thread; the editor pushes these into its controls after every build.
+bool readHostParameter(void* vst3View, int index, float& normalized)
+{
+    Steinberg::Vst::EditController* controller = static_cast<CSockCustomView*>(vst3View)->getController();
+    if (!controller || index < 0 || !controller->getParameterObject(static_cast<Steinberg::Vst::ParamID>(index)))
+        return false;
+    normalized = static_cast<float>(controller->getParamNormalized(static_cast<Steinberg::Vst::ParamID>(index)));
+    return true;
+}
+
 // "75%" ... "200%" as the resize menu names them (entries 2 to 7), or the scale itself.
 bool parseScale(const char* text, float& scale)
 {
@@ -85,6 +96,7 @@ CPlugIn* CSockPluginFactory::getSockPlugIn()
     // The plug-in reaches its editor window only through this factory.
     StereoDelayTQSock::SetEditorFactory(&CreateDelayEditor);
     RavoziDerirOZOZAZ::SetHostViewResizer(&resizeHostView);
+    RavoziDerirOZOZAZ::SetHostParameterReader(&readHostParameter);
     CSockCustomView::setEditorOptionSetter(&setEditorOption);
     return new StereoDelayTQSock();
 }

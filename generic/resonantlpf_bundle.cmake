@@ -9,8 +9,7 @@ add_library(ResonantLPF MODULE
   ${PROJECT_SOURCE_DIR}/frame/ModuleEntry.cpp
   ${PROJECT_SOURCE_DIR}/frame/Vst2Entry.cpp)
 target_include_directories(ResonantLPF PRIVATE ${PROJECT_SOURCE_DIR})
-# The module entry installs the X11 window, as in the product bundle.
-target_link_libraries(ResonantLPF PRIVATE generic_editor frame_vst3 vst2sdk vstgui_x11)
+target_link_libraries(ResonantLPF PRIVATE generic_editor frame_vst3 vstgui_x11 vst2sdk)
 set_target_properties(ResonantLPF PROPERTIES
   PREFIX ""
   LIBRARY_OUTPUT_DIRECTORY ${VANTREL_RESONANTLPF_BUNDLE_DIR}/Contents/x86_64-linux

@@ -1,10 +1,12 @@
 #include "sdk/vstgui/TextControls.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "sdk/vstgui/Bitmap.h"
 #include "sdk/vstgui/DrawContext.h"
 #include "sdk/vstgui/Font.h"
+#include "sdk/vstgui/Utf8Text.h"
 
 namespace VSTGUI {
 
@@ -94,10 +96,12 @@ void CParamDisplay::drawPlatformText(CDrawContext* context, IPlatformString* str
 }
 
 CTextLabel::CTextLabel(const CRect& size, UTF8StringPtr text, CBitmap* background, int32 style)
-    : CParamDisplay(size, background, style), m_text(text ? text : "") {}
+    : CParamDisplay(size, background, style), m_text(Utf8::repaired(text ? text : "")) {}
 
 void CTextLabel::setText(UTF8StringPtr text) {
-    std::string next = text ? text : "";
+    // Text that is not UTF-8 (a legacy file, a cut sequence) is converted, so drawing and
+    // editing always see well-formed text.
+    std::string next = Utf8::repaired(text ? text : "");
     if (next == m_text)
         return;
     m_text = std::move(next);
@@ -133,8 +137,9 @@ void CTextEdit::openEditor() {
     if (m_editor.active || !frame)
         return;
     m_editor.active = true;
-    m_editor.text = m_text;
+    m_editor.text = Utf8::truncated(m_text, m_maxLength);
     m_editor.cursor = m_editor.text.size();
+    m_editor.anchor = m_editor.cursor;
     m_editorFrame = frame;
     frame->registerKeyboardHook(&m_editor);
     invalid();
@@ -160,57 +165,87 @@ void CTextEdit::draw(CDrawContext* context) {
         return;
     }
     drawBack(context);
+    drawCaretAndSelection(context);
     IPlatformString text(m_editor.text);
     drawPlatformText(context, &text, m_size);
     setDirty(false);
 }
 
-namespace {
-void appendUtf8(std::string& out, int32 codePoint) {
-    auto c = static_cast<uint32>(codePoint);
-    // A lone half of a UTF-16 surrogate pair (a key event can carry one) is no character.
-    if (c >= 0xD800 && c <= 0xDFFF)
-        c = 0xFFFD;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x110000) {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+CCoord CTextEdit::textStartX(CDrawContext* context, const CRect& rect) {
+    context->setFont(m_font);
+    const CCoord width = context->getStringWidth(m_editor.text.c_str());
+    switch (m_horiAlign) {
+    case kLeftText:
+        return rect.left;
+    case kRightText:
+        return rect.right - width;
+    default:
+        return rect.left + (rect.getWidth() - width) / 2;
     }
 }
 
-// Cursor steps move over whole UTF-8 sequences.
-size_t previousCharStart(const std::string& s, size_t at) {
-    if (at == 0)
-        return 0;
-    --at;
-    while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80)
-        --at;
-    return at;
+void CTextEdit::drawCaretAndSelection(CDrawContext* context) {
+    CRect rect = m_size;
+    rect.inset(m_textInset.x, m_textInset.y);
+    const CCoord start = textStartX(context, rect);
+    const auto xAt = [&](size_t offset) {
+        return start + context->getStringWidth(m_editor.text.substr(0, offset).c_str());
+    };
+    const CCoord fontSize = m_font ? m_font->getSize() : 12;
+    const CCoord top = m_size.top + (m_size.getHeight() - fontSize * 1.2) / 2;
+    const CCoord bottom = top + fontSize * 1.2;
+    context->saveGlobalState();
+    context->setDrawMode(kAntiAliasing | kNonIntegralMode);
+    if (m_editor.hasSelection()) {
+        const size_t from = std::min(m_editor.anchor, m_editor.cursor);
+        const size_t to = std::max(m_editor.anchor, m_editor.cursor);
+        CColor selection = m_fontColor;
+        selection.alpha = 70;
+        context->setFillColor(selection);
+        context->drawRect(CRect(xAt(from), top, xAt(to), bottom), kDrawFilled);
+    } else {
+        const CCoord x = xAt(m_editor.cursor);
+        context->setFrameColor(m_fontColor);
+        context->setLineWidth(std::max<CCoord>(1, fontSize / 16));
+        context->drawLine(CPoint(x, top), CPoint(x, bottom));
+    }
+    context->restoreGlobalState();
 }
 
-size_t nextCharStart(const std::string& s, size_t at) {
-    if (at >= s.size())
-        return s.size();
-    ++at;
-    while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80)
-        ++at;
-    return at;
+void CTextEdit::Editor::eraseSelection() {
+    const size_t from = std::min(anchor, cursor);
+    const size_t to = std::max(anchor, cursor);
+    text.erase(from, to - from);
+    anchor = cursor = from;
 }
-}  // namespace
+
+void CTextEdit::Editor::moveTo(size_t position, bool extend) {
+    cursor = std::min(position, text.size());
+    if (!extend)
+        anchor = cursor;
+}
+
+void CTextEdit::Editor::insert(int32 character) {
+    std::string encoded;
+    auto codePoint = static_cast<char32_t>(character);
+    // A lone half of a UTF-16 surrogate pair (a key event can carry one) is no character.
+    if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
+        codePoint = 0xFFFD;
+    if (character < 0 || !Utf8::append(encoded, codePoint))
+        return;
+    eraseSelection();
+    if (text.size() + encoded.size() > owner->m_maxLength)
+        return;
+    text.insert(cursor, encoded);
+    cursor += encoded.size();
+    anchor = cursor;
+}
 
 int32 CTextEdit::Editor::onKeyDown(const VstKeyCode& code, CFrame* frame) {
     if (!active)
         return -1;
+    const bool extend = (code.modifier & MODIFIER_SHIFT) != 0;
+    const bool command = (code.modifier & (MODIFIER_CONTROL | MODIFIER_COMMAND)) != 0;
     switch (code.virt) {
     case VKEY_RETURN:
     case VKEY_ENTER:
@@ -221,40 +256,47 @@ int32 CTextEdit::Editor::onKeyDown(const VstKeyCode& code, CFrame* frame) {
         frame->setFocusView(nullptr);
         return 1;
     case VKEY_BACK:
-        if (cursor > 0) {
-            size_t start = previousCharStart(text, cursor);
-            text.erase(start, cursor - start);
-            cursor = start;
-        }
+        if (!hasSelection())
+            anchor = Utf8::previousCharStart(text, cursor);
+        eraseSelection();
         break;
     case VKEY_DELETE:
-        if (cursor < text.size())
-            text.erase(cursor, nextCharStart(text, cursor) - cursor);
+        if (!hasSelection())
+            anchor = Utf8::nextCharStart(text, cursor);
+        eraseSelection();
         break;
     case VKEY_LEFT:
-        cursor = previousCharStart(text, cursor);
+        if (hasSelection() && !extend)
+            moveTo(std::min(anchor, cursor), false);
+        else
+            moveTo(Utf8::previousCharStart(text, cursor), extend);
         break;
     case VKEY_RIGHT:
-        cursor = nextCharStart(text, cursor);
+        if (hasSelection() && !extend)
+            moveTo(std::max(anchor, cursor), false);
+        else
+            moveTo(Utf8::nextCharStart(text, cursor), extend);
         break;
     case VKEY_HOME:
-        cursor = 0;
+        moveTo(0, extend);
         break;
     case VKEY_END:
-        cursor = text.size();
+        moveTo(text.size(), extend);
+        break;
+    case VKEY_SPACE:
+        insert(' ');
         break;
     case 0:
-    case VKEY_SPACE: {
-        int32 character = code.virt == VKEY_SPACE ? ' ' : code.character;
+        if (command && (code.character == 'a' || code.character == 'A')) {
+            anchor = 0;
+            cursor = text.size();
+            break;
+        }
         // Single-line editing: control characters (line feeds among them) are not taken.
-        if (character < 32 || character == 127)
+        if (command || code.character < 32 || code.character == 127)
             return -1;
-        std::string encoded;
-        appendUtf8(encoded, character);
-        text.insert(cursor, encoded);
-        cursor += encoded.size();
+        insert(code.character);
         break;
-    }
     default:
         return -1;
     }

@@ -125,6 +125,14 @@ public:
     bool isEditingText() const { return m_editor.active; }
     // The text while it is being edited.
     const std::string& getEditText() const { return m_editor.text; }
+    // Byte offsets in the edited text: the caret, and the other end of the selection (equal
+    // to the caret when nothing is selected).
+    size_t getCaret() const { return m_editor.cursor; }
+    size_t getSelectionAnchor() const { return m_editor.anchor; }
+    // The longest text, in bytes, that typing can make (a longer text set in code is cut at
+    // a character boundary when editing begins).
+    void setMaxLength(size_t bytes) { m_maxLength = bytes; }
+    size_t getMaxLength() const { return m_maxLength; }
 
 protected:
     // The in-place editor; it sees keys before the focus view.
@@ -133,6 +141,11 @@ protected:
         bool active = false;
         std::string text;
         size_t cursor = 0;
+        size_t anchor = 0;
+        bool hasSelection() const { return anchor != cursor; }
+        void eraseSelection();
+        void moveTo(size_t position, bool extend);
+        void insert(int32 character);
         int32 onKeyDown(const VstKeyCode& code, CFrame* frame) override;
         int32 onKeyUp(const VstKeyCode& code, CFrame* frame) override;
     };
@@ -140,8 +153,12 @@ protected:
     void openEditor();
     // Ends editing; with `keep` the typed text becomes the label's text and is reported.
     void closeEditor(bool keep);
+    // Where the edited text starts, and the x of a byte offset in it, as drawn into `rect`.
+    CCoord textStartX(CDrawContext* context, const CRect& rect);
+    void drawCaretAndSelection(CDrawContext* context);
 
     Editor m_editor;
+    size_t m_maxLength = 1024;
     CFrame* m_editorFrame = nullptr;
 };
 

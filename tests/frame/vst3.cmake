@@ -37,8 +37,7 @@ if(TARGET editor_window)
     LIBS frame_vst3 editor_window)
   vantrel_test(frame_product_editor_threads_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProductEditorThreadTest.cpp ${PROJECT_SOURCE_DIR}/frame/ProductPlugIn.cpp
-    LIBS frame_vst3 editor_window Threads::Threads
-    LABELS threads)
+    LIBS frame_vst3 editor_window Threads::Threads)
   foreach(target frame_product_editor_tests frame_product_editor_threads_tests)
     target_compile_definitions(${target} PRIVATE VANTREL_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
     if(TARGET pictures)

@@ -111,4 +111,35 @@ TEST(QuantizingKnob, DrawsTheFrameOfTheRoundedValueAndKeepsItsValue) {
     strip->forget();
 }
 
+// A handle of one colour.
+CBitmap* redHandle() {
+    auto context = COffscreenContext::create(nullptr, 10, 10);
+    context->setFillColor(kRedCColor);
+    context->drawRect(CRect(0, 0, 10, 10), kDrawFilled);
+    CBitmap* bitmap = context->getBitmap();
+    bitmap->remember();
+    return bitmap;
+}
+
+TEST(QuantizingSlider, PlacesTheHandleOfTheRoundedValue) {
+    CBitmap* handle = redHandle();
+    struct Case {
+        float value;
+        bool quantize;
+        int handleRow;  // a row inside the handle; the minimum sits at the bottom
+    } const cases[] = {{0.4f, true, 95}, {0.6f, true, 5}, {0.4f, false, 59}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.value << " quantize " << c.quantize);
+        CVerticalSliderZK slider(CRect(0, 0, 10, 100), nullptr, 1, 0, 90, handle, nullptr, CPoint());
+        slider.m_quantize = c.quantize;
+        slider.setValue(c.value);
+        vktest::Canvas canvas(10, 100);
+        slider.draw(canvas.context());
+        canvas.context()->endDraw();
+        EXPECT_TRUE(vktest::matches(canvas.at(5, c.handleRow), kRedCColor)) << vktest::describe(canvas.at(5, c.handleRow));
+        EXPECT_EQ(slider.getValue(), c.value);
+    }
+    handle->forget();
+}
+
 } // namespace

@@ -127,6 +127,22 @@ TEST_F(ShippedEditor, DependentParametersFollowEachChangeInTheirOrder) {
                                         "perform 0 " + std::to_string(0.0)}));
 }
 
+TEST_F(ShippedEditor, TypedTextsEditTheirParameters) {
+    CTextEditZK* boost = viewsOf<CTextEditZK>(frame(), 2).at(0);
+    fixture.handler.calls.clear();
+    boost->setText("6");  // shown as "6 dB", read as 6
+    boost->valueChanged();
+    EXPECT_EQ(fixture.handler.calls, std::vector<std::string>{"perform 2 " + std::to_string(0.75)});
+    ASSERT_EQ(fixture.plugIn().dependencyQueries.size(), 1u);
+    EXPECT_FLOAT_EQ(fixture.plugIn().dependencyQueries[0].second, 6.0f);
+
+    CTextEdit* filter = viewsOf<CTextEdit>(frame(), 3).at(0);
+    filter->setText("BPF");
+    filter->valueChanged();
+    EXPECT_DOUBLE_EQ(fixture.processor->getParamNormalized(3), 7.0 / 14.0);
+    EXPECT_STREQ(filter->getText(), "BPF");
+}
+
 TEST_F(ShippedEditor, UnreadableTextMakesNoEditAndAsksForNoDependents) {
     CTextEditZK* edit = viewsOf<CTextEditZK>(frame(), 2).at(0);
     fixture.handler.calls.clear();

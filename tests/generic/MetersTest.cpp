@@ -8,6 +8,9 @@
 
 #include "generic/FrameworkControls.h"
 #include "generic/Meters.h"
+#include "sdk/vstgui/Bitmap.h"
+#include "sdk/vstgui/OffscreenContext.h"
+#include "sdk/vstgui/ImageProbe.h"
 
 namespace {
 
@@ -129,6 +132,47 @@ TEST(MeterGeometry, LedCountsOfEachStyle) {
     EXPECT_EQ(VSTGUI::ledShift(160, 7, 16), 70);
     EXPECT_EQ(VSTGUI::ledShift(160, 0, 16), 0);
     EXPECT_EQ(VSTGUI::ledShift(160, 3, 0), 0);  // no LEDs: nothing to shift, no division
+}
+
+// A picture of one colour.
+VSTGUI::CBitmap* solid(const VSTGUI::CColor& color, int width, int height) {
+    auto context = VSTGUI::COffscreenContext::create(nullptr, width, height);
+    context->setFillColor(color);
+    context->drawRect(VSTGUI::CRect(0, 0, width, height), VSTGUI::kDrawFilled);
+    VSTGUI::CBitmap* bitmap = context->getBitmap();
+    bitmap->remember();
+    return bitmap;
+}
+
+TEST(MeterDrawing, LitAndDarkLedsInPixels) {
+    VSTGUI::CBitmap* on = solid(VSTGUI::kRedCColor, 10, 100);
+    VSTGUI::CBitmap* off = solid(VSTGUI::kBlueCColor, 10, 100);
+    struct Case {
+        VSTGUI::int32 leds;
+        float level;
+        int litFromRow;  // rows above are dark
+    } const cases[] = {
+        {2, 0.5f, 0},     // two LEDs: fully lit from half way up, no ballistics
+        {2, 0.49f, 100},  // and dark just below
+        {10, 0.34f, 70},  // 3 of 10 lit: the top 7 stay dark
+        {10, 1.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.leds << " LEDs at " << c.level);
+        VSTGUI::CVuMeterZK meter(VSTGUI::CRect(0, 0, 10, 100), on, off, c.leds, false, false, VSTGUI::kVertical);
+        meter.setValue(c.level);
+        meter.setOldValue(c.level);
+        vktest::Canvas canvas(10, 100);
+        meter.draw(canvas.context());
+        canvas.context()->endDraw();
+        for (int row : {1, 35, 65, 75, 98}) {
+            const VSTGUI::CColor expected = row >= c.litFromRow ? VSTGUI::kRedCColor : VSTGUI::kBlueCColor;
+            EXPECT_TRUE(vktest::matches(canvas.at(5, row), expected)) << "row " << row << ": "
+                                                                     << vktest::describe(canvas.at(5, row));
+        }
+    }
+    on->forget();
+    off->forget();
 }
 
 } // namespace

@@ -1,60 +1,61 @@
 // The sample filter's test bundle loaded as a host loads it: the module's entries, the
-// processor from its factory, the view the host asks for (the UI-description editor) attached
-// in a window, a user turning a knob in it, and what the window shows as the host moves the
-// parameter, probed in the saved picture.
+// processor from its factory, and the view the host asks for (the UI-description editor)
+// attached to a real X11 window (Xvfb, started by the test). A user turns the Fc knob with the
+// pointer, the host moves the parameter, and the window's pixels show it.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
-#include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
+#include "X11TestHost.h"
 #include "frame/Vst3HostDoubles.h"
 #include "sdk/vst3/IComponent.h"
 #include "sdk/vst3/IEditController.h"
 #include "sdk/vst3/IPlugView.h"
 #include "sdk/vst3/IPluginBase.h"
-#include "sdk/vstgui/VSTGUITypes.h"
 
 namespace {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
+constexpr int kWidth = 600;
+constexpr int kHeight = 330;
+constexpr uint32_t kPanel = 0x26292E;
+constexpr uint32_t kAccent = 0xFFAA3C;
+
 std::string binaryDir() {
     const char* binary = std::getenv("VANTREL_BINARY_DIR");
     return binary ? binary : ".";
 }
 
-// The colour of pixel (x, y) of a PNG, with its alpha taken out.
-VSTGUI::CColor pixelOf(const std::string& png, int x, int y) {
-    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-    VSTGUI::CColor color(0, 0, 0, 0);
-    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
-        const auto* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
-        const uint32_t argb = reinterpret_cast<const uint32_t*>(row)[x];
-        const int a = int(argb >> 24);
-        auto channel = [a](uint32_t v) { return VSTGUI::uint8(a ? (v & 0xFF) * 255 / a : 0); };
-        color = VSTGUI::CColor(channel(argb >> 16), channel(argb >> 8), channel(argb), VSTGUI::uint8(a));
-    }
-    cairo_surface_destroy(image);
-    return color;
+bool near(uint32_t pixel, uint32_t color, int tolerance = 24) {
+    int distance = 0;
+    for (int shift : {16, 8, 0})
+        distance += std::abs(int((pixel >> shift) & 0xFF) - int((color >> shift) & 0xFF));
+    return distance <= tolerance;
 }
 
 class SampleFilterBundle : public ::testing::Test {
 protected:
     void SetUp() override {
+        const std::string problem = x11test::startVirtualDisplay();
+        if (!problem.empty()) {
+            if (x11test::requiredByCI())
+                FAIL() << problem;
+            GTEST_SKIP() << problem;
+        }
         const std::string module = binaryDir() + "/ResonantLPF.vst3/Contents/x86_64-linux/ResonantLPF.so";
         handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         ASSERT_NE(handle, nullptr) << dlerror();
         auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(handle, "ModuleEntry"));
         auto getFactory = reinterpret_cast<IPluginFactory* (*)()>(dlsym(handle, "GetPluginFactory"));
-        mouse = reinterpret_cast<int (*)(IPlugView*, int, double, double, int)>(dlsym(handle, "ResonantLPFTestMouse"));
-        savePng = reinterpret_cast<bool (*)(IPlugView*, const char*)>(dlsym(handle, "ResonantLPFTestSavePNG"));
-        ASSERT_TRUE(entry && getFactory && mouse && savePng);
+        ASSERT_TRUE(entry && getFactory);
         ASSERT_TRUE(entry(handle));
         factory = getFactory();
         ASSERT_NE(factory, nullptr);
@@ -87,56 +88,11 @@ protected:
     }
 
     void* handle = nullptr;
-    int (*mouse)(IPlugView*, int, double, double, int) = nullptr;
-    bool (*savePng)(IPlugView*, const char*) = nullptr;
     IPluginFactory* factory = nullptr;
     IComponent* component = nullptr;
     IEditController* controller = nullptr;
     vst3test::ComponentHandler handler;
 };
-
-TEST_F(SampleFilterBundle, TheHostGetsTheDescriptionEditorAndItsUserEditsTheFilter) {
-    IPlugView* view = controller->createView("editor");
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
-    ViewRect size;
-    ASSERT_EQ(view->getSize(&size), kResultOk);
-    EXPECT_EQ(size.getWidth(), 600);
-    EXPECT_EQ(size.getHeight(), 330);
-    int window = 0;  // stands for the host's window: no platform windows are made in this process
-    ASSERT_EQ(view->attached(&window, kPlatformTypeX11EmbedWindowID), kResultOk);
-
-    // The Fc knob (centre 56, 90) turned from nine o'clock to twelve o'clock.
-    handler.calls.clear();
-    EXPECT_EQ(mouse(view, 0, 36, 90, VSTGUI::kLButton), VSTGUI::kMouseEventHandled);
-    mouse(view, 1, 56, 70, VSTGUI::kLButton);
-    mouse(view, 2, 56, 70, 0);
-    ASSERT_GE(handler.calls.size(), 3u);
-    EXPECT_EQ(handler.calls.front(), "begin 0");
-    EXPECT_EQ(handler.calls.back(), "end 0");
-    EXPECT_EQ(handler.calls[handler.calls.size() - 2], "perform 0 " + std::to_string(0.5));
-    EXPECT_NEAR(controller->getParamNormalized(0), 0.5, 1e-6);
-
-    // The host moves Fc; the knob's arc reaches three o'clock only at the top of the range.
-    const std::string low = binaryDir() + "/resonantlpf_editor_low.png";
-    const std::string high = binaryDir() + "/resonantlpf_editor_high.png";
-    controller->setParamNormalized(0, 0.0);
-    ASSERT_TRUE(savePng(view, low.c_str()));
-    controller->setParamNormalized(0, 1.0);
-    ASSERT_TRUE(savePng(view, high.c_str()));
-    const VSTGUI::CColor accent(255, 170, 60);
-    const VSTGUI::CColor lowArc = pixelOf(low, 81, 90);
-    const VSTGUI::CColor highArc = pixelOf(high, 81, 90);
-    EXPECT_LT(std::abs(highArc.red - accent.red) + std::abs(highArc.green - accent.green) +
-                  std::abs(highArc.blue - accent.blue), 30);
-    EXPECT_LT(lowArc.red, 60);
-    // The panel's colour where nothing is drawn.
-    const VSTGUI::CColor panel = pixelOf(high, 590, 320);
-    EXPECT_EQ(panel, VSTGUI::CColor(0x26, 0x29, 0x2E));
-
-    EXPECT_EQ(view->removed(), kResultOk);
-    view->release();
-}
 
 // The editor drew text: fontconfig and cairo keep caches for the process's life, which the
 // leak checker would report. Let go of them once every test is done.
@@ -148,5 +104,51 @@ public:
     }
 };
 const auto* const kFontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
+
+TEST_F(SampleFilterBundle, TheHostGetsTheDescriptionEditorInAWindowAndItsUserEditsTheFilter) {
+    IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
+    ViewRect size;
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.getWidth(), kWidth);
+    EXPECT_EQ(size.getHeight(), kHeight);
+
+    x11test::TestHost host(kWidth, kHeight);
+    ASSERT_TRUE(host.ok());
+    view->setFrame(&host);
+    ASSERT_EQ(view->attached(host.parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    EXPECT_TRUE(host.runUntil([&] { return near(host.capture().pixel(590, 320), kPanel); }))
+        << "the editor's panel never appeared";
+
+    // The Fc knob (centre 56, 90) turned from nine o'clock to twelve o'clock.
+    handler.calls.clear();
+    host.movePointer(36, 90);
+    host.run(50);
+    host.pressButton(1);
+    host.run(50);
+    host.movePointer(56, 70);
+    host.run(50);
+    host.releaseButton(1);
+    host.runUntil([&] { return !handler.calls.empty() && handler.calls.back() == "end 0"; });
+    ASSERT_GE(handler.calls.size(), 3u);
+    EXPECT_EQ(handler.calls.front(), "begin 0");
+    EXPECT_EQ(handler.calls.back(), "end 0");
+    EXPECT_EQ(handler.calls[handler.calls.size() - 2], "perform 0 " + std::to_string(0.5));
+    EXPECT_NEAR(controller->getParamNormalized(0), 0.5, 1e-6);
+
+    // The host moves Fc: the knob's arc reaches three o'clock (81, 90) only at the top.
+    controller->setParamNormalized(0, 0.0);
+    EXPECT_TRUE(host.runUntil([&] { return !near(host.capture().pixel(81, 90), kAccent); }));
+    host.capture().savePNG(binaryDir() + "/resonantlpf_editor_low.png");
+    controller->setParamNormalized(0, 1.0);
+    EXPECT_TRUE(host.runUntil([&] { return near(host.capture().pixel(81, 90), kAccent); }))
+        << std::hex << host.capture().pixel(81, 90);
+    host.capture().savePNG(binaryDir() + "/resonantlpf_editor_high.png");
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->setFrame(nullptr);
+    view->release();
+}
 
 } // namespace

@@ -14,8 +14,8 @@ vantrel_test(generic_editor_tests
 )
 add_dependencies(generic_editor_tests generic_pictures)
 
-# The test bundle of the sample filter, driven through its exported entries like a host.
+# The test bundle of the sample filter, attached like a host to a window of an X server.
 vantrel_test(resonantlpf_bundle_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResonantLPFBundleTest.cpp
-  LIBS vst3sdk PkgConfig::VANTREL_CAIRO PkgConfig::VANTREL_PICTURES_FONTCONFIG ${CMAKE_DL_LIBS})
+  LIBS x11_test_host PkgConfig::VANTREL_PICTURES_FONTCONFIG ${CMAKE_DL_LIBS})
 add_dependencies(resonantlpf_bundle_tests ResonantLPF)

@@ -209,6 +209,10 @@ private:
 
 } // namespace
 
+// The editor draws text through fontconfig, whose caches live as long as the process: in
+// sanitizer builds they are no leak of ours.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 int main(int argc, char** argv)
 {
     Options options;

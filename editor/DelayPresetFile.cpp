@@ -1,0 +1,292 @@
+#include "editor/DelayPresetFile.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <charconv>
+#include <cmath>
+#include <locale>
+#include <optional>
+#include <sstream>
+
+#include "editor/DelayTextFile.h"
+#include "frame/UserFolders.h"
+#include "sdk/vstgui/Utf8Text.h"
+
+namespace VSTGUI {
+namespace DelayPresetFile {
+namespace {
+
+bool isControlCharacter(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+std::string oneLine(const std::string& text) {
+    std::string line = text;
+    for (char& c : line)
+        if (isControlCharacter(static_cast<unsigned char>(c)))
+            c = ' ';
+    return line;
+}
+
+bool isBlank(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+std::string_view skipBlanks(std::string_view text) {
+    size_t start = 0;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == '\n' ||
+                                   text[start] == '\r' || text[start] == '\f' || text[start] == '\v'))
+        ++start;
+    return text.substr(start);
+}
+
+// The control ID as C's atoi reads it (blanks, a sign, then digits up to the first other
+// character; no digits give 0); nothing when the number does not fit an int.
+std::optional<int> parseControlID(std::string_view text) {
+    text = skipBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        value = value * 10 + (c - '0');
+        if (value > 1LL << 31)
+            return std::nullopt;
+    }
+    value = negative ? -value : value;
+    if (value > INT32_MAX || value < INT32_MIN)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+// The position as a decimal number read the same in every locale; nothing when the text
+// does not start with a finite number.
+std::optional<double> parsePosition(std::string_view text) {
+    text = skipBlanks(text);
+    if (!text.empty() && text[0] == '+')
+        text.remove_prefix(1);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end == text.data() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : m_text(text) {}
+
+    // The next line without its line feed (and without a carriage return before it).
+    bool next(std::string_view& line) {
+        if (m_at >= m_text.size())
+            return false;
+        size_t end = m_text.find('\n', m_at);
+        if (end == std::string_view::npos)
+            end = m_text.size();
+        line = m_text.substr(m_at, end - m_at);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        m_at = end + 1;
+        return true;
+    }
+
+private:
+    std::string_view m_text;
+    size_t m_at = 0;
+};
+
+void readControlLine(std::string_view line, std::vector<DelayPresetPosition>& positions) {
+    const size_t first = line.find(':');
+    if (first == std::string_view::npos)
+        return;
+    const size_t last = line.rfind(':');
+    const std::string_view idText = first == last ? std::string_view() : line.substr(first + 1, last - first - 1);
+    const std::optional<int> id = parseControlID(idText);
+    const std::optional<double> position = parsePosition(line.substr(last + 1));
+    if (!id || !position)
+        return;
+    const double clamped = std::fmin(1.0, std::fmax(0.0, *position));
+    positions.push_back({*id, static_cast<float>(clamped)});
+}
+
+}  // namespace
+
+std::string Format(const std::string& author, const std::string& description,
+                   const std::vector<DelayPresetControl>& controls) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << "Author:" << oneLine(author) << '\n';
+    out << "Description:" << oneLine(description) << '\n';
+    for (const DelayPresetControl& control : controls)
+        out << oneLine(control.name) << ':' << static_cast<double>(control.controlID) << ':' << control.position
+            << '\n';
+    return out.str();
+}
+
+DelayPresetStatus Parse(std::string_view text, DelayPreset& preset) {
+    LineReader reader(text);
+    std::string_view line;
+    // The keyword may stand anywhere; the first seven (twelve) characters are dropped.
+    if (!reader.next(line) || line.find("Author:") == std::string_view::npos || line.size() < 7)
+        return DelayPresetStatus::MissingAuthor;
+    preset.author = Utf8::repaired(line.substr(7));
+    if (!reader.next(line) || line.find("Description:") == std::string_view::npos || line.size() < 12)
+        return DelayPresetStatus::MissingDescription;
+    preset.description = Utf8::repaired(line.substr(12));
+    preset.positions.clear();
+    while (reader.next(line))
+        readControlLine(line, preset.positions);
+    return DelayPresetStatus::Ok;
+}
+
+bool IsValidName(const std::string& name) {
+    if (name.empty() || name.size() > kMaxNameBytes || isBlank(name) || name == "." || name == "..")
+        return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || isControlCharacter(static_cast<unsigned char>(c)))
+            return false;
+    return Utf8::isValid(name);
+}
+
+std::string PathFor(const std::string& folder, const std::string& name) {
+    if (folder.empty() || !IsValidName(name))
+        return {};
+    return folder + name + ".txt";
+}
+
+bool Exists(const std::string& folder, const std::string& name) {
+    const std::string path = PathFor(folder, name);
+    return !path.empty() && DelayTextFile::Exists(path);
+}
+
+DelayPresetStatus Save(const std::string& folder, const std::string& name, const std::string& author,
+                       const std::string& description, const std::vector<DelayPresetControl>& controls) {
+    const std::string path = PathFor(folder, name);
+    if (path.empty())
+        return DelayPresetStatus::InvalidName;
+    UserFolders::createFolder(folder);
+    if (!DelayTextFile::WriteReplacing(path, Format(author, description, controls)))
+        return DelayPresetStatus::CannotSave;
+    return DelayPresetStatus::Ok;
+}
+
+DelayPresetStatus Load(const std::string& folder, const std::string& name, DelayPreset& preset) {
+    const std::string path = PathFor(folder, name);
+    if (path.empty())
+        return DelayPresetStatus::CannotOpen;
+    const std::optional<std::string> text = DelayTextFile::Read(path, kMaxFileBytes);
+    if (!text)
+        return DelayPresetStatus::CannotOpen;
+    return Parse(*text, preset);
+}
+
+const char* ErrorTitle(DelayPresetStatus status) {
+    switch (status) {
+    case DelayPresetStatus::Ok:
+        return "";
+    case DelayPresetStatus::CannotSave:
+    case DelayPresetStatus::InvalidName:
+        return "Cannot Save";
+    default:
+        return "Invalid Preset";
+    }
+}
+
+const char* ErrorBody(DelayPresetStatus status) {
+    switch (status) {
+    case DelayPresetStatus::Ok:
+        return "";
+    case DelayPresetStatus::CannotSave:
+        return "Unable to save this preset file. Please check folder permissions.";
+    case DelayPresetStatus::InvalidName:
+        return "Unable to save a preset under this name. Please use a name without / or \\.";
+    case DelayPresetStatus::CannotOpen:
+        return "Unable to open this preset file.";
+    case DelayPresetStatus::MissingAuthor:
+        return "Unable to open this preset file. Missing preset author.";
+    case DelayPresetStatus::MissingDescription:
+        return "Unable to open this preset file. Missing preset description.";
+    }
+    return "";
+}
+
+namespace {
+
+enum class EntryKind { Other, Folder, File };
+
+EntryKind kindOf(const std::string& folder, const dirent* entry) {
+    if (entry->d_type == DT_DIR)
+        return EntryKind::Folder;
+    if (entry->d_type == DT_REG)
+        return EntryKind::File;
+    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+        return EntryKind::Other;
+    struct stat info{};
+    if (::stat((folder + entry->d_name).c_str(), &info) != 0)
+        return EntryKind::Other;
+    return S_ISDIR(info.st_mode) ? EntryKind::Folder : S_ISREG(info.st_mode) ? EntryKind::File : EntryKind::Other;
+}
+
+template <class Take>
+void listFolder(const std::string& folder, Take take) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        take(name, kindOf(folder, entry));
+    }
+    ::closedir(dir);
+}
+
+bool endsWithTxt(const std::string& name) {
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> ListFolders(const std::string& root) {
+    std::vector<std::string> folders;
+    listFolder(root, [&](const std::string& name, EntryKind kind) {
+        if (kind == EntryKind::Folder)
+            folders.push_back(name);
+    });
+    return folders;
+}
+
+std::vector<std::string> ListPresets(const std::string& folder) {
+    std::vector<std::string> presets;
+    listFolder(folder, [&](const std::string& name, EntryKind kind) {
+        if (kind == EntryKind::File && endsWithTxt(name))
+            presets.push_back(name.substr(0, name.size() - 4));
+    });
+    return presets;
+}
+
+}  // namespace DelayPresetFile
+
+void DelayABSnapshots::store(Positions& side, const Positions& current) {
+    for (const auto& [id, position] : current)
+        side[id] = position;
+}
+
+DelayABSnapshots::Positions DelayABSnapshots::Toggle(bool toB, const Positions& current) {
+    if (toB) {
+        const bool bWasEmpty = m_b.empty();
+        store(m_a, current);
+        if (bWasEmpty) {
+            store(m_b, current);
+            return {};
+        }
+        return m_b;
+    }
+    store(m_b, current);
+    return m_a;
+}
+
+}  // namespace VSTGUI

@@ -1,0 +1,112 @@
+#pragma once
+// Preset files: the text format (an author line, a description line, then one
+// "name:ID:position" line per control), saving and loading under a preset folder, the
+// listing of preset folders and presets, and the A/B snapshots.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace VSTGUI {
+
+// One control line as it is written.
+struct DelayPresetControl {
+    std::string name;
+    int controlID = 0;
+    double position = 0.0;
+};
+
+// One control line as it is read: the position goes to the control, in file order.
+struct DelayPresetPosition {
+    int controlID = 0;
+    float position = 0.f;
+
+    bool operator==(const DelayPresetPosition& o) const {
+        return controlID == o.controlID && position == o.position;
+    }
+};
+
+struct DelayPreset {
+    std::string author;       // valid UTF-8 (a legacy encoding is converted)
+    std::string description;  // valid UTF-8
+    std::vector<DelayPresetPosition> positions;
+};
+
+enum class DelayPresetStatus {
+    Ok,
+    CannotSave,          // the file could not be written completely
+    InvalidName,         // the name would not make a file inside the preset folder
+    CannotOpen,          // missing, unreadable or oversized file
+    MissingAuthor,
+    MissingDescription,
+};
+
+namespace DelayPresetFile {
+
+// Larger files are not presets (a preset of 36 controls takes about 1.5 KB).
+constexpr size_t kMaxFileBytes = 1u << 20;
+// The longest name whose file name (name + ".txt") fits a folder entry.
+constexpr size_t kMaxNameBytes = 251;
+
+// The whole text of a preset. Line breaks and other control characters in the author and
+// the description become spaces, so they cannot split the file's lines; numbers are
+// written as a standard stream writes doubles, in every locale alike.
+std::string Format(const std::string& author, const std::string& description,
+                   const std::vector<DelayPresetControl>& controls);
+
+// Reads a preset text. A first line without "Author:" or a second without "Description:"
+// fails; control lines whose position is not a finite number are skipped and positions
+// are kept within 0..1.
+DelayPresetStatus Parse(std::string_view text, DelayPreset& preset);
+
+// A name is usable when it is not empty or blank, not "." or "..", holds no '/', '\\' or
+// control character, is valid UTF-8 and fits kMaxNameBytes.
+bool IsValidName(const std::string& name);
+
+// folder + name + ".txt"; "" when the name is not usable. `folder` ends with '/'.
+std::string PathFor(const std::string& folder, const std::string& name);
+
+// Whether a file of that name exists (readable or not).
+bool Exists(const std::string& folder, const std::string& name);
+
+// Creates the folder (and its parents) when missing and replaces the preset file only once
+// the new text is complete.
+DelayPresetStatus Save(const std::string& folder, const std::string& name, const std::string& author,
+                       const std::string& description, const std::vector<DelayPresetControl>& controls);
+
+DelayPresetStatus Load(const std::string& folder, const std::string& name, DelayPreset& preset);
+
+// The message box texts of a failed save or load ("" for Ok).
+const char* ErrorTitle(DelayPresetStatus status);
+const char* ErrorBody(DelayPresetStatus status);
+
+// The sub-folders of `root` (links to folders included), in listing order.
+std::vector<std::string> ListFolders(const std::string& root);
+// The presets of `folder`: regular files (or links to them) whose name ends in ".txt",
+// without that ending, in listing order.
+std::vector<std::string> ListPresets(const std::string& folder);
+
+}  // namespace DelayPresetFile
+
+// The two sets of control positions of the A/B comparison, kept in memory only.
+class DelayABSnapshots {
+public:
+    using Positions = std::map<int, double>;  // control ID -> normalized position
+
+    // Called after the A/B button changed to B (`toB`) or to A, with the positions now in
+    // use. Answers the positions to send: none on the very first switch to B (both sides
+    // then start from the current positions), otherwise the side being entered.
+    Positions Toggle(bool toB, const Positions& current);
+
+    const Positions& a() const { return m_a; }
+    const Positions& b() const { return m_b; }
+
+private:
+    static void store(Positions& side, const Positions& current);
+
+    Positions m_a;
+    Positions m_b;
+};
+
+}  // namespace VSTGUI

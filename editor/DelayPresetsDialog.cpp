@@ -1,0 +1,327 @@
+#include "editor/DelayPresetsDialog.h"
+
+#include <cstdio>
+
+#include "editor/DelayDialogHost.h"
+#include "editor/DelayDialogParts.h"
+#include "editor/DelayHelper.h"
+#include "editor/DelayPresetFile.h"
+#include "frame/UserFolders.h"
+#include "sdk/vstgui/DrawContext.h"
+#include "sdk/vstgui/Font.h"
+#include "sdk/vstgui/TextControls.h"
+#include "sdk/vstgui/Utf8Text.h"
+#include "widgets/TQGUIHelper.h"
+#include "widgets/TQGUITextField.h"
+
+namespace VSTGUI {
+
+namespace {
+const CColor kCellTextColor(240, 240, 240, 255);
+const CColor kSelectedTextColor(60, 60, 60, 255);
+const CColor kHeaderTextColor(170, 170, 170, 255);
+const CColor kHeaderBackColor(236, 241, 252, 25);
+const CColor kTitleColor(240, 240, 240, 255);
+const CColor kDescriptionColor(200, 200, 200, 255);
+const std::string kEmpty;
+}  // namespace
+
+using DelayDialogParts::Scaled;
+
+// ---------------------------------------------------------------------------------------------
+// Both lists
+
+DelayDataBrowserCells::DelayDataBrowserCells(int textInset, float scale)
+    : m_fontSize(static_cast<int>(26 * static_cast<double>(scale))), m_textInset(textInset) {}
+
+CCoord DelayDataBrowserCells::dbGetRowHeight(CDataBrowser*) { return m_fontSize + 10; }
+
+bool DelayDataBrowserCells::dbGetColumnDescription(int32, CCoord& minWidth, CCoord& maxWidth, CDataBrowser*) {
+    minWidth = 20;
+    maxWidth = 1000;
+    return true;
+}
+
+bool DelayDataBrowserCells::dbGetLineWidthAndColor(CCoord& width, CColor& color, CDataBrowser*) {
+    width = 1;
+    color = kHeaderBackColor;
+    return true;
+}
+
+void DelayDataBrowserCells::dbDrawHeader(CDrawContext*, const CRect&, int32, int32, CDataBrowser*) {}
+void DelayDataBrowserCells::dbSelectionChanged(CDataBrowser*) {}
+
+void DelayDataBrowserCells::dbCellSetupTextEdit(int32, int32, CTextEdit* textEdit, CDataBrowser*) {
+    if (!textEdit)
+        return;
+    textEdit->setHoriAlign(kLeftText);
+    textEdit->setFont(kSystemFont);
+}
+
+void DelayDataBrowserCells::drawText(CDrawContext* context, const CRect& size, const std::string& text,
+                                     bool selected) {
+    context->setDrawMode(kAntiAliasing | kNonIntegralMode);
+    if (selected && TQGUIHelper::m_colors) {
+        context->setFillColor(TQGUIHelper::m_colors->GetActiveColor(false));
+        context->drawRect(size, kDrawFilled);
+    }
+    CFontDesc font("Arial", m_fontSize, kNormalFace);
+    context->setFont(&font);
+    context->setFontColor(selected ? kSelectedTextColor : kCellTextColor);
+    CRect textRect = size;
+    textRect.left += m_textInset;
+    // Names come from the disk: whatever their encoding, draw well-formed text.
+    context->drawString(Utf8::repaired(text).c_str(), textRect, kLeftText, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Folder list
+
+DelayDataBrowserDirectoryTree::DelayDataBrowserDirectoryTree(double columnWidth, int textInset, float scale)
+    : DelayDataBrowserCells(textInset, scale), m_columnWidth(columnWidth) {}
+
+int32 DelayDataBrowserDirectoryTree::dbGetNumRows(CDataBrowser*) {
+    int32 rows = 0;
+    while (rows < static_cast<int32>(m_cells.size()) && !m_cells[static_cast<size_t>(rows)].empty())
+        ++rows;
+    return rows;
+}
+
+int32 DelayDataBrowserDirectoryTree::dbGetNumColumns(CDataBrowser*) { return 1; }
+CCoord DelayDataBrowserDirectoryTree::dbGetCurrentColumnWidth(int32, CDataBrowser*) { return m_columnWidth; }
+void DelayDataBrowserDirectoryTree::dbSetCurrentColumnWidth(int32, const CCoord& width, CDataBrowser*) {
+    m_columnWidth = width;
+}
+
+void DelayDataBrowserDirectoryTree::dbDrawCell(CDrawContext* context, const CRect& size, int32 row, int32,
+                                               int32, CDataBrowser*) {
+    if (row < 0 || row >= static_cast<int32>(m_cells.size()))
+        return;
+    drawText(context, size, m_cells[static_cast<size_t>(row)], row == m_selectedCell);
+}
+
+CMouseEventResult DelayDataBrowserDirectoryTree::dbOnMouseDown(const CPoint&, const CButtonState&, int32 row,
+                                                               int32, CDataBrowser* browser) {
+    if (row < 0 || row >= static_cast<int32>(m_cells.size()) || m_cells[static_cast<size_t>(row)].empty())
+        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    m_selectedCell = row;
+    if (auto* dialog = dynamic_cast<DelayPresetsDialog*>(browser->getParentView())) {
+        dialog->LoadPresetNames();
+        dialog->invalid();
+    }
+    browser->invalid();
+    return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+}
+
+void DelayDataBrowserDirectoryTree::dbCellTextChanged(int32 row, int32 column, UTF8StringPtr text,
+                                                      CDataBrowser*) {
+    const int32 cell = row + column;
+    if (cell < 0 || !text)
+        return;
+    if (static_cast<size_t>(cell) >= m_cells.size())
+        m_cells.resize(static_cast<size_t>(cell) + 1);
+    m_cells[static_cast<size_t>(cell)] = text;
+}
+
+void DelayDataBrowserDirectoryTree::ClearAllCells() { m_cells.clear(); }
+
+std::string DelayDataBrowserDirectoryTree::SelectedText() const {
+    if (m_selectedCell < 0 || m_selectedCell >= static_cast<int>(m_cells.size()))
+        return {};
+    return m_cells[static_cast<size_t>(m_selectedCell)];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preset grid
+
+DelayDataBrowserPresets::DelayDataBrowserPresets(double columnWidth, int textInset, float scale)
+    : DelayDataBrowserCells(textInset, scale), m_columnWidth(columnWidth) {
+    m_cells.resize(kRows * kMinColumns);
+    char text[32];
+    for (int32 row = 0; row < kRows; ++row)
+        for (int32 column = 0; column < kMinColumns; ++column) {
+            std::snprintf(text, sizeof text, "cell %03d|%03d", row, column);
+            m_cells[static_cast<size_t>(row + column * kRows)] = text;
+        }
+}
+
+int32 DelayDataBrowserPresets::dbGetNumRows(CDataBrowser*) { return kRows; }
+
+int32 DelayDataBrowserPresets::dbGetNumColumns(CDataBrowser*) {
+    return static_cast<int32>(m_cells.size() / kRows);
+}
+
+CCoord DelayDataBrowserPresets::dbGetCurrentColumnWidth(int32, CDataBrowser*) { return m_columnWidth; }
+void DelayDataBrowserPresets::dbSetCurrentColumnWidth(int32, const CCoord& width, CDataBrowser*) {
+    m_columnWidth = width;
+}
+
+const std::string& DelayDataBrowserPresets::CellText(int32 row, int32 column) const {
+    const int64_t cell = int64_t(row) + int64_t(column) * kRows;
+    if (row < 0 || row >= kRows || column < 0 || cell >= static_cast<int64_t>(m_cells.size()))
+        return kEmpty;
+    return m_cells[static_cast<size_t>(cell)];
+}
+
+void DelayDataBrowserPresets::dbDrawCell(CDrawContext* context, const CRect& size, int32 row, int32 column,
+                                         int32, CDataBrowser*) {
+    drawText(context, size, CellText(row, column), row + column * kRows == m_selectedCell);
+}
+
+CMouseEventResult DelayDataBrowserPresets::dbOnMouseDown(const CPoint&, const CButtonState&, int32 row,
+                                                         int32 column, CDataBrowser* browser) {
+    const std::string name = CellText(row, column);
+    if (name.empty())
+        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    m_selectedCell = row + column * kRows;
+    browser->invalid();
+    if (DelayDialogHost* host = FindDialogHost(browser))
+        host->LoadPreset(name);
+    if (auto* dialog = dynamic_cast<DelayPresetsDialog*>(browser->getParentView()))
+        dialog->invalid();
+    return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+}
+
+void DelayDataBrowserPresets::dbCellTextChanged(int32 row, int32 column, UTF8StringPtr text, CDataBrowser*) {
+    if (row < 0 || row >= kRows || column < 0 || !text)
+        return;
+    const size_t cell = static_cast<size_t>(row) + static_cast<size_t>(column) * kRows;
+    if (cell >= m_cells.size())
+        m_cells.resize((cell / kRows + 1) * kRows);
+    m_cells[cell] = text;
+}
+
+void DelayDataBrowserPresets::ClearAllCells() {
+    m_cells.assign(kRows * kMinColumns, std::string());
+    m_selectedCell = kNoCell;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dialog
+
+DelayPresetsDialog::DelayPresetsDialog(const CRect& size, float scale, IControlListener* listener,
+                                       CBitmap* background)
+    : CViewContainer(size) {
+    // No fill colour, only the picture (a transparent container would not draw its picture).
+    setBackgroundColor(kTransparentCColor);
+    setBackground(background);
+    const double s15 = Scaled(15, scale);
+    const double s30 = Scaled(30, scale);
+    const double s45 = Scaled(45, scale);
+    const double s70 = Scaled(70, scale);
+    const double s120 = Scaled(120, scale);
+    const double s535 = Scaled(535, scale);
+    const double width = size.getWidth();
+    const double c = 0.2 * width;
+    const int inset = static_cast<int>(12 * static_cast<double>(scale));
+
+    addView(DelayDialogParts::MakeLabel(CRect(Scaled(25, scale), s15, Scaled(225, scale), Scaled(65, scale)),
+                                        "Presets", Scaled(35, scale), kTitleColor, kLeftText));
+    const auto header = [&](double left, double right, const char* text) {
+        CTextLabel* label = DelayDialogParts::MakeLabel(CRect(left, Scaled(73, scale), right, Scaled(113, scale)),
+                                                        text, Scaled(28, scale), kHeaderTextColor, kLeftText);
+        label->setTransparency(false);
+        label->setBackColor(kHeaderBackColor);
+        label->setStyle(label->getStyle() | kNoFrame);
+        label->setTextInset(CPoint(s15, 0));
+        addView(label);
+    };
+    header(s15, c + s15, "Directory");
+    header(s30 + c, s30 + 3.4 * c, "Presets");
+    header(s45 + 3.4 * c, width - s15, "Description");
+
+    if (auto* close = DelayDialogParts::MakeMovieButton(
+            "DIALOG_BUTTON_CLOSE", DelayHelper::GetResName("DIALOG_BUTTON_CLOSE"), Scaled(1336, scale),
+            Scaled(11, scale), scale, listener, TAG_PRESETS_DIALOG_CLOSE))
+        addView(close);
+
+    const CPoint dividerSize = DelayHelper::GetResSize("DIALOG_PRESETS_DIVIDER", scale);
+    TQGUIBitmap* divider = TQGUIHelper::LoadTQBitmap(DelayHelper::GetResName("DIALOG_PRESETS_DIVIDER"),
+                                                     int(dividerSize.x), int(dividerSize.y));
+    if (divider->getWidth() > 0)
+        for (double left : {c + s15, s30 + 3.4 * c}) {
+            auto* view = new CViewContainer(CRect(CPoint(left, s70), dividerSize));
+            view->setBackground(divider);
+            view->setBackgroundColor(kTransparentCColor);
+            addView(view);
+        }
+    divider->forget();
+
+    m_folderDelegate = new DelayDataBrowserDirectoryTree(c, inset, scale);
+    m_folderBrowser = new CDataBrowser(CRect(s15, s120, c + s15, s535), m_folderDelegate,
+                                       CDataBrowser::kVerticalScrollbar | CDataBrowser::kDontDrawFrame |
+                                           CDataBrowser::kAutoHideScrollbars,
+                                       16);
+    m_folderBrowser->setTransparency(true);
+    addView(m_folderBrowser);
+
+    m_presetsDelegate = new DelayDataBrowserPresets(0.45 * 2.4 * c, inset, scale);
+    m_presetsBrowser = new CDataBrowser(CRect(s30 + c, s120, s30 + 3.4 * c, s535), m_presetsDelegate,
+                                        CDataBrowser::kHorizontalScrollbar | CDataBrowser::kDontDrawFrame |
+                                            CDataBrowser::kOverlayScrollbars | CDataBrowser::kAutoHideScrollbars,
+                                        16);
+    m_presetsBrowser->setTransparency(true);
+    addView(m_presetsBrowser);
+
+    m_descriptionField = new TQGUITextField(CRect(s45 + 3.4 * c + inset, s120, width - s15 - inset, s535));
+    m_descriptionField->setText("N/A");
+    m_descriptionField->setFontColor(kDescriptionColor);
+    DelayDialogParts::SetArial(m_descriptionField, Scaled(24, scale));
+    m_descriptionField->setHoriAlign(kLeftText);
+    m_descriptionField->m_centerVertically = false;
+    m_descriptionField->setTransparency(true);
+    addView(m_descriptionField);
+
+    m_rootFolder = UserFolders::presetsFolder();
+    m_currentFolder = m_rootFolder.empty() ? std::string() : m_rootFolder + "User/";
+    // A fresh account has neither the root nor a folder to save in.
+    if (!m_currentFolder.empty())
+        UserFolders::createFolder(m_currentFolder);
+}
+
+DelayPresetsDialog::~DelayPresetsDialog() {
+    // The browsers go first: they point at the delegates.
+    removeAll();
+    delete m_presetsDelegate;
+    delete m_folderDelegate;
+}
+
+void DelayPresetsDialog::LoadDirectoryNames() {
+    if (!m_folderBrowser || !m_folderDelegate)
+        return;
+    m_folderNames = m_rootFolder.empty() ? std::vector<std::string>() : DelayPresetFile::ListFolders(m_rootFolder);
+    m_folderDelegate->ClearAllCells();
+    for (size_t i = 0; i < m_folderNames.size(); ++i)
+        m_folderDelegate->dbCellTextChanged(static_cast<int32>(i), 0, m_folderNames[i].c_str(), m_folderBrowser);
+    // A folder removed since the last opening must not leave the selection on nothing.
+    if (m_folderDelegate->m_selectedCell >= static_cast<int>(m_folderNames.size()))
+        m_folderDelegate->m_selectedCell = 0;
+    m_folderBrowser->recalculateLayout();
+    LoadPresetNames();
+}
+
+void DelayPresetsDialog::LoadPresetNames() {
+    if (!m_presetsBrowser || !m_presetsDelegate)
+        return;
+    const std::string selected = m_folderDelegate ? m_folderDelegate->SelectedText() : std::string();
+    const std::string folder = selected.empty() ? m_rootFolder : m_rootFolder + selected + "/";
+    if (!m_rootFolder.empty())
+        m_currentFolder = folder;
+    m_presetNames = folder.empty() ? std::vector<std::string>() : DelayPresetFile::ListPresets(folder);
+    m_presetsDelegate->ClearAllCells();
+    constexpr int32 rows = DelayDataBrowserPresets::kRows;
+    for (size_t k = 0; k < m_presetNames.size(); ++k)
+        m_presetsDelegate->dbCellTextChanged(static_cast<int32>(k % rows), static_cast<int32>(k / rows),
+                                             m_presetNames[k].c_str(), m_presetsBrowser);
+    m_presetsBrowser->setScrollOffset(CPoint());
+    m_presetsBrowser->recalculateLayout();
+}
+
+void DelayPresetsDialog::PopulateDescriptionField(std::string author, std::string description) {
+    if (!m_descriptionField)
+        return;
+    m_descriptionField->setText((description + "\n\n\n" + author).c_str());
+    m_descriptionField->invalid();
+}
+
+}  // namespace VSTGUI

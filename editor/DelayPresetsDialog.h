@@ -1,0 +1,117 @@
+#pragma once
+// DelayPresetsDialog: the preset browser. A list of preset folders, a grid of the presets
+// of the selected folder (nine rows, filled column by column) and the description and
+// author of the last loaded preset. It also keeps the preset root and the current folder,
+// in which presets are saved and from which they are loaded.
+
+#include <string>
+#include <vector>
+
+#include "sdk/vstgui/DataBrowser.h"
+#include "sdk/vstgui/ViewContainer.h"
+
+namespace VSTGUI {
+
+class CBitmap;
+class IControlListener;
+class TQGUITextField;
+
+// Shared look of both lists: one line of text per cell, the selected cell filled with the
+// accent colour.
+class DelayDataBrowserCells : public IDataBrowserDelegate {
+public:
+    DelayDataBrowserCells(int textInset, float scale);
+
+    CCoord dbGetRowHeight(CDataBrowser* browser) override;
+    bool dbGetColumnDescription(int32 index, CCoord& minWidth, CCoord& maxWidth, CDataBrowser* browser) override;
+    bool dbGetLineWidthAndColor(CCoord& width, CColor& color, CDataBrowser* browser) override;
+    void dbDrawHeader(CDrawContext* context, const CRect& size, int32 column, int32 flags,
+                      CDataBrowser* browser) override;
+    void dbSelectionChanged(CDataBrowser* browser) override;
+    void dbCellSetupTextEdit(int32 row, int32 column, CTextEdit* textEdit, CDataBrowser* browser) override;
+
+    int m_fontSize;
+    int m_textInset;
+
+protected:
+    void drawText(CDrawContext* context, const CRect& size, const std::string& text, bool selected);
+};
+
+// The folder list: one column, one row per folder.
+class DelayDataBrowserDirectoryTree : public DelayDataBrowserCells {
+public:
+    DelayDataBrowserDirectoryTree(double columnWidth, int textInset, float scale);
+
+    int32 dbGetNumRows(CDataBrowser* browser) override;
+    int32 dbGetNumColumns(CDataBrowser* browser) override;
+    CCoord dbGetCurrentColumnWidth(int32 index, CDataBrowser* browser) override;
+    void dbSetCurrentColumnWidth(int32 index, const CCoord& width, CDataBrowser* browser) override;
+    void dbDrawCell(CDrawContext* context, const CRect& size, int32 row, int32 column, int32 flags,
+                    CDataBrowser* browser) override;
+    CMouseEventResult dbOnMouseDown(const CPoint& where, const CButtonState& buttons, int32 row, int32 column,
+                                    CDataBrowser* browser) override;
+    void dbCellTextChanged(int32 row, int32 column, UTF8StringPtr text, CDataBrowser* browser) override;
+
+    void ClearAllCells();
+    // The selected folder's name ("" when the selection holds none).
+    std::string SelectedText() const;
+
+    int m_selectedCell = 0;  // survives relistings
+    std::vector<std::string> m_cells;
+    double m_columnWidth;
+};
+
+// The preset grid: nine rows; five columns, or more when a folder holds more than 45 presets.
+class DelayDataBrowserPresets : public DelayDataBrowserCells {
+public:
+    static constexpr int32 kRows = 9;
+    static constexpr int32 kMinColumns = 5;
+    static constexpr int32 kNoCell = -1;
+
+    DelayDataBrowserPresets(double columnWidth, int textInset, float scale);
+
+    int32 dbGetNumRows(CDataBrowser* browser) override;
+    int32 dbGetNumColumns(CDataBrowser* browser) override;
+    CCoord dbGetCurrentColumnWidth(int32 index, CDataBrowser* browser) override;
+    void dbSetCurrentColumnWidth(int32 index, const CCoord& width, CDataBrowser* browser) override;
+    void dbDrawCell(CDrawContext* context, const CRect& size, int32 row, int32 column, int32 flags,
+                    CDataBrowser* browser) override;
+    CMouseEventResult dbOnMouseDown(const CPoint& where, const CButtonState& buttons, int32 row, int32 column,
+                                    CDataBrowser* browser) override;
+    void dbCellTextChanged(int32 row, int32 column, UTF8StringPtr text, CDataBrowser* browser) override;
+
+    // Empties every cell, back to five columns, and clears the highlight.
+    void ClearAllCells();
+    const std::string& CellText(int32 row, int32 column) const;
+
+    int m_selectedCell = kNoCell;  // row + column x 9
+    std::vector<std::string> m_cells;  // column by column: cell (row, column) is row + column x 9
+    double m_columnWidth;
+};
+
+class DelayPresetsDialog : public CViewContainer {
+public:
+    // Creates the preset root and its "User" folder when missing; the current folder is
+    // "User" until a listing selects another.
+    DelayPresetsDialog(const CRect& size, float scale, IControlListener* listener, CBitmap* background);
+    ~DelayPresetsDialog() override;
+
+    // Lists the folders of the root again, then the selected folder's presets.
+    void LoadDirectoryNames();
+    // Lists the presets of the selected folder and makes it the current folder.
+    void LoadPresetNames();
+    // Shows the description, three line feeds and the author.
+    void PopulateDescriptionField(std::string author, std::string description);
+
+    std::string m_rootFolder;     // ends with '/'
+    std::string m_currentFolder;  // ends with '/'
+    std::vector<std::string> m_presetNames;
+    std::vector<std::string> m_folderNames;
+    DelayDataBrowserPresets* m_presetsDelegate = nullptr;
+    CDataBrowser* m_presetsBrowser = nullptr;
+    DelayDataBrowserDirectoryTree* m_folderDelegate = nullptr;
+    CDataBrowser* m_folderBrowser = nullptr;
+    TQGUITextField* m_descriptionField = nullptr;
+};
+
+}  // namespace VSTGUI

@@ -1,0 +1,4 @@
+# The data browser and the UTF-8 helpers of the text views.
+target_sources(vstgui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/DataBrowser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Utf8Text.cpp)

@@ -1,0 +1,518 @@
+// The editor's dialogs built headless in a frame with the bundle's pictures: layout at the
+// editor scales, what their buttons, arrows, swatches and cells report, the preset
+// browser's listings, and a PNG of every dialog at "100%" and "200%" for a human to look at.
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editor/DelayDialogHost.h"
+#include "editor/DelayGenericDialog.h"
+#include "editor/DelayHelper.h"
+#include "editor/DelayOptionsDialog.h"
+#include "editor/DelayPreferences.h"
+#include "editor/DelayPresetsDialog.h"
+#include "editor/DelaySavePresetDlg.h"
+#include "editor/EditorFileSupport.h"
+#include "sdk/vstgui/Frame.h"
+#include "sdk/vstgui/PlatformBitmap.h"
+#include "widgets/TQGUIButton.h"
+#include "widgets/TQGUIHelper.h"
+#include "widgets/TQGUITextField.h"
+
+using namespace VSTGUI;
+
+namespace {
+
+// The editor as the dialogs see it: it hears buttons and records what the dialogs ask.
+class RecordingEditor : public VSTGUIEditorInterface, public DelayDialogHost, public IControlListener {
+public:
+    void OptionDialogChanged(int tag, int value) override { options.emplace_back(tag, value); }
+    void LoadPreset(std::string name) override { loaded.push_back(std::move(name)); }
+    void valueChanged(CControl* control) override { tags.push_back(control->getTag()); }
+
+    std::vector<std::pair<int, int>> options;
+    std::vector<std::string> loaded;
+    std::vector<int> tags;
+};
+
+class DialogFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        previousFolder = getResourceFolder();
+        setResourceFolder(VANTREL_PICTURES_DIR "/");
+        previousColors = TQGUIHelper::m_colors;
+        previousFonts = TQGUIHelper::m_fonts;
+        TQGUIHelper::AssignColorsClass(&helper);
+        TQGUIHelper::AssignFontsClass(&helper);
+    }
+    void TearDown() override {
+        if (frame)
+            frame->forget();
+        TQGUIHelper::AssignColorsClass(previousColors);
+        TQGUIHelper::AssignFontsClass(previousFonts);
+        setResourceFolder(previousFolder);
+    }
+
+    // A frame of the dialog's size holding the dialog at (0, 0).
+    template <class Dialog>
+    Dialog* host(Dialog* dialog) {
+        const CRect size = dialog->getViewSize();
+        frame = new CFrame(CRect(0, 0, size.getWidth(), size.getHeight()), &editor);
+        frame->setBackgroundColor(CColor(0, 0, 0, 255));
+        frame->addView(dialog);
+        return dialog;
+    }
+    static CBitmap* background(const char* key, float scale) {
+        const CPoint size = DelayHelper::GetResSize(key, scale);
+        return TQGUIHelper::LoadTQBitmap(DelayHelper::GetResName(key), size.x, size.y);
+    }
+    static CRect dialogRect(const char* key, float scale) {
+        return CRect(CPoint(0, 0), DelayHelper::GetResSize(key, scale));
+    }
+    // A press at the middle of `view`.
+    void click(CView* view) {
+        CPoint p = view->getViewSize().getCenter();
+        view->localToFrame(p);
+        frame->onMouseDown(p, kLButton);
+        frame->onMouseUp(p, kLButton);
+    }
+    void snapshot(const std::string& name) {
+        const std::filesystem::path folder = std::filesystem::path(VANTREL_SNAPSHOT_DIR);
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(frame->saveAsPNG((folder / (name + ".png")).string()));
+    }
+    std::vector<TQGUIMovieButton*> visibleButtons(CViewContainer* container) {
+        std::vector<TQGUIMovieButton*> buttons;
+        for (CView* child : container->getChildren())
+            if (auto* button = dynamic_cast<TQGUIMovieButton*>(child); button && button->isVisible())
+                buttons.push_back(button);
+        return buttons;
+    }
+
+    DelayHelper helper;
+    RecordingEditor editor;
+    CFrame* frame = nullptr;
+
+private:
+    std::string previousFolder;
+    IThornGUIColors* previousColors = nullptr;
+    IThornGUIFonts* previousFonts = nullptr;
+};
+
+constexpr float kScales[] = {0.6f, 1.0f};
+const char* scaleName(float scale) { return scale < 0.7f ? "100" : "200"; }
+
+// ---------------------------------------------------------------------------------------------
+// Message box
+
+class GenericDialogTest : public DialogFixture {
+protected:
+    DelayGenericDialog* make(float scale) {
+        CBitmap* picture = background("DIALOG_GENERIC_BKGD", scale);
+        auto* dialog = new DelayGenericDialog(dialogRect("DIALOG_GENERIC_BKGD", scale), &editor, scale, picture);
+        picture->forget();
+        return host(dialog);
+    }
+};
+
+TEST_F(GenericDialogTest, FreshDialogIsEmptyAndButtonsSitAtTheScaledPlaces) {
+    DelayGenericDialog* dialog = make(0.6f);
+    EXPECT_STREQ(dialog->m_titleLabel->getText(), "");
+    EXPECT_STREQ(dialog->m_bodyField->getText(), "");
+    EXPECT_TRUE(visibleButtons(dialog).empty());
+
+    dialog->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_OVERWRITE_OK);
+    ASSERT_NE(dialog->m_primaryButton, nullptr);
+    const CRect r = dialog->m_primaryButton->getViewSize();
+    EXPECT_FLOAT_EQ(float(r.left), 598.f * 0.6f);
+    EXPECT_FLOAT_EQ(float(r.top), 368.f * 0.6f);
+    EXPECT_EQ(r.getWidth(), 96);
+    EXPECT_EQ(r.getHeight(), 30);
+    EXPECT_EQ(dialog->m_primaryButton->getBackground()->getHeight(), 60);  // two frames
+}
+
+TEST_F(GenericDialogTest, NewPrimaryButtonLeavesOnlyItselfVisible) {
+    DelayGenericDialog* dialog = make(0.6f);
+    dialog->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_OVERWRITE_OK);
+    dialog->AddSecondaryButton(DelayHelper::GetResName("DIALOG_BUTTON_CANCEL"), TAG_GENERIC_DIALOG_CLOSE);
+    EXPECT_EQ(visibleButtons(dialog).size(), 2u);
+    for (int i = 0; i < 20; ++i)
+        dialog->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_GENERIC_DIALOG_CLOSE);
+    EXPECT_EQ(visibleButtons(dialog), std::vector<TQGUIMovieButton*>{dialog->m_primaryButton});
+    EXPECT_LE(dialog->getNbViews(), 4);  // title, body, the hidden secondary, the primary
+
+    click(dialog->m_primaryButton);
+    EXPECT_EQ(editor.tags, std::vector<int>{TAG_GENERIC_DIALOG_CLOSE});
+}
+
+TEST_F(GenericDialogTest, MissingPictureMakesNoButton) {
+    DelayGenericDialog* dialog = make(0.6f);
+    dialog->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_OVERWRITE_OK);
+    TQGUIMovieButton* before = dialog->m_primaryButton;
+    dialog->AddPrimaryButton("dialogs/missing.png", TAG_GENERIC_DIALOG_CLOSE);
+    EXPECT_EQ(dialog->m_primaryButton, before);
+}
+
+TEST_F(GenericDialogTest, RendersTheOverwriteQuestionAndTheAboutBox) {
+    for (float scale : kScales) {
+        DelayGenericDialog* dialog = make(scale);
+        dialog->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_OVERWRITE_OK);
+        dialog->AddSecondaryButton(DelayHelper::GetResName("DIALOG_BUTTON_CANCEL"), TAG_GENERIC_DIALOG_CLOSE);
+        dialog->SetBodyText("This preset name already exists. \nAre you sure you want to overwrite it?", false,
+                            CColor(240, 240, 240, 255));
+        dialog->SetTitleText("Overwrite Preset?", CColor(240, 240, 240, 255));
+        snapshot(std::string("message-overwrite-") + scaleName(scale));
+
+        dialog->SetTitleText("Vantrel Delay", CColor(240, 240, 240, 255));
+        dialog->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_GENERIC_DIALOG_CLOSE);
+        dialog->SetBodyText("Vantrel Delay version 1.1.0", false, CColor(180, 180, 180, 255));
+        snapshot(std::string("message-about-") + scaleName(scale));
+
+        dialog->SetTitleText("Invalid Preset", CColor(240, 240, 240, 255));
+        dialog->SetBodyText("Unable to open this preset file. Missing preset author.", true,
+                            CColor(240, 240, 240, 255));
+        snapshot(std::string("message-error-") + scaleName(scale));
+        frame->forget();
+        frame = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save-preset dialog
+
+class SaveDialogTest : public DialogFixture {
+protected:
+    DelaySavePresetDlg* make(float scale) {
+        CBitmap* picture = background("DIALOG_SAVE_PRESET_BKGD", scale);
+        auto* dialog = new DelaySavePresetDlg(dialogRect("DIALOG_SAVE_PRESET_BKGD", scale), picture, &editor, scale);
+        picture->forget();
+        return host(dialog);
+    }
+};
+
+TEST_F(SaveDialogTest, PlaceholdersButtonsAndFields) {
+    DelaySavePresetDlg* dialog = make(0.6f);
+    EXPECT_STREQ(dialog->m_nameEdit->getText(), "name");
+    EXPECT_STREQ(dialog->m_authorEdit->getText(), "author");
+    EXPECT_STREQ(dialog->m_descriptionEdit->getText(), "description");
+    EXPECT_EQ(dialog->m_nameEdit->getFontColor(), CColor(185, 185, 185, 255));
+    EXPECT_TRUE(dialog->m_descriptionEdit->m_centerVertically);
+
+    const std::vector<TQGUIMovieButton*> buttons = visibleButtons(dialog);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_FLOAT_EQ(float(buttons[0]->getViewSize().left), 512.f * 0.6f);
+    EXPECT_FLOAT_EQ(float(buttons[0]->getViewSize().top), 368.f * 0.6f);
+    EXPECT_EQ(buttons[0]->getViewSize().getWidth(), 96);
+    EXPECT_EQ(buttons[0]->getBackground()->getHeight(), 60);
+
+    dialog->PopulateFields("", "", "");
+    EXPECT_STREQ(dialog->m_nameEdit->getText(), "");
+    EXPECT_STREQ(dialog->m_descriptionEdit->getText(), "");
+}
+
+TEST_F(SaveDialogTest, TypingReportsNothingAndOnlyTheButtonsReport) {
+    DelaySavePresetDlg* dialog = make(0.6f);
+    click(dialog->m_nameEdit);
+    VstKeyCode selectAll;
+    selectAll.character = 'a';
+    selectAll.modifier = MODIFIER_CONTROL;
+    frame->onKeyDown(selectAll);
+    for (char c : std::string("Warm")) {
+        VstKeyCode code;
+        code.character = c;
+        frame->onKeyDown(code);
+    }
+    VstKeyCode enter;
+    enter.virt = VKEY_RETURN;
+    frame->onKeyDown(enter);
+    EXPECT_STREQ(dialog->m_nameEdit->getText(), "Warm");
+    EXPECT_TRUE(editor.tags.empty());
+    const std::vector<TQGUIMovieButton*> buttons = visibleButtons(dialog);
+    click(buttons[0]);
+    click(buttons[1]);
+    EXPECT_EQ(editor.tags, (std::vector<int>{TAG_SAVE_DIALOG_SAVE, TAG_SAVE_DIALOG_CANCEL}));
+}
+
+TEST_F(SaveDialogTest, NameFieldTakesNoMoreThanAFileNameHolds) {
+    DelaySavePresetDlg* dialog = make(0.6f);
+    click(dialog->m_nameEdit);
+    VstKeyCode code;
+    code.character = 'n';
+    for (int i = 0; i < 400; ++i)
+        frame->onKeyDown(code);
+    EXPECT_EQ(dialog->m_nameEdit->getEditText().size(), DelaySavePresetDlg::kMaxNameBytes);
+}
+
+TEST_F(SaveDialogTest, Renders) {
+    for (float scale : kScales) {
+        DelaySavePresetDlg* dialog = make(scale);
+        snapshot(std::string("save-preset-") + scaleName(scale));
+        dialog->PopulateFields("Warm Tape", "Ann", "A dark tape echo with a slow wobble, for vocals and guitars.");
+        click(dialog->m_nameEdit);  // editing: caret and selection over the name
+        snapshot(std::string("save-preset-editing-") + scaleName(scale));
+        frame->forget();
+        frame = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Options dialog
+
+class OptionsDialogTest : public DialogFixture {
+protected:
+    DelayOptionsDialog* make(float scale) {
+        CBitmap* picture = background("DIALOG_OPTIONS_BKGD", scale);
+        auto* dialog = new DelayOptionsDialog(dialogRect("DIALOG_OPTIONS_BKGD", scale), scale, picture);
+        picture->forget();
+        return host(dialog);
+    }
+    static CControl* arrow(DelayOptionsRow* row, int tag) {
+        for (CView* child : row->getChildren())
+            if (auto* control = dynamic_cast<TQGUIMovieButton*>(child); control && control->getTag() == tag)
+                return control;
+        return nullptr;
+    }
+    static std::vector<int> swatchesOn(DelayOptionsDialog* dialog) {
+        std::vector<int> on;
+        for (int i = 0; i < DelayOptionsDialog::kSwatchCount; ++i)
+            if (dialog->m_swatches[i] && dialog->m_swatches[i]->getValue() == 1.f)
+                on.push_back(i);
+        return on;
+    }
+};
+
+TEST_F(OptionsDialogTest, FreshDialogShowsFirstValuesAndSwatchZero) {
+    DelayOptionsDialog* dialog = make(0.6f);
+    const char* expected[] = {"75%", "On", "On", "1"};
+    for (int row = 0; row < DelayOptionsDialog::kRowCount; ++row)
+        EXPECT_STREQ(dialog->m_rows[row]->m_valueLabel->getText(), expected[row]);
+    EXPECT_EQ(swatchesOn(dialog), std::vector<int>{0});
+    EXPECT_EQ(dialog->GetPreferences(), (std::map<int, int>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}));
+}
+
+struct ArrowCase {
+    const char* what;
+    int row;
+    std::vector<int> arrows;  // 0 back, 1 forward
+    const char* shown;
+    std::vector<std::pair<int, int>> reports;
+};
+
+TEST_F(OptionsDialogTest, ArrowsStepWithWrapAroundAndReportAtOnce) {
+    const std::vector<ArrowCase> cases = {
+        {"back from 75% wraps to 200%", 0, {0}, "200%", {{TAG_OPTION_DEFAULT_SIZE, 5}}},
+        {"forward from 200% wraps to 75%", 0, {0, 1}, "75%",
+         {{TAG_OPTION_DEFAULT_SIZE, 5}, {TAG_OPTION_DEFAULT_SIZE, 0}}},
+        {"tool tips forward twice", 1, {1, 1}, "On", {{TAG_OPTION_TOOLTIPS, 1}, {TAG_OPTION_TOOLTIPS, 0}}},
+        {"LFO animation back", 2, {0}, "Off", {{TAG_OPTION_LFO_ANIMATION, 1}}},
+        {"brightness forward three", 3, {1, 1, 1}, "4",
+         {{TAG_OPTION_BRIGHTNESS, 1}, {TAG_OPTION_BRIGHTNESS, 2}, {TAG_OPTION_BRIGHTNESS, 3}}},
+    };
+    for (const ArrowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DelayOptionsDialog* dialog = make(0.6f);
+        editor.options.clear();
+        for (int tag : c.arrows)
+            click(arrow(dialog->m_rows[c.row], tag));
+        EXPECT_STREQ(dialog->m_rows[c.row]->m_valueLabel->getText(), c.shown);
+        EXPECT_EQ(editor.options, c.reports);
+        frame->forget();
+        frame = nullptr;
+    }
+}
+
+TEST_F(OptionsDialogTest, SwatchesSelectOneSchemeAndCloseReports) {
+    DelayOptionsDialog* dialog = make(0.6f);
+    click(dialog->m_swatches[8]);
+    EXPECT_EQ(swatchesOn(dialog), std::vector<int>{8});
+    EXPECT_EQ(dialog->GetPreferences()[PREF_COLOR_SCHEME], 8);
+    click(dialog->m_swatches[8]);  // the one already on stays on
+    EXPECT_EQ(swatchesOn(dialog), std::vector<int>{8});
+    for (CView* child : dialog->getChildren())
+        if (auto* close = dynamic_cast<TQGUIMovieButton*>(child))
+            click(close);
+    EXPECT_EQ(editor.options, (std::vector<std::pair<int, int>>{{8, 0}, {8, 0}, {TAG_OPTIONS_DIALOG_CLOSE, 0}}));
+    EXPECT_EQ(dialog->GetPreferences()[PREF_COLOR_SCHEME], 8);
+}
+
+TEST_F(OptionsDialogTest, SetPreferencesTakesOnlyValuesInRangeAndReportsNothing) {
+    DelayOptionsDialog* dialog = make(0.6f);
+    dialog->SetPreferences({{0, 2}, {3, 4}});
+    EXPECT_STREQ(dialog->m_rows[0]->m_valueLabel->getText(), "125%");
+    EXPECT_STREQ(dialog->m_rows[3]->m_valueLabel->getText(), "5");
+    dialog->SetPreferences({{0, 99}, {1, -1}, {3, 1000000}, {4, -3}, {4, 12}, {7, 1}, {-1, 0}});
+    EXPECT_EQ(dialog->GetPreferences(), (std::map<int, int>{{0, 2}, {1, 0}, {2, 0}, {3, 4}, {4, 0}}));
+    dialog->SetPreferences({{4, 11}});
+    EXPECT_EQ(swatchesOn(dialog), std::vector<int>{11});
+    EXPECT_TRUE(editor.options.empty());
+}
+
+TEST_F(OptionsDialogTest, Renders) {
+    for (float scale : kScales) {
+        DelayOptionsDialog* dialog = make(scale);
+        dialog->SetPreferences({{0, 1}, {1, 0}, {2, 1}, {3, 2}, {4, 9}});
+        snapshot(std::string("options-") + scaleName(scale));
+        frame->forget();
+        frame = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preset browser
+
+class PresetsDialogTest : public DialogFixture {
+protected:
+    DelayPresetsDialog* make(float scale) {
+        CBitmap* picture = background("DIALOG_PRESETS_BKGD", scale);
+        auto* dialog = new DelayPresetsDialog(dialogRect("DIALOG_PRESETS_BKGD", scale), scale, &editor, picture);
+        picture->forget();
+        return host(dialog);
+    }
+    void preset(const std::string& folder, const std::string& name) {
+        editortest::writeFile(home.presetsRoot() + folder + "/" + name, "Author:\nDescription:\n");
+    }
+    // The grid's cells as (row, column) -> text, for every non-empty cell.
+    static std::map<std::pair<int, int>, std::string> cells(DelayPresetsDialog* dialog) {
+        std::map<std::pair<int, int>, std::string> found;
+        DelayDataBrowserPresets* grid = dialog->m_presetsDelegate;
+        for (int column = 0; column < grid->dbGetNumColumns(nullptr); ++column)
+            for (int row = 0; row < DelayDataBrowserPresets::kRows; ++row)
+                if (!grid->CellText(row, column).empty())
+                    found[{row, column}] = grid->CellText(row, column);
+        return found;
+    }
+
+    editortest::TempHome home;
+};
+
+TEST_F(PresetsDialogTest, ConstructionPreparesTheSaveFolder) {
+    DelayPresetsDialog* dialog = make(0.6f);
+    EXPECT_EQ(dialog->m_rootFolder, home.path() + "/.vst3/presets/Thornquiller/VantrelDelay/");
+    EXPECT_EQ(dialog->m_currentFolder, dialog->m_rootFolder + "User/");
+    EXPECT_TRUE(std::filesystem::is_directory(dialog->m_currentFolder));
+    EXPECT_EQ(dialog->m_presetsDelegate->dbGetRowHeight(nullptr), 25);  // trunc(15.6) + 10
+    EXPECT_STREQ(dialog->m_descriptionField->getText(), "N/A");
+    dialog->PopulateDescriptionField("Ann", "Dark");
+    EXPECT_STREQ(dialog->m_descriptionField->getText(), "Dark\n\n\nAnn");
+}
+
+TEST_F(PresetsDialogTest, PresetsFillTheGridColumnByColumn) {
+    for (int i = 0; i < 11; ++i)
+        preset("User", "P" + std::to_string(i) + ".txt");
+    DelayPresetsDialog* dialog = make(0.6f);
+    dialog->LoadDirectoryNames();
+    ASSERT_EQ(dialog->m_presetNames.size(), 11u);
+    std::map<std::pair<int, int>, std::string> expected;
+    for (size_t k = 0; k < 11; ++k)
+        expected[{int(k % 9), int(k / 9)}] = dialog->m_presetNames[k];
+    EXPECT_EQ(cells(dialog), expected);  // column 0 rows 0-8, then rows 0 and 1 of column 1
+    EXPECT_EQ(dialog->m_presetsDelegate->dbGetNumColumns(nullptr), 5);
+}
+
+TEST_F(PresetsDialogTest, SixtyPresetsAllGetACellAndScrollIntoView) {
+    for (int i = 0; i < 60; ++i)
+        preset("User", "Preset " + std::to_string(i) + ".txt");
+    DelayPresetsDialog* dialog = make(0.6f);
+    dialog->LoadDirectoryNames();
+    const auto found = cells(dialog);
+    ASSERT_EQ(found.size(), 60u);
+    EXPECT_EQ(dialog->m_presetsDelegate->dbGetNumColumns(nullptr), 7);
+    EXPECT_EQ(found.at({59 % 9, 59 / 9}), dialog->m_presetNames[59]);
+    EXPECT_TRUE(dialog->m_presetsBrowser->isHorizontalScrollbarVisible());
+}
+
+TEST_F(PresetsDialogTest, FoldersListAndClicksSelectFolderAndLoadPresets) {
+    for (const char* name : {"A.txt", "B.txt", "notes.txt.bak"})
+        preset("Factory", name);
+    preset("User", "Mine.txt");
+    DelayPresetsDialog* dialog = make(0.6f);
+    dialog->LoadDirectoryNames();
+    std::vector<std::string> folders = dialog->m_folderNames;
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(folders, (std::vector<std::string>{"Factory", "User"}));
+    EXPECT_EQ(dialog->m_currentFolder, dialog->m_rootFolder + dialog->m_folderNames[0] + "/");
+
+    // Click the Factory folder, then its second preset cell.
+    const int factory = dialog->m_folderNames[0] == "Factory" ? 0 : 1;
+    CDataBrowser* list = dialog->m_folderBrowser;
+    CPoint p = list->getCellBounds(factory, 0).getCenter();
+    list->localToFrame(p);
+    frame->onMouseDown(p, kLButton);
+    EXPECT_EQ(dialog->m_currentFolder, dialog->m_rootFolder + "Factory/");
+    std::vector<std::string> presets = dialog->m_presetNames;
+    std::sort(presets.begin(), presets.end());
+    EXPECT_EQ(presets, (std::vector<std::string>{"A", "B"}));
+
+    CDataBrowser* grid = dialog->m_presetsBrowser;
+    p = grid->getCellBounds(1, 0).getCenter();
+    grid->localToFrame(p);
+    frame->onMouseDown(p, kLButton);
+    EXPECT_EQ(editor.loaded, std::vector<std::string>{dialog->m_presetNames[1]});
+    // An empty cell loads nothing.
+    p = grid->getCellBounds(5, 0).getCenter();
+    grid->localToFrame(p);
+    frame->onMouseDown(p, kLButton);
+    EXPECT_EQ(editor.loaded.size(), 1u);
+}
+
+TEST_F(PresetsDialogTest, ARemovedFolderLeavesNoStaleName) {
+    preset("Old", "X.txt");
+    DelayPresetsDialog* dialog = make(0.6f);
+    dialog->LoadDirectoryNames();
+    ASSERT_EQ(dialog->m_folderNames.size(), 2u);
+    dialog->m_folderDelegate->m_selectedCell = 1;
+    std::filesystem::remove_all(home.presetsRoot() + "Old");
+    dialog->LoadDirectoryNames();
+    EXPECT_EQ(dialog->m_folderNames, std::vector<std::string>{"User"});
+    EXPECT_EQ(dialog->m_folderDelegate->dbGetNumRows(nullptr), 1);
+    EXPECT_EQ(dialog->m_currentFolder, dialog->m_rootFolder + "User/");
+}
+
+TEST_F(PresetsDialogTest, Renders) {
+    for (const char* folder : {"Factory", "Guitar", "Vocals"})
+        editortest::makeFolder(home.presetsRoot() + folder);
+    for (int i = 0; i < 24; ++i)
+        preset("User", "User Preset " + std::to_string(i + 1) + ".txt");
+    preset("User", std::string("Caf\xe9 legacy.txt"));
+    for (float scale : kScales) {
+        DelayPresetsDialog* dialog = make(scale);
+        snapshot(std::string("presets-unopened-") + scaleName(scale));
+        dialog->m_folderDelegate->m_selectedCell = 0;
+        dialog->LoadDirectoryNames();
+        const auto user = std::find(dialog->m_folderNames.begin(), dialog->m_folderNames.end(), "User");
+        dialog->m_folderDelegate->m_selectedCell = int(user - dialog->m_folderNames.begin());
+        dialog->LoadPresetNames();
+        CDataBrowser* grid = dialog->m_presetsBrowser;
+        CPoint p = grid->getCellBounds(2, 0).getCenter();
+        grid->localToFrame(p);
+        frame->onMouseDown(p, kLButton);
+        dialog->PopulateDescriptionField("Ann", "A dark tape echo with a slow wobble.");
+        snapshot(std::string("presets-") + scaleName(scale));
+
+        // The clicked cell is filled with the accent colour.
+        cairo_surface_t* image = frame->renderToImage();
+        const CRect cell = grid->getCellBounds(2, 0);
+        const CColor accent = helper.GetActiveColor(false);
+        const int x = int(cell.left + 3);  // the dialog sits at the frame's origin
+        const int y = int(cell.top + 3);
+        cairo_surface_flush(image);
+        const auto* pixel = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image) + x * 4;
+        EXPECT_NEAR(pixel[2], accent.red, 3);
+        EXPECT_NEAR(pixel[1], accent.green, 3);
+        EXPECT_NEAR(pixel[0], accent.blue, 3);
+        cairo_surface_destroy(image);
+        frame->forget();
+        frame = nullptr;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,492 @@
+// The editor's buttons and dialogs end to end, headless, with the plug-in behind it: saving
+// presets (whole file text, overwrite question, bad names, a folder that refuses writes),
+// loading them (round trip, damaged files with their message and the exact parameter
+// calls), A/B, the options with the preferences file read by a new editor, and resizing
+// through the menu.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editor/DelayGenericDialog.h"
+#include "editor/DelayOptionsDialog.h"
+#include "editor/DelayPreferences.h"
+#include "editor/DelayPresetsDialog.h"
+#include "editor/DelaySavePresetDlg.h"
+#include "editor/EditorFileSupport.h"
+#include "editor/EditorTestSupport.h"
+#include "sdk/vstgui/TextControls.h"
+#include "widgets/TQGUITextField.h"
+
+using namespace VSTGUI;
+using editor_test::OpenEditor;
+
+namespace {
+
+class EditorFlows : public testing::Test {
+protected:
+    void SetUp() override {
+        editor_test::setUpEnvironment();
+        home = std::make_unique<editortest::TempHome>();
+    }
+    void TearDown() override {
+        window.reset();
+        home.reset();
+    }
+    void open(double keptScale = 0.0) {
+        window.reset();
+        window = std::make_unique<OpenEditor>(keptScale);
+    }
+    RavoziDerirOZOZAZ& editor() { return window->editor(); }
+    CFrame* frame() { return editor().getFrame(); }
+
+    // A press at the middle of the first visible control with `tag` inside `container`.
+    void click(CViewContainer* container, int tag) {
+        CControl* control = find(container, tag);
+        ASSERT_NE(control, nullptr) << "no visible control with tag " << tag;
+        CPoint p = control->getViewSize().getCenter();
+        control->localToFrame(p);
+        frame()->onMouseDown(p, kLButton);
+        frame()->onMouseUp(p, kLButton);
+    }
+    static CControl* find(CViewContainer* container, int tag) {
+        for (CView* child : container->getChildren()) {
+            if (!child->isVisible())
+                continue;
+            if (auto* control = dynamic_cast<CControl*>(child); control && control->getTag() == tag)
+                return control;
+            if (auto* inner = dynamic_cast<CViewContainer*>(child))
+                if (CControl* found = find(inner, tag))
+                    return found;
+        }
+        return nullptr;
+    }
+    void type(CTextEdit* field, const std::string& text) {
+        CPoint p = field->getViewSize().getCenter();
+        field->localToFrame(p);
+        frame()->onMouseDown(p, kLButton);
+        VstKeyCode selectAll;  // over the placeholder
+        selectAll.character = 'a';
+        selectAll.modifier = MODIFIER_CONTROL;
+        frame()->onKeyDown(selectAll);
+        for (char c : text) {
+            VstKeyCode code;
+            code.character = static_cast<unsigned char>(c);
+            frame()->onKeyDown(code);
+        }
+        VstKeyCode enter;
+        enter.virt = VKEY_RETURN;
+        frame()->onKeyDown(enter);
+    }
+    // Fills the save dialog and presses its Save button.
+    void saveAs(const std::string& name, const std::string& author = "Ann", const std::string& description = "Dark") {
+        if (!isShown(editor().m_savePresetDialog))
+            click(frame(), TAG_SAVE_BUTTON);
+        DelaySavePresetDlg* save = editor().savePresetDialog();
+        save->PopulateFields(name, author, description);
+        click(save, TAG_SAVE_DIALOG_SAVE);
+    }
+    static bool isShown(const CView* view) { return view && view->isVisible() && view->getAlphaValue() > 0; }
+    bool greyedOut() { return isShown(window->panel().m_greyOut); }
+    std::string messageTitle() { return editor().genericDialog()->m_titleLabel->getText(); }
+    std::string userFolder() const { return home->presetsRoot() + "User/"; }
+    // The values sent to the host since the last clear, as (index, value).
+    std::vector<std::pair<int, float>> sentValues() {
+        std::vector<std::pair<int, float>> values;
+        for (const auto& call : window->connector().calls)
+            if (call.kind == 'v')
+                values.emplace_back(call.index, call.value);
+        return values;
+    }
+
+    std::unique_ptr<editortest::TempHome> home;
+    std::unique_ptr<OpenEditor> window;
+};
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_F(EditorFlows, SaveWritesTheWholePresetAndNamesTheWindow) {
+    open();
+    window->hostSets(0, 0.25f);
+    window->hostSets(1, 1.f);
+    click(frame(), TAG_SAVE_BUTTON);
+    EXPECT_TRUE(isShown(editor().m_savePresetDialog));
+    EXPECT_TRUE(greyedOut());
+    DelaySavePresetDlg* save = editor().savePresetDialog();
+    type(save->m_nameEdit, "Warm");
+    type(save->m_authorEdit, "Ann");
+    save->m_descriptionEdit->setText("Dark\nline");  // a line break cannot split the file
+    click(save, TAG_SAVE_DIALOG_SAVE);
+
+    EXPECT_FALSE(isShown(editor().m_savePresetDialog));
+    EXPECT_FALSE(greyedOut());
+    EXPECT_EQ(editor().m_presetName, "Warm");
+    EXPECT_EQ(window->plugIn().m_presetName, "Warm");
+    EXPECT_STREQ(editor().m_scoreboard->m_primaryLabel->getText(), "Warm");
+
+    const std::vector<std::string> lines = linesOf(editortest::readFile(userFolder() + "Warm.txt"));
+    ASSERT_EQ(lines.size(), 38u);
+    EXPECT_EQ(lines[0], "Author:Ann");
+    EXPECT_EQ(lines[1], "Description:Dark line");
+    int previousID = -1;
+    for (size_t i = 2; i < lines.size(); ++i) {
+        const size_t first = lines[i].find(':');
+        const size_t last = lines[i].rfind(':');
+        ASSERT_NE(first, last) << lines[i];
+        const int id = std::stoi(lines[i].substr(first + 1, last - first - 1));
+        EXPECT_GT(id, previousID) << "ascending control IDs";
+        previousID = id;
+        EXPECT_EQ(lines[i].substr(0, first),
+                  std::string(window->plugIn().getUICtrlByControlID(static_cast<uint32_t>(id))->name));
+    }
+    EXPECT_EQ(lines[2], std::string(window->plugIn().getUICtrlByControlID(0)->name) + ":0:0.25");
+    EXPECT_EQ(lines[3], std::string(window->plugIn().getUICtrlByControlID(1)->name) + ":1:1");
+}
+
+TEST_F(EditorFlows, SavedPresetLoadsBackThroughTheBrowser) {
+    open();
+    // Untapered controls: the connector double echoes positions linearly, as the plug-in reads them.
+    const std::vector<std::pair<int, float>> settings = {{0, 0.25f}, {2, 0.7f}, {13, 0.6f}, {38, 0.123456f}};
+    for (const auto& [id, position] : settings)
+        window->hostSets(id, position);
+    const auto plainOf = [&](int id) {
+        return window->plugIn().getParameterValue(static_cast<uint32_t>(window->indexOf(id)));
+    };
+    std::vector<float> saved;
+    for (const auto& setting : settings)
+        saved.push_back(plainOf(setting.first));
+    saveAs("Round", "Ann", "Dark");
+    for (const auto& setting : settings)
+        window->hostSets(setting.first, 0.f);
+
+    click(frame(), TAG_PRESETS_BUTTON);
+    DelayPresetsDialog* presets = editor().presetsDialog();
+    ASSERT_TRUE(isShown(presets));
+    ASSERT_EQ(presets->m_presetNames, std::vector<std::string>{"Round"});
+    window->connector().calls.clear();
+    CDataBrowser* grid = presets->m_presetsBrowser;
+    CPoint p = grid->getCellBounds(0, 0).getCenter();
+    grid->localToFrame(p);
+    frame()->onMouseDown(p, kLButton);
+
+    EXPECT_EQ(sentValues().size(), 36u);
+    for (size_t i = 0; i < settings.size(); ++i)
+        EXPECT_NEAR(plainOf(settings[i].first), saved[i], 1e-4 * std::max(1.f, std::fabs(saved[i])))
+            << "control " << settings[i].first;
+    EXPECT_EQ(editor().m_presetName, "Round");
+    EXPECT_STREQ(presets->m_descriptionField->getText(), "Dark\n\n\nAnn");
+    EXPECT_STREQ(editor().savePresetDialog()->m_authorEdit->getText(), "Ann");
+    EXPECT_STREQ(editor().savePresetDialog()->m_nameEdit->getText(), "Round");
+}
+
+TEST_F(EditorFlows, OverwriteAsksAndCancelKeepsTheOldFile) {
+    open();
+    saveAs("Warm", "first");
+    const std::string first = editortest::readFile(userFolder() + "Warm.txt");
+
+    saveAs("Warm", "second");
+    EXPECT_TRUE(isShown(editor().m_genericDialog));
+    EXPECT_EQ(messageTitle(), "Overwrite Preset?");
+    EXPECT_STREQ(editor().genericDialog()->m_bodyField->getText(),
+                 "This preset name already exists. \nAre you sure you want to overwrite it?");
+    click(editor().m_genericDialog, TAG_GENERIC_DIALOG_CLOSE);  // Cancel
+    EXPECT_FALSE(isShown(editor().m_genericDialog));
+    EXPECT_TRUE(isShown(editor().m_savePresetDialog));
+    EXPECT_TRUE(greyedOut());
+    EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"), first);
+
+    click(editor().savePresetDialog(), TAG_SAVE_DIALOG_SAVE);
+    click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+    EXPECT_FALSE(isShown(editor().m_genericDialog));
+    EXPECT_FALSE(isShown(editor().m_savePresetDialog));
+    EXPECT_FALSE(greyedOut());
+    EXPECT_EQ(linesOf(editortest::readFile(userFolder() + "Warm.txt"))[0], "Author:second");
+}
+
+TEST_F(EditorFlows, BadNamesSayCannotSaveAndWriteNothing) {
+    open();
+    for (const char* name : {"../x", "../../../../../tmp/x", "a/b", "", "..", " "}) {
+        SCOPED_TRACE(name);
+        saveAs(name);
+        EXPECT_EQ(messageTitle(), "Cannot Save");
+        EXPECT_TRUE(isShown(editor().m_genericDialog));
+        EXPECT_TRUE(isShown(editor().m_savePresetDialog)) << "the user can correct the name";
+        EXPECT_EQ(editor().m_presetName, "Init");
+        click(editor().m_genericDialog, TAG_GENERIC_DIALOG_CLOSE);
+        EXPECT_TRUE(greyedOut());
+    }
+    EXPECT_TRUE(editortest::filesUnder(home->presetsRoot()).empty());
+    EXPECT_TRUE(editortest::filesUnder(home->path() + "/.vst3").empty());
+}
+
+TEST_F(EditorFlows, FolderThatRefusesWritesSaysCannotSaveAndLosesNothing) {
+    open();
+    saveAs("Warm", "first");
+    const std::string first = editortest::readFile(userFolder() + "Warm.txt");
+    const bool refused = editortest::runWithoutWriteAccess(userFolder(), [&] {
+        saveAs("Warm", "second");
+        click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+        return messageTitle() == "Cannot Save" && isShown(editor().m_genericDialog) &&
+               isShown(editor().m_savePresetDialog) && editor().m_presetName == "Warm";
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"), first);
+    EXPECT_EQ(editortest::filesUnder(userFolder()), std::vector<std::string>{"Warm.txt"});
+}
+
+struct DamagedCase {
+    const char* what;
+    std::string text;  // "" with `missing`: no file at all
+    bool missing;
+    const char* title;
+    const char* body;
+    std::vector<std::pair<int, float>> sent;  // (control ID, value)
+};
+
+TEST_F(EditorFlows, DamagedPresetsShowTheirMessageAndSendOnlyWhatIsSound) {
+    const std::string head = "Author:Ann\nDescription:Dark\n";
+    const std::vector<DamagedCase> cases = {
+        {"missing file", "", true, "Invalid Preset", "Unable to open this preset file.", {}},
+        {"no author", "Description:Dark\nX:0:0.5\n", false, "Invalid Preset",
+         "Unable to open this preset file. Missing preset author.", {}},
+        {"no description", "Author:Ann\nX:0:0.5\n", false, "Invalid Preset",
+         "Unable to open this preset file. Missing preset description.", {}},
+        {"empty file", "", false, "Invalid Preset", "Unable to open this preset file. Missing preset author.", {}},
+        {"bad numbers", head + "X:0:nan\nX:1:1e400\nX:2:-0.5\nX:99:0.5\nX:3:abc\n2:0.75\n", false, nullptr, nullptr,
+         {{2, 0.f}, {0, 0.75f}}},
+        {"CRLF", "Author:Ann\r\nDescription:Dark\r\nDelay Left:0:0.25\r\n", false, nullptr, nullptr, {{0, 0.25f}}},
+    };
+    open();
+    click(frame(), TAG_PRESETS_BUTTON);
+    for (const DamagedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.missing)
+            editortest::writeFile(userFolder() + "Damaged.txt", c.text);
+        else
+            std::filesystem::remove(userFolder() + "Damaged.txt");
+        editor().ShowGenericDialog(false);
+        window->connector().calls.clear();
+        editor().LoadPreset("Damaged");
+        std::vector<std::pair<int, float>> expected;
+        for (const auto& [id, value] : c.sent)
+            expected.emplace_back(window->indexOf(id), value);
+        EXPECT_EQ(sentValues(), expected);
+        EXPECT_EQ(isShown(editor().m_genericDialog), c.title != nullptr);
+        if (c.title) {
+            EXPECT_EQ(messageTitle(), c.title);
+            EXPECT_STREQ(editor().genericDialog()->m_bodyField->getText(), c.body);
+        }
+    }
+}
+
+TEST_F(EditorFlows, ABSendsTheOtherSidesPositions) {
+    open();
+    const int index = window->indexOf(0);
+    const auto sentFor0 = [&] {
+        std::vector<float> values;
+        for (const auto& [i, value] : sentValues())
+            if (i == index)
+                values.push_back(value);
+        return values;
+    };
+    window->hostSets(0, 0.1f);
+    window->connector().calls.clear();
+    click(frame(), TAG_AB_BUTTON);  // to B: nothing sent
+    EXPECT_TRUE(window->connector().calls.empty());
+    window->hostSets(0, 0.3f);
+    window->connector().calls.clear();
+    click(frame(), TAG_AB_BUTTON);  // to A: the positions of the first press
+    EXPECT_EQ(sentFor0(), std::vector<float>{0.1f});
+    window->hostSets(0, 0.5f);
+    window->connector().calls.clear();
+    click(frame(), TAG_AB_BUTTON);  // to B: the positions of the second press
+    EXPECT_EQ(sentFor0(), std::vector<float>{0.3f});
+    EXPECT_EQ(editor().m_presetName, "Init");  // A/B never marks the name
+}
+
+TEST_F(EditorFlows, OnlyOneDialogAtATimeAndTheAboutBox) {
+    open();
+    click(frame(), TAG_OPTIONS_BUTTON);
+    EXPECT_TRUE(isShown(editor().m_optionsDialog));
+    click(frame(), TAG_PRESETS_BUTTON);
+    EXPECT_FALSE(isShown(editor().m_optionsDialog));
+    EXPECT_TRUE(isShown(editor().m_presetsDialog));
+    EXPECT_TRUE(greyedOut());
+    click(frame(), TAG_PRESETS_BUTTON);
+    EXPECT_FALSE(isShown(editor().m_presetsDialog));
+    EXPECT_FALSE(greyedOut());
+
+    click(frame(), TAG_LOGO);
+    EXPECT_TRUE(isShown(editor().m_genericDialog));
+    EXPECT_EQ(messageTitle(), "Vantrel Delay");
+    EXPECT_STREQ(editor().genericDialog()->m_bodyField->getText(), "Vantrel Delay version 1.1.0");
+    EXPECT_TRUE(greyedOut());
+    click(editor().m_genericDialog, TAG_GENERIC_DIALOG_CLOSE);
+    EXPECT_FALSE(isShown(editor().m_genericDialog));
+    EXPECT_FALSE(greyedOut());
+    window->saveRender("flows-about-closed");
+}
+
+TEST_F(EditorFlows, OptionsPersistAndANewEditorAppliesThem) {
+    open();
+    const std::string prefs = home->path() + "/.config/Thornquiller/VantrelDelay/Prefs.User.txt";
+    click(frame(), TAG_OPTIONS_BUTTON);
+    // Pressing OPTIONS writes the dialog's values; without a file it shows the size in use.
+    EXPECT_EQ(editortest::readFile(prefs), "0:1\n1:0\n2:0\n3:0\n4:0\n");
+    DelayOptionsDialog* options = editor().optionsDialog();
+    click(options, 9);  // swatch 9
+    options->UpdateOptionValue(PREF_DEFAULT_SIZE, true);  // "100%" back to "75%"
+    options->UpdateOptionValue(PREF_DEFAULT_SIZE, true);  // back to "200%"
+    options->UpdateOptionValue(PREF_BRIGHTNESS, false);
+    click(options, TAG_OPTIONS_DIALOG_CLOSE);
+    EXPECT_FALSE(isShown(editor().m_optionsDialog));
+    EXPECT_FALSE(greyedOut());
+    EXPECT_EQ(editortest::readFile(prefs), "0:5\n1:0\n2:0\n3:1\n4:9\n");
+    EXPECT_EQ(editor().m_scale, 0.6f) << "the default size takes effect at the next opening";
+
+    open();
+    EXPECT_EQ(editor().m_scale, 1.0f);
+    EXPECT_EQ(frame()->getViewSize().getWidth(), 1710);
+    EXPECT_EQ(editor().optionsDialog()->GetPreferences(),
+              (std::map<int, int>{{0, 5}, {1, 0}, {2, 0}, {3, 1}, {4, 9}}));
+    EXPECT_EQ(editor().m_helper.GetColorIndex(), 9 % 6);
+    EXPECT_FLOAT_EQ(editor().m_brightnessOverlay->getAlphaValue(), 0.02f);
+    window->saveRender("flows-scheme-9-at-200");
+}
+
+struct PrefsCase {
+    const char* what;
+    const char* file;  // nullptr: no file
+    float scale;
+    bool tooltips;
+    float overlay;
+    int scheme;
+    const char* fileAfter;  // nullptr: no file
+};
+
+TEST_F(EditorFlows, PreferencesFilesAsANewEditorReadsThem) {
+    const std::vector<PrefsCase> cases = {
+        {"missing", nullptr, 0.6f, true, 0.f, 0, nullptr},
+        {"valid", "0:3\n1:1\n2:0\n3:4\n4:8\n", 0.8f, false, 0.08f, 8, "0:3\n1:1\n2:0\n3:4\n4:8\n"},
+        {"four lines", "0:5\n1:1\n2:1\n3:4\n", 0.6f, true, 0.f, 0, "0:1\n1:0\n2:0\n3:0\n4:0\n"},
+        {"seven lines", "0:2\n1:0\n2:0\n3:1\n4:2\n9:9\n9:9\n", 0.7f, true, 0.02f, 2,
+         "0:2\n1:0\n2:0\n3:1\n4:2\n9:9\n9:9\n"},
+        {"out of range", "0:99\n1:7\n2:0\n3:1000000\n4:-3\n", 0.6f, true, 0.f, 0,
+         "0:99\n1:7\n2:0\n3:1000000\n4:-3\n"},
+        {"key text ignored", "7:2\n1:0\n2:0\n3:4:5\n4:0\n", 0.7f, true, 0.08f, 0, "7:2\n1:0\n2:0\n3:4:5\n4:0\n"},
+    };
+    const std::string prefs = home->path() + "/.config/Thornquiller/VantrelDelay/Prefs.User.txt";
+    for (const PrefsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        std::filesystem::remove(prefs);
+        if (c.file)
+            editortest::writeFile(prefs, c.file);
+        open();
+        EXPECT_EQ(editor().m_scale, c.scale);
+        EXPECT_EQ(editor().m_tooltipBar->isVisible(), c.tooltips);
+        EXPECT_FLOAT_EQ(editor().m_brightnessOverlay->getAlphaValue(), c.overlay);
+        EXPECT_EQ(editor().optionsDialog()->GetPreferences()[PREF_COLOR_SCHEME], c.scheme);
+        EXPECT_EQ(std::filesystem::exists(prefs), c.fileAfter != nullptr);
+        if (c.fileAfter) {
+            EXPECT_EQ(editortest::readFile(prefs), c.fileAfter);
+        }
+    }
+}
+
+TEST_F(EditorFlows, ResizeThroughTheMenu) {
+    editortest::writeFile(home->path() + "/.config/Thornquiller/VantrelDelay/Prefs.User.txt",
+                          "0:5\n1:0\n2:0\n3:0\n4:0\n");
+    open(0.6);
+    editor().m_resizeMenu->setValue(4);  // "125%"
+    editor().valueChanged(editor().m_resizeMenu);
+    EXPECT_EQ(editor().m_scale, 0.7f);
+    EXPECT_EQ(window->plugIn().m_guiScale, double(0.7f));
+    EXPECT_TRUE(editor().m_resizePending);
+    window->tick();
+    EXPECT_EQ(std::trunc(frame()->getViewSize().getWidth()), 1196);
+    EXPECT_EQ(std::trunc(frame()->getViewSize().getHeight()), 587);
+    EXPECT_NE(editor().optionsDialog(), nullptr) << "the dialogs are built again";
+    editor().m_resizeMenu->setValue(4);
+    editor().valueChanged(editor().m_resizeMenu);
+    EXPECT_FALSE(editor().m_resizePending) << "the size in use changes nothing";
+    for (float value : {0.f, 1.f})  // "Resize" and the separator
+    {
+        editor().m_resizeMenu->setValue(value);
+        editor().valueChanged(editor().m_resizeMenu);
+        EXPECT_FALSE(editor().m_resizePending);
+    }
+
+    // The plug-in keeps the chosen size for the next opening, whatever the preferences say.
+    const double kept = window->plugIn().m_guiScale;
+    open(kept);
+    EXPECT_EQ(editor().m_scale, 0.7f);
+}
+
+}  // namespace
+
+namespace {
+
+// Every dialog as the window shows it, at "100%" and "200%", saved for a human to look at
+// (editor_renders/ of the build folder); the probes check the grey-out behind each dialog.
+TEST_F(EditorFlows, RendersEveryDialogInTheWindow) {
+    for (int i = 0; i < 12; ++i)
+        editortest::writeFile(userFolder() + "Preset " + std::to_string(i + 1) + ".txt",
+                              "Author:Ann\nDescription:A short echo for preset " + std::to_string(i + 1) + "\n");
+    editortest::makeFolder(home->presetsRoot() + "Factory");
+    for (double scale : {0.6, 1.0}) {
+        const std::string size = scale < 0.7 ? "100" : "200";
+        open(scale);
+        cairo_surface_t* plain = window->render();
+        const CRect panelArea = editor_test::frameRectOf(&window->panel());
+        const double plainBrightness = editor_test::meanColour(plain, panelArea).brightness();
+        cairo_surface_destroy(plain);
+
+        const auto shoot = [&](const std::string& name) {
+            window->saveRender("dialog-" + name + "-" + size);
+            cairo_surface_t* image = window->render();
+            EXPECT_LT(editor_test::meanColour(image, panelArea).brightness(), plainBrightness) << name;
+            cairo_surface_destroy(image);
+        };
+        click(frame(), TAG_SAVE_BUTTON);
+        shoot("save");
+        saveAs("Preset 1");
+        shoot("overwrite");
+        click(editor().m_genericDialog, TAG_GENERIC_DIALOG_CLOSE);
+        click(editor().savePresetDialog(), TAG_SAVE_DIALOG_CANCEL);
+        click(frame(), TAG_OPTIONS_BUTTON);
+        shoot("options");
+        click(frame(), TAG_PRESETS_BUTTON);
+        const auto& names = editor().presetsDialog()->m_presetNames;
+        const auto user = std::find(editor().presetsDialog()->m_folderNames.begin(),
+                                    editor().presetsDialog()->m_folderNames.end(), "User");
+        if (user != editor().presetsDialog()->m_folderNames.begin()) {
+            editor().presetsDialog()->m_folderDelegate->m_selectedCell =
+                int(user - editor().presetsDialog()->m_folderNames.begin());
+            editor().presetsDialog()->LoadPresetNames();
+        }
+        ASSERT_FALSE(names.empty());
+        editor().LoadPreset(names[0]);
+        shoot("presets");
+        click(frame(), TAG_LOGO);
+        shoot("about");
+        click(editor().m_genericDialog, TAG_GENERIC_DIALOG_CLOSE);
+        editortest::writeFile(userFolder() + "Broken.txt", "no header\n");
+        editor().LoadPreset("Broken");
+        shoot("error");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The preferences file: reading by line position, values outside their ranges, the exact
+// text written, where it lives, and a write that fails.
+
+#include "editor/DelayPreferences.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "editor/EditorFileSupport.h"
+#include "frame/UserFolders.h"
+
+using namespace VSTGUI;
+
+namespace {
+
+struct PrefsCase {
+    const char* what;
+    std::string text;
+    int lineCount;
+    std::map<int, int> values;
+};
+
+TEST(PreferencesParse, KeysByLinePositionAndOnlyValuesInRange) {
+    const std::vector<PrefsCase> cases = {
+        {"valid", "0:3\n1:1\n2:0\n3:4\n4:8\n", 5, {{0, 3}, {1, 1}, {2, 0}, {3, 4}, {4, 8}}},
+        {"key text ignored", "7:2\nx:1\n:1\n3:2\n0:11\n", 5, {{0, 2}, {1, 1}, {2, 1}, {3, 2}, {4, 11}}},
+        {"text after the first colon", "0:1\n1:0\n2:0\n3:4:5\n4:0\n", 5, {{0, 1}, {1, 0}, {2, 0}, {3, 4}, {4, 0}}},
+        {"no colon or digits read 0", "abc\n1:\n2: x\n3:\n4:0", 5, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+        {"short file", "0:1\n1:1\n2:1\n3:1\n", 4, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}},
+        {"empty file", "", 0, {}},
+        {"lines after the fifth ignored", "0:1\n1:1\n2:1\n3:1\n4:1\n5:9\n6:9\n", 7,
+         {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}},
+        {"out of range left out", "0:6\n1:2\n2:-1\n3:1000000\n4:-3\n", 5, {}},
+        {"huge numbers do not overflow", "0:99999999999999999999\n1:-99999999999999999999\n2:0\n3:0\n4:12\n", 5,
+         {{2, 0}, {3, 0}}},
+        {"CRLF line ends", "0:5\r\n1:1\r\n2:1\r\n3:4\r\n4:11\r\n", 5, {{0, 5}, {1, 1}, {2, 1}, {3, 4}, {4, 11}}},
+    };
+    for (const PrefsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DelayPreferences::Parsed parsed = DelayPreferences::Parse(c.text);
+        EXPECT_EQ(parsed.lineCount, c.lineCount);
+        EXPECT_EQ(parsed.values, c.values);
+    }
+}
+
+TEST(PreferencesFormat, FiveLinesInKeyOrder) {
+    EXPECT_EQ(DelayPreferences::Format({{4, 9}}), "0:0\n1:0\n2:0\n3:0\n4:9\n");
+    EXPECT_EQ(DelayPreferences::Format({{0, 1}, {1, 0}, {2, 0}, {3, 2}, {4, 7}}), "0:1\n1:0\n2:0\n3:2\n4:7\n");
+    // Values the dialog could never hold are not written.
+    EXPECT_EQ(DelayPreferences::Format({{0, 42}, {4, -1}, {9, 1}}), "0:0\n1:0\n2:0\n3:0\n4:0\n");
+}
+
+TEST(PreferencesValues, ScaleAndBrightness) {
+    const float scales[] = {0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
+    for (int value = 0; value < 6; ++value) {
+        EXPECT_EQ(DelayPreferences::ScaleForDefaultSize(value), static_cast<float>(0.5 + 0.1 * value));
+        EXPECT_FLOAT_EQ(DelayPreferences::ScaleForDefaultSize(value), scales[value]);
+        EXPECT_EQ(DelayPreferences::DefaultSizeForScale(scales[value]), value);
+    }
+    EXPECT_EQ(DelayPreferences::DefaultSizeForScale(0.1f), 0);
+    EXPECT_EQ(DelayPreferences::DefaultSizeForScale(3.f), 5);
+    EXPECT_FLOAT_EQ(DelayPreferences::BrightnessAlpha(4), 0.08f);
+}
+
+TEST(PreferencesFile, WrittenUnderTheConfigFolderAndReadBack) {
+    editortest::TempHome home;
+    const std::string path = DelayPreferences::FilePath();
+    EXPECT_EQ(path, home.path() + "/.config/Thornquiller/VantrelDelay/Prefs.User.txt");
+    EXPECT_FALSE(DelayPreferences::Read(path).has_value());
+
+    ASSERT_TRUE(DelayPreferences::Write(path, {{0, 2}, {1, 1}, {2, 0}, {3, 3}, {4, 9}}));
+    EXPECT_EQ(editortest::readFile(path), "0:2\n1:1\n2:0\n3:3\n4:9\n");
+    const auto parsed = DelayPreferences::Read(path);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->values, (std::map<int, int>{{0, 2}, {1, 1}, {2, 0}, {3, 3}, {4, 9}}));
+}
+
+TEST(PreferencesFile, FailedWriteKeepsTheOldFile) {
+    editortest::TempHome home;
+    const std::string path = DelayPreferences::FilePath();
+    ASSERT_TRUE(DelayPreferences::Write(path, {{4, 3}}));
+    const std::string folder = path.substr(0, path.rfind('/'));
+    EXPECT_TRUE(editortest::runWithoutWriteAccess(folder, [&] { return !DelayPreferences::Write(path, {{4, 5}}); }));
+    EXPECT_EQ(editortest::readFile(path), "0:0\n1:0\n2:0\n3:0\n4:3\n");
+    EXPECT_EQ(editortest::filesUnder(folder), std::vector<std::string>{"Prefs.User.txt"});
+}
+
+TEST(PreferencesFile, WithoutAHomeNothingIsReadOrWritten) {
+    EXPECT_FALSE(DelayPreferences::Read("").has_value());
+    EXPECT_FALSE(DelayPreferences::Write("", {{0, 1}}));
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// Editing text in place: caret moves and selections over whole UTF-8 characters, the
+// length bound, and text that is not UTF-8 never reaching the drawing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sdk/vstgui/Frame.h"
+#include "sdk/vstgui/TextControls.h"
+#include "sdk/vstgui/Utf8Text.h"
+
+using namespace VSTGUI;
+
+namespace {
+
+struct Reporter : IControlListener {
+    void valueChanged(CControl* control) override { texts.push_back(static_cast<CTextLabel*>(control)->getText()); }
+    std::vector<std::string> texts;
+};
+
+VstKeyCode key(uint8 virt, uint8 modifier = 0) {
+    VstKeyCode code;
+    code.virt = virt;
+    code.modifier = modifier;
+    return code;
+}
+
+VstKeyCode character(int32 c, uint8 modifier = 0) {
+    VstKeyCode code;
+    code.character = c;
+    code.modifier = modifier;
+    return code;
+}
+
+class TextEditing : public testing::Test {
+protected:
+    void SetUp() override {
+        frame = new CFrame(CRect(0, 0, 400, 100), &editor);
+        edit = new CTextEdit(CRect(10, 10, 390, 50), &reporter, 7, "old");
+        frame->addView(edit);
+    }
+    void TearDown() override { frame->forget(); }
+
+    void begin() { frame->setFocusView(edit); }
+    void press(VstKeyCode code) { frame->onKeyDown(code); }
+    void type(const std::u32string& text) {
+        for (char32_t c : text)
+            press(character(static_cast<int32>(c)));
+    }
+
+    VSTGUIEditorInterface editor;
+    Reporter reporter;
+    CFrame* frame = nullptr;
+    CTextEdit* edit = nullptr;
+};
+
+TEST_F(TextEditing, ControlAThenTypingReplacesTheOldTextAndReturnKeepsIt) {
+    begin();
+    EXPECT_EQ(edit->getCaret(), 3u);  // the caret starts at the end, nothing selected
+    EXPECT_EQ(edit->getSelectionAnchor(), 3u);
+    press(character('a', MODIFIER_CONTROL));
+    type(U"Caf\u00e9 \U0001F3B8");
+    press(key(VKEY_RETURN));
+    EXPECT_FALSE(edit->isEditingText());
+    EXPECT_STREQ(edit->getText(), "Caf\xc3\xa9 \xf0\x9f\x8e\xb8");
+    EXPECT_EQ(reporter.texts, std::vector<std::string>{"Caf\xc3\xa9 \xf0\x9f\x8e\xb8"});
+}
+
+struct KeyCase {
+    const char* what;
+    std::vector<VstKeyCode> keys;
+    std::string text;
+    size_t caret;
+    size_t anchor;
+};
+
+TEST_F(TextEditing, CaretAndSelectionKeys) {
+    // Starting text "aé€b" (bytes: a, é = 2, € = 3, b), the caret at its end.
+    const VstKeyCode all = character('a', MODIFIER_CONTROL);
+    const std::string start = "a\xc3\xa9\xe2\x82\xac" "b";
+    const std::vector<KeyCase> cases = {
+        {"left collapses a selection to its start", {all, key(VKEY_LEFT)}, start, 0, 0},
+        {"right collapses it to its end", {all, key(VKEY_RIGHT)}, start, 7, 7},
+        {"backspace erases the selection", {all, key(VKEY_BACK)}, "", 0, 0},
+        {"backspace without a selection erases the last character", {key(VKEY_BACK)}, "a\xc3\xa9\xe2\x82\xac", 6, 6},
+        {"backspace erases one whole character", {key(VKEY_END), key(VKEY_LEFT), key(VKEY_BACK)},
+         "a\xc3\xa9" "b", 3, 3},
+        {"delete erases one whole character", {key(VKEY_HOME), key(VKEY_RIGHT), key(VKEY_DELETE)},
+         "a\xe2\x82\xac" "b", 1, 1},
+        {"shift extends over whole characters", {key(VKEY_HOME), key(VKEY_RIGHT), key(VKEY_RIGHT, MODIFIER_SHIFT),
+                                                 key(VKEY_RIGHT, MODIFIER_SHIFT)}, start, 6, 1},
+        {"typing replaces a shift selection", {key(VKEY_END), key(VKEY_HOME, MODIFIER_SHIFT), character('z')}, "z", 1, 1},
+        {"control-A selects everything", {key(VKEY_HOME), character('a', MODIFIER_CONTROL)}, start, 7, 0},
+        {"control characters are not typed", {key(VKEY_END), character('\n'), character(0x7F), character(0x110000)},
+         start, 7, 7},
+        {"space types a space", {key(VKEY_END), key(VKEY_SPACE)}, start + " ", 8, 8},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        edit->setText(start.c_str());
+        begin();
+        for (const VstKeyCode& code : c.keys)
+            press(code);
+        EXPECT_EQ(edit->getEditText(), c.text);
+        EXPECT_EQ(edit->getCaret(), c.caret);
+        EXPECT_EQ(edit->getSelectionAnchor(), c.anchor);
+        press(key(VKEY_ESCAPE));
+    }
+}
+
+TEST_F(TextEditing, EscapeRestoresTheOldText) {
+    begin();
+    type(U"new");
+    press(key(VKEY_ESCAPE));
+    EXPECT_STREQ(edit->getText(), "old");
+    EXPECT_TRUE(reporter.texts.empty());
+}
+
+TEST_F(TextEditing, LengthBoundCountsBytesAndNeverSplitsACharacter) {
+    edit->setMaxLength(5);
+    edit->setText("");
+    begin();
+    type(U"ab\u20ac\u20ac");  // 2 + 3 bytes fit; the second euro sign does not
+    EXPECT_EQ(edit->getEditText(), "ab\xe2\x82\xac");
+    press(key(VKEY_ESCAPE));
+
+    edit->setText("\xe2\x82\xac\xe2\x82\xac");  // longer than the bound: cut at a character boundary
+    begin();
+    EXPECT_EQ(edit->getEditText(), "\xe2\x82\xac");
+}
+
+TEST(TextLabels, TextThatIsNotUtf8IsConvertedBeforeDrawing) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Ren\xe9", "Ren\xc3\xa9"},                          // Latin-1
+        {"\x93quoted\x94", "\xe2\x80\x9cquoted\xe2\x80\x9d"},  // Windows-1252
+        {"cut \xe2\x82", "cut \xc3\xa2\xe2\x80\x9a"},           // a sequence cut short
+        {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xe2\x82\xac"},        // an encoded surrogate
+        {"\xc0\xaf", "\xc3\x80\xc2\xaf"},                        // an overlong '/'
+        {"fine \xc3\xa9", "fine \xc3\xa9"},
+    };
+    for (const auto& [input, shown] : cases) {
+        CTextLabel label(CRect(0, 0, 10, 10), input.c_str());
+        EXPECT_EQ(std::string(label.getText()), shown);
+        EXPECT_TRUE(Utf8::isValid(label.getText()));
+        label.setText(input.c_str());
+        EXPECT_EQ(std::string(label.getText()), shown);
+    }
+}
+
+}  // namespace
