@@ -592,9 +592,25 @@ void PlatformFrame::blit(const CRect& rect) {
     xcb_flush(m_connection);
 }
 
+// A process without an X display (a test, an offline renderer) has no window to embed in:
+// its frames draw headless, as they do without any platform layer.
+class HeadlessFrame final : public IPlatformFrame {
+public:
+    void invalidRect(const CRect&) override {}
+    void setSize(const CRect&) override {}
+    bool getCurrentMousePosition(CPoint&) const override { return false; }
+};
+
+bool processHasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
 IPlatformFrame* createPlatformFrame(CFrame* frame, void* parent, PlatformType type) {
     if (type != kX11EmbedWindowID)
         return nullptr;
+    if (!processHasDisplay())
+        return new HeadlessFrame;
     auto* platformFrame = new PlatformFrame(frame);
     if (!platformFrame->open(static_cast<xcb_window_t>(reinterpret_cast<uintptr_t>(parent)))) {
         delete platformFrame;

@@ -16,7 +16,8 @@ namespace VSTGUI {
 namespace X11 {
 
 // Makes CFrame open an X11 window for parents of type kX11EmbedWindowID (the parent is
-// the X window id, cast to a pointer). Other parent types open headless.
+// the X window id, cast to a pointer); other parent types are refused. In a process without
+// an X display (no DISPLAY) such frames open headless instead.
 void installPlatformFrame();
 
 // The X window id of an open frame's window, 0 for a frame without one.

@@ -21,6 +21,10 @@
 #include "sdk/vst3/PluginFactory.h"
 #include "tests/frame/BundleModule.h"
 
+// The bundle draws text through fontconfig, which keeps its configuration and caches for the
+// life of the process; the leak checker of sanitizer builds is told so, as the view kit does.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 using namespace Steinberg;
@@ -306,11 +310,17 @@ TEST_F(X11Editor, Vst3TwoInstancesOpenAtOnceEachInItsOwnWindow)
 TEST_F(X11Editor, Vst3OpenCloseCyclesLeaveNoWindowOrRegistration)
 {
     Vst3Instance plugIn(module);
+    // The first opening loads what stays loaded (pictures, fonts); the cycles after it must
+    // leave no window, registration or X connection behind.
+    ASSERT_TRUE(plugIn.openView(*host));
+    plugIn.closeView();
+    const int descriptors = x11test::openDescriptors();
     for (int i = 0; i < 10; ++i) {
         ASSERT_TRUE(plugIn.openView(*host)) << "cycle " << i;
         host->run(i % 3 == 0 ? 60 : 0);
         plugIn.closeView();
     }
+    EXPECT_EQ(x11test::openDescriptors(), descriptors);
     EXPECT_EQ(host->countChildWindows(), 0);
     EXPECT_EQ(host->registeredHandlers(), 0u);
     EXPECT_EQ(host->registeredTimers(), 0u);
@@ -459,11 +469,15 @@ TEST_F(X11Vst2Editor, ScaleChangeAsksTheHostToResizeTheWindow)
 
 TEST_F(X11Vst2Editor, OpenCloseCyclesLeaveNoWindow)
 {
+    ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1);
+    dispatch(effEditClose);
+    const int descriptors = x11test::openDescriptors();
     for (int i = 0; i < 10; ++i) {
         ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1) << "cycle " << i;
         idle(i % 3 == 0 ? 60 : 0);
         dispatch(effEditClose);
     }
+    EXPECT_EQ(x11test::openDescriptors(), descriptors);
     EXPECT_EQ(host->countChildWindows(), 0);
 }
 

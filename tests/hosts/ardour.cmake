@@ -6,3 +6,11 @@ vantrel_test(ardour_host_tests
   LIBS PkgConfig::SNDFILE_HOSTS
   LABELS hosts)
 add_dependencies(ardour_host_tests VantrelDelay)
+
+# Ardour's GUI under Xvfb opens the editor (VST 3 and VST 2.4) and its screenshot is probed.
+pkg_check_modules(VANTREL_ARDOUR_GUI_CAIRO REQUIRED IMPORTED_TARGET cairo)
+vantrel_test(ardour_gui_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ArdourGuiTest.cpp
+  LIBS PkgConfig::VANTREL_ARDOUR_GUI_CAIRO
+  LABELS hosts)
+add_dependencies(ardour_gui_tests VantrelDelay)

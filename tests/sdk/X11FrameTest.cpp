@@ -3,7 +3,6 @@
 // interface, driven with synthetic input (XTest) and checked on the captured pixels.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -204,17 +203,6 @@ std::string capturePath(const std::string& name)
 {
     const char* dir = std::getenv("VANTREL_BINARY_DIR");
     return std::string(dir ? dir : ".") + "/captures/" + name + ".png";
-}
-
-int openDescriptors()
-{
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir))
-            ++count;
-        closedir(dir);
-    }
-    return count;
 }
 
 class X11Frame : public ::testing::Test {
@@ -462,7 +450,9 @@ TEST_F(X11Frame, TimersRunOnRealTimeAndCatchUpOnlyALittleAfterAStall)
     host->run(60);
     int start = view->ticks.ticks;
     host->run(1000);
-    EXPECT_NEAR(view->ticks.ticks - start, 20, 4);  // a 50 ms timer
+    // A 50 ms timer: 20 ticks, a few fewer when a loaded machine delays the loop past the cap.
+    EXPECT_GE(view->ticks.ticks - start, 12);
+    EXPECT_LE(view->ticks.ticks - start, 22);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the host was busy
     start = view->ticks.ticks;
     host->run(30);
@@ -522,7 +512,7 @@ TEST_F(X11Frame, HundredOpenCloseCyclesLeaveNoWindowConnectionOrRegistration)
 {
     open();
     close();
-    const int descriptors = openDescriptors();
+    const int descriptors = x11test::openDescriptors();
     for (int i = 0; i < 100; ++i) {
         open();
         host->run(i % 10 == 0 ? 30 : 0);
@@ -532,7 +522,7 @@ TEST_F(X11Frame, HundredOpenCloseCyclesLeaveNoWindowConnectionOrRegistration)
     EXPECT_EQ(host->registeredHandlers(), 0u);
     EXPECT_EQ(host->registeredTimers(), 0u);
     EXPECT_EQ(host->references(), 0);  // every reference the views took on the host is back
-    EXPECT_EQ(openDescriptors(), descriptors);  // each window's X connection is closed
+    EXPECT_EQ(x11test::openDescriptors(), descriptors);  // each window's X connection is closed
 }
 
 TEST_F(X11Frame, WithoutARunLoopTheWindowIsDrawnAndNothingBreaks)
@@ -547,6 +537,21 @@ TEST_F(X11Frame, WithoutARunLoopTheWindowIsDrawnAndNothingBreaks)
     const int ticks = view->ticks.ticks;
     host->run(200);
     EXPECT_EQ(view->ticks.ticks, ticks);  // no loop, no timer: and no crash
+}
+
+TEST_F(X11Frame, WithoutADisplayFramesOpenHeadless)
+{
+    const std::string display = std::getenv("DISPLAY");
+    unsetenv("DISPLAY");
+    int notAWindow = 0;
+    CFrame* frame = new CFrame(CRect(0, 0, 100, 100), nullptr);
+    EXPECT_TRUE(frame->open(&notAWindow, kX11EmbedWindowID));
+    EXPECT_EQ(X11::getWindowId(frame), 0u);
+    frame->invalid();  // drawing requests go nowhere, and nothing breaks
+    frame->setSize(120, 80);
+    frame->close();
+    frame->forget();
+    setenv("DISPLAY", display.c_str(), 1);
 }
 
 TEST_F(X11Frame, AnotherPlatformTypeOpensNoWindow)

@@ -20,6 +20,8 @@ namespace x11test {
 std::string startVirtualDisplay();
 // Whether tests must fail instead of skipping when a tool is missing.
 bool requiredByCI();
+// File descriptors the process has open (an X connection is one).
+int openDescriptors();
 
 // A captured picture (xRGB, 32 bits per pixel).
 class Capture {
@@ -43,7 +45,7 @@ private:
     cairo_surface_t* surface_ = nullptr;
 };
 
-class TestHost : public Steinberg::IPlugFrame, public Steinberg::Linux::IRunLoop {
+class TestHost final : public Steinberg::IPlugFrame, public Steinberg::Linux::IRunLoop {
 public:
     // Opens a connection and a mapped top-level window of the given size.
     TestHost(int width, int height, int x = 10, int y = 10);
