@@ -2,6 +2,7 @@
 
 #include "widgets/TQGUIHelper.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -124,6 +125,25 @@ const char* DelayHelper::GetResName(std::string key)
     if (plainEntry != m_resourceList.end())
         copyName(m_buffer, "", plainEntry->second.m_fileName);
     return m_buffer;
+}
+
+CBitmap* DelayHelper::LoadResBitmap(const std::string& key, double width, double height)
+{
+    // The name lives in a shared buffer: load before anything else asks for a name.
+    const char* name = GetResName(key);
+    TQGUIBitmap* bitmap =
+        TQGUIHelper::LoadTQBitmap(CResourceDescription(name), std::trunc(width), std::trunc(height));
+    if (bitmap->getWidth() <= 0) {
+        bitmap->forget();
+        return nullptr;
+    }
+    return bitmap;
+}
+
+CBitmap* DelayHelper::LoadResBitmap(const std::string& key, float scale, int frames, CPoint& frameSize)
+{
+    frameSize = GetResSize(key, scale);
+    return LoadResBitmap(key, frameSize.x, frames * frameSize.y);
 }
 
 CPoint DelayHelper::GetResSize(std::string key, float scale)

@@ -15,6 +15,8 @@
 
 namespace VSTGUI {
 
+class CBitmap;
+
 class DelayHelper final : public IThornGUIColors, public IThornGUIFonts
 {
 public:
@@ -43,6 +45,12 @@ public:
     // The pixel size of a key at the given scale: trunc((w + 0.5) x scale) by
     // trunc((h + 0.5) x scale); (0, 0) for an unknown key.
     static CPoint GetResSize(std::string key, float scale);
+    // A key's picture at an exact pixel size (width, and the height of all its frames); null,
+    // with nothing to release, when it could not be loaded.
+    static CBitmap* LoadResBitmap(const std::string& key, double width, double height);
+    // A key's picture at its size for the scale with `frames` frames stacked; `frameSize`
+    // receives the size of one frame.
+    static CBitmap* LoadResBitmap(const std::string& key, float scale, int frames, CPoint& frameSize);
 
     static const std::map<std::string, DelayResource>& plainResources() { return m_resourceList; }
     static const std::map<std::string, DelayResource>& colorResources()

@@ -13,36 +13,6 @@ namespace {
 
 constexpr int kKnobFrames = 101;
 
-// A picture key loaded at its size for the scale, with `frames` frames stacked vertically.
-// Null (nothing to release) when the picture could not be loaded. `frameSize` receives the
-// size of one frame.
-CBitmap* loadKey(const char* key, float scale, int frames, CPoint& frameSize)
-{
-    frameSize = DelayHelper::GetResSize(key, scale);
-    // The name lives in a shared buffer: load before anything else asks for a name.
-    const char* name = DelayHelper::GetResName(key);
-    TQGUIBitmap* bitmap = TQGUIHelper::LoadTQBitmap(CResourceDescription(name), frameSize.x,
-                                                    std::trunc(frames * frameSize.y));
-    if (bitmap->getWidth() <= 0) {
-        bitmap->forget();
-        return nullptr;
-    }
-    return bitmap;
-}
-
-// Loads a key at an exact pixel size (width, height of all frames); null when it failed.
-CBitmap* loadKeyAt(const char* key, double width, double height)
-{
-    const char* name = DelayHelper::GetResName(key);
-    TQGUIBitmap* bitmap =
-        TQGUIHelper::LoadTQBitmap(CResourceDescription(name), std::trunc(width), std::trunc(height));
-    if (bitmap->getWidth() <= 0) {
-        bitmap->forget();
-        return nullptr;
-    }
-    return bitmap;
-}
-
 CColor accentColor()
 {
     return TQGUIHelper::m_colors ? TQGUIHelper::m_colors->GetActiveColor(false) : CColor(13, 164, 245, 255);
@@ -113,7 +83,7 @@ CPoint DelayMainPanel::scaled(double x, double y) const
 CView* DelayMainPanel::addPicture(const char* key, double x, double y)
 {
     CPoint frame;
-    CBitmap* bitmap = loadKey(key, m_scale, 1, frame);
+    CBitmap* bitmap = DelayHelper::LoadResBitmap(key, m_scale, 1, frame);
     if (!bitmap)
         return nullptr;
     const CPoint origin = scaled(x, y);
@@ -133,7 +103,7 @@ void DelayMainPanel::addTitlesAndBackdrops()
     addPicture("TITLEMIX", 1514, 5);
 
     CPoint frame;
-    if (CBitmap* backdrop = loadKey("DELAY_KNOB_BKGD", m_scale, 1, frame)) {
+    if (CBitmap* backdrop = DelayHelper::LoadResBitmap("DELAY_KNOB_BKGD", m_scale, 1, frame)) {
         for (double x : {19.0, 320.0}) {
             const CPoint origin = scaled(x, 107);
             auto* view = new CView(CRect(origin.x, origin.y, origin.x + frame.x, origin.y + frame.y));
@@ -142,7 +112,7 @@ void DelayMainPanel::addTitlesAndBackdrops()
         }
         backdrop->forget();
     }
-    if (CBitmap* divider = loadKey("LINK_DIVIDER", m_scale, 1, frame)) {
+    if (CBitmap* divider = DelayHelper::LoadResBitmap("LINK_DIVIDER", m_scale, 1, frame)) {
         CView** fields[] = {&m_delayLinkDivider, &m_feedbackLinkDivider};
         const double xs[] = {148, 448};
         for (int i = 0; i < 2; ++i) {
@@ -189,8 +159,8 @@ void DelayMainPanel::addSliders(IControlListener* listener, std::map<int, CContr
 {
     CPoint handleSize;
     CPoint trackSize;
-    CBitmap* handle = loadKey("SLIDERDOT", m_scale, 1, handleSize);
-    CBitmap* track = loadKey("SLIDER1", m_scale, 1, trackSize);
+    CBitmap* handle = DelayHelper::LoadResBitmap("SLIDERDOT", m_scale, 1, handleSize);
+    CBitmap* track = DelayHelper::LoadResBitmap("SLIDER1", m_scale, 1, trackSize);
     if (handle && track) {
         const struct {
             TQGUISliderContainer* DelayMainPanel::*field;
@@ -244,17 +214,17 @@ void DelayMainPanel::addButtons(IControlListener* listener, std::map<int, CContr
         return button;
     };
     CPoint frame;
-    if (CBitmap* sync = loadKey("BUTTONSYNC1", m_scale, 2, frame)) {
+    if (CBitmap* sync = DelayHelper::LoadResBitmap("BUTTONSYNC1", m_scale, 2, frame)) {
         m_syncLeftButton = addOnOff(sync, frame, 22, 110, 21, "Sync the left delay to your DAW's tempo.");
         m_syncRightButton = addOnOff(sync, frame, 165, 110, 31, "Sync the right delay to your DAW's tempo.");
         sync->forget();
     }
-    if (CBitmap* lfoSync = loadKey("BUTTONSYNC", m_scale, 2, frame)) {
+    if (CBitmap* lfoSync = DelayHelper::LoadResBitmap("BUTTONSYNC", m_scale, 2, frame)) {
         m_lfoSyncButton = addOnOff(lfoSync, frame, 1451, 106, 34, "Sync the LFO rate to your DAW's tempo.");
         lfoSync->forget();
     }
     m_lfoSyncDisabled = addPicture("DISABLED_BUTTONSYNC", 1451, 106);
-    if (CBitmap* link = loadKey("BUTTONLINK", m_scale, 2, frame)) {
+    if (CBitmap* link = DelayHelper::LoadResBitmap("BUTTONLINK", m_scale, 2, frame)) {
         m_delayLinkButton = addOnOff(link, frame, 113, 296, 45, "Link / unlink the left and right delay values.");
         m_feedbackLinkButton =
             addOnOff(link, frame, 414, 296, 46, "Link / unlink the left and right feedback values.");
@@ -319,7 +289,7 @@ void DelayMainPanel::addKnobs(IControlListener* listener, std::map<int, CControl
     };
     auto addGroup = [&](const char* key, const auto& specs) {
         CPoint frame;
-        CBitmap* strip = loadKey(key, m_scale, kKnobFrames, frame);
+        CBitmap* strip = DelayHelper::LoadResBitmap(key, m_scale, kKnobFrames, frame);
         if (!strip)
             return;
         for (const KnobSpec& spec : specs) {
@@ -363,7 +333,7 @@ void DelayMainPanel::addModulationArea(IControlListener* listener, std::map<int,
     m_lfoWaveDisabled = addPicture("DISABLED_BUTTON_LFO", 1165, 515);
     m_lfoWaveOff = addPicture("BUTTON_LFO_OFF", 1165, 515);
     CPoint frame;
-    if (CBitmap* waves = loadKey("BUTTON_LFO", m_scale, 4, frame)) {
+    if (CBitmap* waves = DelayHelper::LoadResBitmap("BUTTON_LFO", m_scale, 4, frame)) {
         const CPoint origin = scaled(1174, 517);
         m_lfoWaveSwitch = new TQGUIHorizontalSwitch(CRect(origin.x, origin.y, origin.x + frame.x, origin.y + frame.y),
                                                     listener, 13, 4, frame.y, 4, waves);
@@ -381,7 +351,7 @@ void DelayMainPanel::addModulationArea(IControlListener* listener, std::map<int,
     m_effectSwitch = addVerticalSwitch(listener, controlMap, "BUTTONMODLIST2", 6, 920, 217, 10,
                                        "Select the modulation type to be performed.");
 
-    if (CBitmap* power = loadKey("BUTTONMODPOWER", m_scale, 2, frame)) {
+    if (CBitmap* power = DelayHelper::LoadResBitmap("BUTTONMODPOWER", m_scale, 2, frame)) {
         const CPoint origin = scaled(1283, 77);
         m_modPowerButton = new TQGUIOnOffButton(CRect(origin.x, origin.y, origin.x + frame.x, origin.y + frame.y),
                                                 listener, 48, power);
@@ -398,7 +368,7 @@ TQGUIVerticalSwitch* DelayMainPanel::addVerticalSwitch(IControlListener* listene
                                                        const char* tooltip)
 {
     CPoint size;
-    CBitmap* bitmap = loadKey(key, m_scale, frames, size);
+    CBitmap* bitmap = DelayHelper::LoadResBitmap(key, m_scale, frames, size);
     if (!bitmap)
         return nullptr;
     const CPoint origin = scaled(x, y);
@@ -422,7 +392,7 @@ void DelayMainPanel::addGreyOut()
 {
     const double width = getViewSize().getWidth();
     const double height = getViewSize().getHeight();
-    CBitmap* bitmap = loadKeyAt("GREYOUT", width, height);
+    CBitmap* bitmap = DelayHelper::LoadResBitmap("GREYOUT", width, height);
     if (!bitmap)
         return;
     m_greyOut = new CView(CRect(0, 0, width, height));
@@ -555,7 +525,7 @@ void DelayMainPanel::setSliderHandles(const char* key, bool resonance, bool notc
     if (!m_resonanceSlider || !m_resonanceSlider->m_slider->getHandle())
         return;
     const CBitmap* current = m_resonanceSlider->m_slider->getHandle();
-    CBitmap* handle = loadKeyAt(key, current->getWidth(), current->getHeight());
+    CBitmap* handle = DelayHelper::LoadResBitmap(key, current->getWidth(), current->getHeight());
     if (!handle)
         return;
     const struct {
@@ -616,7 +586,7 @@ void DelayMainPanel::UpdateFeedbackLinkStatus(bool linked)
 void DelayMainPanel::reskinKnobs(const KnobLook& look, std::initializer_list<TQGUIKnobContainer*> knobs)
 {
     CPoint frame;
-    CBitmap* strip = loadKey(look.key, m_scale, kKnobFrames, frame);
+    CBitmap* strip = DelayHelper::LoadResBitmap(look.key, m_scale, kKnobFrames, frame);
     if (!strip)
         return;
     for (TQGUIKnobContainer* knob : knobs) {
@@ -660,7 +630,7 @@ void DelayMainPanel::ReloadColorItems()
     for (const auto& item : items) {
         if (!item.sizeFrom)
             continue;
-        CBitmap* bitmap = loadKeyAt(item.key, item.sizeFrom->getWidth(),
+        CBitmap* bitmap = DelayHelper::LoadResBitmap(item.key, item.sizeFrom->getWidth(),
                                     std::trunc(item.frames * item.sizeFrom->getHeight()));
         if (!bitmap)
             continue;

@@ -35,32 +35,6 @@ constexpr int kFadeTicks = 10;
 constexpr int kFadeInTicks = 9;
 constexpr uint8 kAlphaStep = 25;
 
-// A picture key loaded at its size for the scale, `frames` frames high; null when it failed.
-CBitmap* loadKey(const char* key, float scale, int frames, CPoint& frameSize)
-{
-    frameSize = DelayHelper::GetResSize(key, scale);
-    const char* name = DelayHelper::GetResName(key);
-    TQGUIBitmap* bitmap = TQGUIHelper::LoadTQBitmap(CResourceDescription(name), frameSize.x,
-                                                    std::trunc(frames * frameSize.y));
-    if (bitmap->getWidth() <= 0) {
-        bitmap->forget();
-        return nullptr;
-    }
-    return bitmap;
-}
-
-CBitmap* loadKeyAt(const char* key, double width, double height)
-{
-    const char* name = DelayHelper::GetResName(key);
-    TQGUIBitmap* bitmap =
-        TQGUIHelper::LoadTQBitmap(CResourceDescription(name), std::trunc(width), std::trunc(height));
-    if (bitmap->getWidth() <= 0) {
-        bitmap->forget();
-        return nullptr;
-    }
-    return bitmap;
-}
-
 // Design coordinate times the scale, in single precision like every position of the window.
 double scaledCoord(double design, float scale) { return static_cast<double>(static_cast<float>(design) * scale); }
 
@@ -254,7 +228,7 @@ void RavoziDerirOZOZAZ::showPresetNameNow()
 CView* RavoziDerirOZOZAZ::addPicture(const char* key, double x, double y, bool mouse)
 {
     CPoint size;
-    CBitmap* bitmap = loadKey(key, m_scale, 1, size);
+    CBitmap* bitmap = DelayHelper::LoadResBitmap(key, m_scale, 1, size);
     if (!bitmap)
         return nullptr;
     const double left = scaledCoord(x, m_scale);
@@ -271,7 +245,7 @@ TQGUIMovieButton* RavoziDerirOZOZAZ::addMovieButton(const char* key, double x, d
                                                     const char* tooltip)
 {
     CPoint size;
-    CBitmap* bitmap = loadKey(key, m_scale, 2, size);
+    CBitmap* bitmap = DelayHelper::LoadResBitmap(key, m_scale, 2, size);
     if (!bitmap)
         return nullptr;
     const double left = scaledCoord(x, m_scale);
@@ -288,7 +262,7 @@ TQGUIOnOffButton* RavoziDerirOZOZAZ::addOnOffButton(const char* key, double x, d
                                                     const char* tooltip)
 {
     CPoint size;
-    CBitmap* bitmap = loadKey(key, m_scale, 2, size);
+    CBitmap* bitmap = DelayHelper::LoadResBitmap(key, m_scale, 2, size);
     if (!bitmap)
         return nullptr;
     const double left = scaledCoord(x, m_scale);
@@ -346,7 +320,7 @@ void RavoziDerirOZOZAZ::addResizeMenu()
     const double top = scaledCoord(60, m_scale);
     const double width = std::trunc(148 * m_scale);
     const double height = std::trunc(54 * m_scale);
-    CBitmap* background = loadKeyAt("RESIZE", width, height);
+    CBitmap* background = DelayHelper::LoadResBitmap("RESIZE", width, height);
     m_resizeMenu = new COptionMenu(CRect(left, top, left + 148 * m_scale, top + 54 * m_scale), this,
                                    TAG_RESIZE_MENU, background, nullptr, 0);
     if (background)
@@ -397,7 +371,7 @@ void RavoziDerirOZOZAZ::addDialogs()
     };
     for (const auto& spec : dialogs) {
         CPoint size;
-        CBitmap* background = loadKey(spec.key, s, 1, size);
+        CBitmap* background = DelayHelper::LoadResBitmap(spec.key, s, 1, size);
         if (!background)
             continue;
         CPoint origin;
@@ -441,7 +415,7 @@ void RavoziDerirOZOZAZ::addTooltipBar()
 void RavoziDerirOZOZAZ::addMessageBox()
 {
     CPoint size;
-    CBitmap* background = loadKey("DIALOG_GENERIC_BKGD", m_scale, 1, size);
+    CBitmap* background = DelayHelper::LoadResBitmap("DIALOG_GENERIC_BKGD", m_scale, 1, size);
     if (!background)
         return;
     // Placed as if it were 770 x 429 design pixels, whatever its picture's size.
@@ -983,7 +957,7 @@ void RavoziDerirOZOZAZ::ReloadColorItems(bool grey)
     tile->forget();
     if (m_outputDisplay)
         if (CBitmap* picture =
-                loadKeyAt("OUTPUTDISPLAYCOLOR", m_outputDisplay->getWidth(), m_outputDisplay->getHeight())) {
+                DelayHelper::LoadResBitmap("OUTPUTDISPLAYCOLOR", m_outputDisplay->getWidth(), m_outputDisplay->getHeight())) {
             m_outputDisplay->setBackground(picture);
             picture->forget();
         }
@@ -995,7 +969,7 @@ void RavoziDerirOZOZAZ::ReloadColorItems(bool grey)
     for (const auto& button : buttons) {
         if (!button.view)
             continue;
-        if (CBitmap* picture = loadKeyAt(button.key, button.view->getWidth(), std::trunc(2 * button.view->getHeight()))) {
+        if (CBitmap* picture = DelayHelper::LoadResBitmap(button.key, button.view->getWidth(), std::trunc(2 * button.view->getHeight()))) {
             button.view->setBackground(picture);
             picture->forget();
         }
