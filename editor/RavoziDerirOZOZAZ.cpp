@@ -225,15 +225,25 @@ void RavoziDerirOZOZAZ::showPresetNameNow()
 
 // ---- the view tree ----
 
-CView* RavoziDerirOZOZAZ::addPicture(const char* key, double x, double y, bool mouse)
+CBitmap* RavoziDerirOZOZAZ::loadPlaced(const char* key, double x, double y, int frames, CRect& rect) const
 {
     CPoint size;
-    CBitmap* bitmap = DelayHelper::LoadResBitmap(key, m_scale, 1, size);
+    CBitmap* bitmap = DelayHelper::LoadResBitmap(key, m_scale, frames, size);
     if (!bitmap)
         return nullptr;
     const double left = scaledCoord(x, m_scale);
     const double top = scaledCoord(y, m_scale);
-    auto* view = new CView(CRect(left, top, left + size.x, top + size.y));
+    rect = CRect(left, top, left + size.x, top + size.y);
+    return bitmap;
+}
+
+CView* RavoziDerirOZOZAZ::addPicture(const char* key, double x, double y, bool mouse)
+{
+    CRect rect;
+    CBitmap* bitmap = loadPlaced(key, x, y, 1, rect);
+    if (!bitmap)
+        return nullptr;
+    auto* view = new CView(rect);
     view->setBackground(bitmap);
     view->setMouseEnabled(mouse);
     frame->addView(view);
@@ -244,13 +254,11 @@ CView* RavoziDerirOZOZAZ::addPicture(const char* key, double x, double y, bool m
 TQGUIMovieButton* RavoziDerirOZOZAZ::addMovieButton(const char* key, double x, double y, int tag,
                                                     const char* tooltip)
 {
-    CPoint size;
-    CBitmap* bitmap = DelayHelper::LoadResBitmap(key, m_scale, 2, size);
+    CRect rect;
+    CBitmap* bitmap = loadPlaced(key, x, y, 2, rect);
     if (!bitmap)
         return nullptr;
-    const double left = scaledCoord(x, m_scale);
-    const double top = scaledCoord(y, m_scale);
-    auto* button = new TQGUIMovieButton(CRect(left, top, left + size.x, top + size.y), this, tag, bitmap);
+    auto* button = new TQGUIMovieButton(rect, this, tag, bitmap);
     if (tooltip)
         button->SetTooltip(tooltip);
     frame->addView(button);
@@ -261,13 +269,11 @@ TQGUIMovieButton* RavoziDerirOZOZAZ::addMovieButton(const char* key, double x, d
 TQGUIOnOffButton* RavoziDerirOZOZAZ::addOnOffButton(const char* key, double x, double y, int tag,
                                                     const char* tooltip)
 {
-    CPoint size;
-    CBitmap* bitmap = DelayHelper::LoadResBitmap(key, m_scale, 2, size);
+    CRect rect;
+    CBitmap* bitmap = loadPlaced(key, x, y, 2, rect);
     if (!bitmap)
         return nullptr;
-    const double left = scaledCoord(x, m_scale);
-    const double top = scaledCoord(y, m_scale);
-    auto* button = new TQGUIOnOffButton(CRect(left, top, left + size.x, top + size.y), this, tag, bitmap);
+    auto* button = new TQGUIOnOffButton(rect, this, tag, bitmap);
     button->SetTooltip(tooltip);
     if (tag == kPowerControlID)
         m_controlMap[kPowerControlID] = button;

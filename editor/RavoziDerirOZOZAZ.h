@@ -203,6 +203,9 @@ private:
     bool isOn(int controlID) const;
 
     void addTexture();
+    // The key's picture (`frames` frames) and its rectangle at design point (x, y); null when
+    // it could not be loaded.
+    CBitmap* loadPlaced(const char* key, double x, double y, int frames, CRect& rect) const;
     CView* addPicture(const char* key, double x, double y, bool mouse);
     TQGUIMovieButton* addMovieButton(const char* key, double x, double y, int tag, const char* tooltip);
     TQGUIOnOffButton* addOnOffButton(const char* key, double x, double y, int tag, const char* tooltip);
