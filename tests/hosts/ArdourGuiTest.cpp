@@ -3,6 +3,8 @@
 // window's screenshot must show the editor: its size and its blue-grey texture.
 #include <gtest/gtest.h>
 
+#include "hosts/HostScript.h"
+
 #include <cairo.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,25 +30,8 @@ bool requiredByCI()
     return ci && std::strcmp(ci, "true") == 0;
 }
 
-struct Result {
-    int status = -1;
-    std::string output;
-};
-
-Result run(const std::string& command)
-{
-    Result result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using Result = hosttest::ScriptResult;
+using hosttest::runScript;
 
 // Share of the picture's pixels in the editor's texture colours: dark, blue above red.
 double textureShare(cairo_surface_t* image)
@@ -103,7 +88,7 @@ TEST_P(ArdourGui, OpensThePlugInsOwnEditor)
     }
     const std::string shot = env("VANTREL_BINARY_DIR") + "/captures/ardour-" + format.name + ".png";
     fs::create_directories(fs::path(shot).parent_path());
-    const Result r = run(scripts() + "/gui-editor.sh -o " + shot + " " + plugIn);
+    const Result r = runScript(scripts() + "/gui-editor.sh -o " + shot + " " + plugIn);
     fs::remove_all(dir);
     ASSERT_EQ(r.status, 0) << "Ardour's GUI did not open the editor; see " << shot << " and the log:\n" << r.output;
     ASSERT_NE(r.output.find("RESULT: OK"), std::string::npos) << r.output;

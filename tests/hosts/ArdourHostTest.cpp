@@ -2,6 +2,8 @@
 // (VST 2.4) with the class's name, vendor, category, version and I/O, and a headless Ardour
 // must instantiate it and list its parameters and render audio through it.
 #include <gtest/gtest.h>
+
+#include "hosts/HostScript.h"
 #include "RequiredTool.h"
 #include <sndfile.h>
 
@@ -24,25 +26,8 @@ std::string scripts() { return env("VANTREL_SOURCE_DIR") + "/tools/hosts/ardour"
 std::string bundle() { return env("VANTREL_BINARY_DIR") + "/VantrelDelay.vst3"; }
 std::string module() { return bundle() + "/Contents/x86_64-linux/VantrelDelay.so"; }
 
-struct Result {
-    int status;
-    std::string output;
-};
-
-Result runScript(const std::string& command)
-{
-    Result result{-1, ""};
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using Result = hosttest::ScriptResult;
+using hosttest::runScript;
 
 // How many parameters the host listed: occurrences of "param N " with N a number.
 size_t countListedParameters(const std::string& text)

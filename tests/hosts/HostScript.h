@@ -1,0 +1,31 @@
+// Runs one of the real-host scripts through the shell and keeps what it printed.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace hosttest {
+
+struct ScriptResult {
+    int status = -1; // the exit status, or -1 when the script could not run or was killed
+    std::string output; // stdout and stderr together
+};
+
+inline ScriptResult runScript(const std::string& command)
+{
+    ScriptResult result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+} // namespace hosttest
