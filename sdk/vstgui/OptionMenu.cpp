@@ -11,13 +11,17 @@
 namespace VSTGUI {
 
 // The open list of a menu. It covers the whole frame, so that a press anywhere reaches it
-// (it is the frame's modal view), and draws the list box at its place.
+// (it is the frame's modal view), and draws the list box at its place. While open it is also
+// the frame's focus view: Up and Down move the highlighted entry, Return or Enter chooses it
+// and Escape closes the list.
 class COptionMenuPopup : public CView {
 public:
     COptionMenuPopup(COptionMenu* menu, const CRect& frameSize, const CRect& box, CCoord rowHeight)
-        : CView(frameSize), m_menu(menu), m_box(box), m_rowHeight(rowHeight)
+        : CView(frameSize), m_menu(menu), m_box(box), m_rowHeight(rowHeight), m_highlight(menu->getCurrentIndex())
     {
         setTransparency(true);
+        if (m_menu->isSeparator(m_highlight))
+            moveHighlight(1);
     }
 
     void detachMenu() { m_menu = nullptr; }
@@ -52,7 +56,7 @@ public:
                 context->drawLine(CPoint(row.left + inset / 2, y), CPoint(row.right - inset / 2, y));
                 continue;
             }
-            if (i == m_menu->getCurrentIndex()) {
+            if (i == m_highlight) {
                 context->setFillColor(m_menu->m_highlightColor);
                 context->drawRect(row, kDrawFilled);
             }
@@ -81,11 +85,52 @@ public:
     }
 
     bool hitTest(const CPoint&, const CButtonState&) override { return true; }
+    bool wantsFocus() const override { return true; }
+
+    int32 onKeyDown(VstKeyCode& keyCode) override
+    {
+        if (!m_menu)
+            return -1;
+        // The menu may be released by its listener; keep it until the choice is reported.
+        SharedPointer<COptionMenu> menu(m_menu);
+        switch (keyCode.virt) {
+            case VKEY_UP:
+                moveHighlight(-1);
+                return 1;
+            case VKEY_DOWN:
+                moveHighlight(1);
+                return 1;
+            case VKEY_RETURN:
+            case VKEY_ENTER:
+                if (!menu->selectEntry(m_highlight))
+                    menu->closePopup();
+                return 1;
+            case VKEY_ESCAPE:
+                menu->closePopup();
+                return 1;
+            default:
+                return -1;
+        }
+    }
 
 private:
+    // Moves the highlight one choosable entry in `step`'s direction; it stays put at either
+    // end of the list.
+    void moveHighlight(int32 step)
+    {
+        for (int32 i = m_highlight + step; i >= 0 && i < m_menu->getNbEntries(); i += step) {
+            if (!m_menu->isSeparator(i)) {
+                m_highlight = i;
+                invalid();
+                return;
+            }
+        }
+    }
+
     COptionMenu* m_menu;
     CRect m_box;
     CCoord m_rowHeight;
+    int32 m_highlight;  // the entry Return would choose
 };
 
 COptionMenu::COptionMenu(const CRect& size, IControlListener* listener, int32 tag, CBitmap* background,
@@ -186,6 +231,7 @@ bool COptionMenu::popup(CFrame* frame, const CPoint& where)
     m_popup->remember();  // ours, besides the frame's
     frame->addView(m_popup);
     frame->setModalView(m_popup);
+    frame->setFocusView(m_popup);
     m_popup->invalid();
     return true;
 }
@@ -198,8 +244,12 @@ void COptionMenu::closePopup()
     m_popup = nullptr;
     popup->detachMenu();
     if (CView* parent = popup->getParentView()) {
-        if (CFrame* frame = popup->getFrame(); frame && frame->getModalView() == popup)
-            frame->setModalView(nullptr);
+        if (CFrame* frame = popup->getFrame()) {
+            if (frame->getModalView() == popup)
+                frame->setModalView(nullptr);
+            if (frame->getFocusView() == popup)
+                frame->setFocusView(nullptr);
+        }
         popup->invalid();
         static_cast<CViewContainer*>(parent)->removeView(popup, true);
     }
