@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "sdk/vstgui/DrawContext.h"
+#include "sdk/vstgui/Frame.h"
 
 namespace VSTGUI {
 
@@ -126,6 +127,42 @@ void CDataBrowser::setScrollOffset(const CPoint& offset) {
         return;
     m_scroll = next;
     invalid();
+}
+
+CCoord CDataBrowser::pageHeight() const {
+    return std::max<CCoord>(rowHeight(), getContentArea().getHeight() - headerHeight());
+}
+
+bool CDataBrowser::onWheel(const CPoint& /*where*/, const CMouseWheelAxis& axis, const float& distance,
+                           const CButtonState& /*buttons*/) {
+    if (!std::isfinite(distance))
+        return false;
+    const CPoint before = m_scroll;
+    const CCoord step = distance * rowHeight();  // up or left is positive: towards the start
+    CPoint next = m_scroll;
+    if (axis == kMouseWheelAxisX)
+        next.x -= step;
+    else
+        next.y -= step;
+    setScrollOffset(next);
+    return m_scroll != before;
+}
+
+int32 CDataBrowser::onKeyDown(VstKeyCode& keyCode) {
+    if (keyCode.character != 0 || keyCode.modifier != 0)
+        return -1;
+    CPoint next = m_scroll;
+    switch (keyCode.virt) {
+        case VKEY_UP: next.y -= rowHeight(); break;
+        case VKEY_DOWN: next.y += rowHeight(); break;
+        case VKEY_PAGEUP: next.y -= pageHeight(); break;
+        case VKEY_PAGEDOWN: next.y += pageHeight(); break;
+        case VKEY_HOME: next.y = 0; break;
+        case VKEY_END: next.y = maxScroll().y; break;
+        default: return -1;
+    }
+    setScrollOffset(next);
+    return 1;
 }
 
 void CDataBrowser::recalculateLayout(bool rememberSelection) {
@@ -351,6 +388,9 @@ void CDataBrowser::draw(CDrawContext* context) {
 CMouseEventResult CDataBrowser::onMouseDown(CPoint& where, const CButtonState& buttons) {
     if (!m_delegate || !buttons.isLeftButton())
         return kMouseEventNotHandled;
+    // Before the delegate sees the press: a text editor it opens takes the focus from here.
+    if (CFrame* frame = getFrame())
+        frame->setFocusView(this);
     bool vertical = false;
     bool horizontal = false;
     barsShown(vertical, horizontal);

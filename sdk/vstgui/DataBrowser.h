@@ -1,7 +1,9 @@
 #pragma once
 // CDataBrowser: a table of rows and columns whose content a delegate supplies and draws.
 // The browser lays the cells out, scrolls them (with scroll bars the user drags), keeps a
-// selected row and hands presses on cells to the delegate.
+// selected row and hands presses on cells to the delegate. The wheel scrolls a row (or, on the
+// horizontal axis, a row's height) per notch. A press takes the frame's keyboard focus; then
+// Up/Down scroll a row, PageUp/PageDown a visible page and Home/End to either end.
 
 #include "sdk/vstgui/View.h"
 
@@ -109,6 +111,11 @@ public:
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseCancel() override;
+    // True when the wheel moved the cells (false at the end they were turned towards).
+    bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                 const CButtonState& buttons) override;
+    int32 onKeyDown(VstKeyCode& keyCode) override;
+    bool wantsFocus() const override { return true; }
     void setViewSize(const CRect& rect, bool invalidate = true) override;
 
 private:
@@ -128,6 +135,8 @@ private:
     CRect horizontalTrack() const;
     CRect thumbOf(Bar bar) const;
     CPoint maxScroll() const;
+    // The height of the rows' part of the content area (the header stays in place).
+    CCoord pageHeight() const;
     void scrollToThumb(Bar bar, CCoord mouse);
     void drawCells(CDrawContext* context);
     void drawLines(CDrawContext* context, const CRect& area);

@@ -133,4 +133,73 @@ TEST_F(BrowserInFrame, CellsAreDrawnWhereTheyLieAndClippedToTheBrowser) {
     cairo_surface_destroy(image);
 }
 
+// 12 rows of 20 in a content area 100 high: the rows scroll from 0 to 140.
+TEST_F(BrowserInFrame, WheelScrollsARowPerNotchWithinTheContent) {
+    struct Case {
+        const char* what;
+        double startY;
+        CMouseWheelAxis axis;
+        float distance;
+        double endY;
+        bool used;
+    };
+    const std::vector<Case> cases = {
+        {"down one notch", 0, kMouseWheelAxisY, -1, 20, true},
+        {"up two notches", 60, kMouseWheelAxisY, 2, 20, true},
+        {"half a notch down", 0, kMouseWheelAxisY, -0.5f, 10, true},
+        {"clamped at the end", 130, kMouseWheelAxisY, -3, 140, true},
+        {"clamped at the start", 10, kMouseWheelAxisY, 5, 0, true},
+        {"already at the start", 0, kMouseWheelAxisY, 1, 0, false},
+        {"already at the end", 140, kMouseWheelAxisY, -1, 140, false},
+        {"nothing to scroll sideways", 40, kMouseWheelAxisX, -1, 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        browser->setScrollOffset(CPoint(0, c.startY));
+        EXPECT_EQ(frame->onWheel(CPoint(100, 100), c.axis, c.distance, CButtonState()), c.used);
+        EXPECT_EQ(browser->getScrollOffset(), CPoint(0, c.endY));
+    }
+}
+
+TEST_F(BrowserInFrame, HorizontalWheelScrollsTheColumns) {
+    grid.columns = 5;  // 250 wide in 184 beside the vertical bar
+    browser->recalculateLayout();
+    EXPECT_TRUE(frame->onWheel(CPoint(100, 100), kMouseWheelAxisX, -1, CButtonState()));
+    EXPECT_EQ(browser->getScrollOffset(), CPoint(20, 0));
+    EXPECT_TRUE(frame->onWheel(CPoint(100, 100), kMouseWheelAxisX, -10, CButtonState()));
+    EXPECT_EQ(browser->getScrollOffset(), CPoint(66, 0));
+}
+
+TEST_F(BrowserInFrame, KeysScrollOnceAPressGaveTheBrowserTheFocus) {
+    auto key = [this](uint8 virt) {
+        VstKeyCode code;
+        code.virt = virt;
+        return frame->onKeyDown(code);
+    };
+    EXPECT_EQ(key(VKEY_DOWN), -1);  // no focus yet
+    click(60, 55);
+    ASSERT_EQ(frame->getFocusView(), browser);
+    struct Step {
+        uint8 key;
+        double y;
+    };
+    // Rows are 20 high, a page is the 100 pixels shown, the end is at 140.
+    const std::vector<Step> steps = {
+        {VKEY_DOWN, 20},  {VKEY_PAGEDOWN, 120}, {VKEY_PAGEDOWN, 140}, {VKEY_DOWN, 140}, {VKEY_UP, 120},
+        {VKEY_HOME, 0},   {VKEY_UP, 0},         {VKEY_END, 140},      {VKEY_PAGEUP, 40}, {VKEY_PAGEUP, 0},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(key(steps[i].key), 1);
+        EXPECT_EQ(browser->getScrollOffset(), CPoint(0, steps[i].y));
+    }
+    VstKeyCode letter;
+    letter.character = 'a';
+    EXPECT_EQ(frame->onKeyDown(letter), -1);
+    // A press elsewhere ends the focus.
+    click(280, 190);
+    EXPECT_EQ(key(VKEY_END), -1);
+    EXPECT_EQ(browser->getScrollOffset(), CPoint(0, 0));
+}
+
 }  // namespace
