@@ -1,0 +1,101 @@
+// The editor opened in a real X11 window under Xvfb, driven with XTest as a user would: a
+// click on SAVE opens the save-preset dialog, a click on its name field gives it the keys,
+// and typed letters end up in the name.
+
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "X11TestHost.h"
+#include "editor/DelaySavePresetDlg.h"
+#include "editor/EditorTestSupport.h"
+#include "sdk/vst3/LinuxRunLoop.h"
+#include "sdk/vstgui/X11Frame.h"
+#include "widgets/TQGUITextField.h"
+
+// fontconfig keeps its caches for the life of the process.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace editor_test {
+namespace {
+
+constexpr int kWidth = 1026;
+constexpr int kHeight = 504;
+
+// Where a capture goes for a human to look at.
+std::string capturePath(const std::string& name)
+{
+    const char* binary = std::getenv("VANTREL_BINARY_DIR");
+    const std::filesystem::path folder =
+        std::filesystem::path(binary ? binary : std::filesystem::temp_directory_path().string()) / "captures";
+    std::filesystem::create_directories(folder);
+    return (folder / (name + ".png")).string();
+}
+
+CPoint middleOf(const CView* view)
+{
+    const CRect r = frameRectOf(view);
+    return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+TEST(EditorInX11Window, TypedNameReachesTheSavePresetDialog)
+{
+    const std::string problem = x11test::startVirtualDisplay();
+    if (!problem.empty()) {
+        if (x11test::requiredByCI())
+            FAIL() << problem;
+        GTEST_SKIP() << problem;
+    }
+    setUpEnvironment();  // pictures, and the user folders in a temporary home
+    X11::installPlatformFrame();
+    x11test::TestHost host(kWidth, kHeight);
+    ASSERT_TRUE(host.ok());
+    Steinberg::recordRunLoopForParent(host.parent(), &host);
+
+    StereoDelayTQSock plugIn;
+    plugIn.m_sampleRate = 48000;
+    plugIn.prepareForPlay();
+    EchoingConnector connector(plugIn);
+    VSTGUI_VIEW_INFO query;
+    query.messageCode = GUI_MSG_QUERY_CUSTOM_GUI;
+    plugIn.showGUI(&query);
+    auto* editor = static_cast<RavoziDerirOZOZAZ*>(plugIn.m_editor);
+    ASSERT_NE(editor, nullptr);
+    VSTGUI_VIEW_INFO open;
+    open.messageCode = GUI_MSG_OPEN_CUSTOM_GUI;
+    open.parentWindow = host.parent();
+    open.platformType = kX11EmbedWindowID;
+    open.parameterConnector = &connector;
+    plugIn.showGUI(&open);
+    ASSERT_NE(X11::getWindowId(editor->getFrame()), 0u);
+    ASSERT_TRUE(host.runUntil([&] { return host.capture().pixel(kWidth / 2, kHeight / 2) != 0; }));
+
+    auto* dialog = static_cast<DelaySavePresetDlg*>(editor->m_savePresetDialog);
+    ASSERT_FALSE(dialog->isVisible());
+    const CPoint save = middleOf(editor->m_saveButton);
+    host.click(static_cast<int>(save.x), static_cast<int>(save.y));
+    ASSERT_TRUE(host.runUntil([&] { return dialog->isVisible(); }));
+    host.run(100);
+
+    TQGUITextEdit* name = dialog->m_nameEdit;
+    const std::string before = name->getText();
+    const CPoint field = middleOf(name);
+    host.click(static_cast<int>(field.x), static_cast<int>(field.y));
+    ASSERT_TRUE(host.runUntil([&] { return editor->getFrame()->getFocusView() == name; }));
+    host.typeText("Dusk");
+    host.run(150);
+    host.capture().savePNG(capturePath("editor-save-preset-typed"));
+    host.tapKey(XK_Return);  // ends the editing: the typed text becomes the field's text
+    ASSERT_TRUE(host.runUntil([&] { return editor->getFrame()->getFocusView() != name; }));
+    EXPECT_EQ(std::string(name->getText()), before + "Dusk");
+
+    VSTGUI_VIEW_INFO close;
+    close.messageCode = GUI_MSG_CLOSE_CUSTOM_GUI;
+    plugIn.showGUI(&close);
+    Steinberg::forgetRunLoopForParent(host.parent());
+}
+
+}  // namespace
+}  // namespace editor_test
