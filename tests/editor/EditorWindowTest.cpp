@@ -175,6 +175,33 @@ TEST(EditorWindow, ResizeMenuRebuildsTheWindowOnTheNextTick)
     RavoziDerirOZOZAZ::SetHostViewResizer(nullptr);
 }
 
+TEST(EditorWindow, ResizeMenuAnswersTheKeysWhileOpen)
+{
+    OpenEditor window;
+    RavoziDerirOZOZAZ& e = window.editor();
+    auto press = [&](uint8 virt) {
+        VstKeyCode code;
+        code.virt = virt;
+        e.getFrame()->onKeyDown(code);
+    };
+    e.valueChanged(e.m_resizeButton);
+    ASSERT_TRUE(e.m_resizeMenu->isPopupOpen());
+    press(VKEY_DOWN);
+    press(VKEY_ESCAPE);
+    EXPECT_FALSE(e.m_resizeMenu->isPopupOpen());
+    EXPECT_FALSE(e.m_resizePending);
+    // Up to the title at the top, then down over the separator, "75%" and "100%" to "125%".
+    e.valueChanged(e.m_resizeButton);
+    for (int i = 0; i < 8; ++i)
+        press(VKEY_UP);
+    for (int i = 0; i < 3; ++i)
+        press(VKEY_DOWN);
+    press(VKEY_RETURN);
+    EXPECT_FALSE(e.m_resizeMenu->isPopupOpen());
+    EXPECT_TRUE(e.m_resizePending);
+    EXPECT_FLOAT_EQ(static_cast<float>(window.plugIn().m_guiScale), 0.7f);
+}
+
 TEST(EditorWindow, ResizeMenuIgnoresItsTitleSeparatorAndAPressOutside)
 {
     OpenEditor window;
