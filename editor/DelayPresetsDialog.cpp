@@ -31,8 +31,14 @@ using DelayDialogParts::Scaled;
 // ---------------------------------------------------------------------------------------------
 // Both lists
 
-DelayDataBrowserCells::DelayDataBrowserCells(int textInset, float scale)
-    : m_fontSize(static_cast<int>(26 * static_cast<double>(scale))), m_textInset(textInset) {}
+DelayDataBrowserCells::DelayDataBrowserCells(double columnWidth, int textInset, float scale)
+    : m_fontSize(static_cast<int>(26 * static_cast<double>(scale))), m_textInset(textInset),
+      m_columnWidth(columnWidth) {}
+
+CCoord DelayDataBrowserCells::dbGetCurrentColumnWidth(int32, CDataBrowser*) { return m_columnWidth; }
+void DelayDataBrowserCells::dbSetCurrentColumnWidth(int32, const CCoord& width, CDataBrowser*) {
+    m_columnWidth = width;
+}
 
 CCoord DelayDataBrowserCells::dbGetRowHeight(CDataBrowser*) { return m_fontSize + 10; }
 
@@ -78,7 +84,7 @@ void DelayDataBrowserCells::drawText(CDrawContext* context, const CRect& size, c
 // Folder list
 
 DelayDataBrowserDirectoryTree::DelayDataBrowserDirectoryTree(double columnWidth, int textInset, float scale)
-    : DelayDataBrowserCells(textInset, scale), m_columnWidth(columnWidth) {}
+    : DelayDataBrowserCells(columnWidth, textInset, scale) {}
 
 int32 DelayDataBrowserDirectoryTree::dbGetNumRows(CDataBrowser*) {
     int32 rows = 0;
@@ -88,10 +94,6 @@ int32 DelayDataBrowserDirectoryTree::dbGetNumRows(CDataBrowser*) {
 }
 
 int32 DelayDataBrowserDirectoryTree::dbGetNumColumns(CDataBrowser*) { return 1; }
-CCoord DelayDataBrowserDirectoryTree::dbGetCurrentColumnWidth(int32, CDataBrowser*) { return m_columnWidth; }
-void DelayDataBrowserDirectoryTree::dbSetCurrentColumnWidth(int32, const CCoord& width, CDataBrowser*) {
-    m_columnWidth = width;
-}
 
 void DelayDataBrowserDirectoryTree::dbDrawCell(CDrawContext* context, const CRect& size, int32 row, int32,
                                                int32, CDataBrowser*) {
@@ -135,7 +137,7 @@ std::string DelayDataBrowserDirectoryTree::SelectedText() const {
 // Preset grid
 
 DelayDataBrowserPresets::DelayDataBrowserPresets(double columnWidth, int textInset, float scale)
-    : DelayDataBrowserCells(textInset, scale), m_columnWidth(columnWidth) {
+    : DelayDataBrowserCells(columnWidth, textInset, scale) {
     m_cells.resize(kRows * kMinColumns);
     char text[32];
     for (int32 row = 0; row < kRows; ++row)
@@ -151,10 +153,6 @@ int32 DelayDataBrowserPresets::dbGetNumColumns(CDataBrowser*) {
     return static_cast<int32>(m_cells.size() / kRows);
 }
 
-CCoord DelayDataBrowserPresets::dbGetCurrentColumnWidth(int32, CDataBrowser*) { return m_columnWidth; }
-void DelayDataBrowserPresets::dbSetCurrentColumnWidth(int32, const CCoord& width, CDataBrowser*) {
-    m_columnWidth = width;
-}
 
 const std::string& DelayDataBrowserPresets::CellText(int32 row, int32 column) const {
     const int64_t cell = int64_t(row) + int64_t(column) * kRows;

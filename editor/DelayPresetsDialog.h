@@ -17,10 +17,13 @@ class IControlListener;
 class TQGUITextField;
 
 // Shared look of both lists: one line of text per cell, the selected cell filled with the
-// accent colour.
+// accent colour, every column as wide as the others.
 class DelayDataBrowserCells : public IDataBrowserDelegate {
 public:
-    DelayDataBrowserCells(int textInset, float scale);
+    DelayDataBrowserCells(double columnWidth, int textInset, float scale);
+
+    CCoord dbGetCurrentColumnWidth(int32 index, CDataBrowser* browser) override;
+    void dbSetCurrentColumnWidth(int32 index, const CCoord& width, CDataBrowser* browser) override;
 
     CCoord dbGetRowHeight(CDataBrowser* browser) override;
     bool dbGetColumnDescription(int32 index, CCoord& minWidth, CCoord& maxWidth, CDataBrowser* browser) override;
@@ -32,6 +35,8 @@ public:
 
     int m_fontSize;
     int m_textInset;
+    std::vector<std::string> m_cells;
+    double m_columnWidth;
 
 protected:
     void drawText(CDrawContext* context, const CRect& size, const std::string& text, bool selected);
@@ -44,8 +49,6 @@ public:
 
     int32 dbGetNumRows(CDataBrowser* browser) override;
     int32 dbGetNumColumns(CDataBrowser* browser) override;
-    CCoord dbGetCurrentColumnWidth(int32 index, CDataBrowser* browser) override;
-    void dbSetCurrentColumnWidth(int32 index, const CCoord& width, CDataBrowser* browser) override;
     void dbDrawCell(CDrawContext* context, const CRect& size, int32 row, int32 column, int32 flags,
                     CDataBrowser* browser) override;
     CMouseEventResult dbOnMouseDown(const CPoint& where, const CButtonState& buttons, int32 row, int32 column,
@@ -57,8 +60,6 @@ public:
     std::string SelectedText() const;
 
     int m_selectedCell = 0;  // survives relistings
-    std::vector<std::string> m_cells;
-    double m_columnWidth;
 };
 
 // The preset grid: nine rows; five columns, or more when a folder holds more than 45 presets.
@@ -72,8 +73,6 @@ public:
 
     int32 dbGetNumRows(CDataBrowser* browser) override;
     int32 dbGetNumColumns(CDataBrowser* browser) override;
-    CCoord dbGetCurrentColumnWidth(int32 index, CDataBrowser* browser) override;
-    void dbSetCurrentColumnWidth(int32 index, const CCoord& width, CDataBrowser* browser) override;
     void dbDrawCell(CDrawContext* context, const CRect& size, int32 row, int32 column, int32 flags,
                     CDataBrowser* browser) override;
     CMouseEventResult dbOnMouseDown(const CPoint& where, const CButtonState& buttons, int32 row, int32 column,
@@ -84,9 +83,7 @@ public:
     void ClearAllCells();
     const std::string& CellText(int32 row, int32 column) const;
 
-    int m_selectedCell = kNoCell;  // row + column x 9
-    std::vector<std::string> m_cells;  // column by column: cell (row, column) is row + column x 9
-    double m_columnWidth;
+    int m_selectedCell = kNoCell;  // row + column x 9; m_cells holds the grid column by column
 };
 
 class DelayPresetsDialog : public CViewContainer {
