@@ -24,7 +24,9 @@ CCoord filmStripRow(CCoord imageHeight, double frameCount, double t) {
 
 CKnobZK::CKnobZK(const CRect& size, IControlListener* listener, int32 tag, int32 subPixmaps,
                  CCoord heightOfOneImage, CBitmap* background, const CPoint& offset, bool quantize)
-    : CAnimKnob(size, listener, tag, subPixmaps, heightOfOneImage, background, offset), m_quantize(quantize) {}
+    : CQuantizingZK(size, listener, tag, subPixmaps, heightOfOneImage, background, offset) {
+    m_quantize = quantize;
+}
 
 void CKnobZK::draw(CDrawContext* context) {
     CBitmap* bitmap = getDrawBackground();
@@ -32,29 +34,15 @@ void CKnobZK::draw(CDrawContext* context) {
         setDirty(false);
         return;
     }
-    const float saved = m_value;
-    if (m_quantize)
-        m_value = quantizedValue(m_value, m_quantizeDivisor);
-    CPoint offset;
-    if (m_value >= 0 && m_heightOfOneImage > 0) {
-        const float v = m_inverseBitmap ? 1.f - m_value : m_value;
-        offset.y = filmStripRow(m_heightOfOneImage, m_subPixmaps, v);
-    }
-    bitmap->draw(context, m_size, offset, 1.f);
-    m_value = saved;
+    drawShownValue([&] {
+        CPoint offset;
+        if (m_value >= 0 && m_heightOfOneImage > 0) {
+            const float v = m_inverseBitmap ? 1.f - m_value : m_value;
+            offset.y = filmStripRow(m_heightOfOneImage, m_subPixmaps, v);
+        }
+        bitmap->draw(context, m_size, offset, 1.f);
+    });
     setDirty(false);
-}
-
-CMouseEventResult CKnobZK::onMouseDown(CPoint& where, const CButtonState& buttons) {
-    CMouseEventResult result = CAnimKnob::onMouseDown(where, buttons);
-    m_mouseDown = true;
-    return result;
-}
-
-CMouseEventResult CKnobZK::onMouseUp(CPoint& where, const CButtonState& buttons) {
-    CMouseEventResult result = CAnimKnob::onMouseUp(where, buttons);
-    m_mouseDown = false;
-    return result;
 }
 
 // --- sliders ---
@@ -72,55 +60,23 @@ CCoord handleExtent(CBitmap* handle, bool vertical) {
 CVerticalSliderZK::CVerticalSliderZK(const CRect& size, IControlListener* listener, int32 tag, int32 minPos,
                                      int32 maxPos, CBitmap* handle, CBitmap* background, const CPoint& offset,
                                      int32 style)
-    : CVerticalSlider(size, listener, tag, CPoint(0, minPos),
-                      static_cast<int32>(maxPos - minPos + handleExtent(handle, true)), handle, background, offset,
-                      style) {}
+    : CQuantizingZK(size, listener, tag, CPoint(0, minPos),
+                    static_cast<int32>(maxPos - minPos + handleExtent(handle, true)), handle, background, offset,
+                    style) {}
 
 void CVerticalSliderZK::draw(CDrawContext* context) {
-    const float saved = m_value;
-    if (m_quantize)
-        m_value = quantizedValue(m_value, m_quantizeDivisor);
-    CVerticalSlider::draw(context);
-    m_value = saved;
-}
-
-CMouseEventResult CVerticalSliderZK::onMouseDown(CPoint& where, const CButtonState& buttons) {
-    CMouseEventResult result = CVerticalSlider::onMouseDown(where, buttons);
-    m_mouseDown = true;
-    return result;
-}
-
-CMouseEventResult CVerticalSliderZK::onMouseUp(CPoint& where, const CButtonState& buttons) {
-    CMouseEventResult result = CVerticalSlider::onMouseUp(where, buttons);
-    m_mouseDown = false;
-    return result;
+    drawShownValue([&] { CVerticalSlider::draw(context); });
 }
 
 CHorizontalSliderZK::CHorizontalSliderZK(const CRect& size, IControlListener* listener, int32 tag, int32 minPos,
                                          int32 maxPos, CBitmap* handle, CBitmap* background, const CPoint& offset,
                                          int32 style)
-    : CHorizontalSlider(size, listener, tag, CPoint(minPos, 0),
-                        static_cast<int32>(maxPos - minPos + handleExtent(handle, false)), handle, background,
-                        offset, style) {}
+    : CQuantizingZK(size, listener, tag, CPoint(minPos, 0),
+                    static_cast<int32>(maxPos - minPos + handleExtent(handle, false)), handle, background, offset,
+                    style) {}
 
 void CHorizontalSliderZK::draw(CDrawContext* context) {
-    const float saved = m_value;
-    if (m_quantize)
-        m_value = quantizedValue(m_value, m_quantizeDivisor);
-    CHorizontalSlider::draw(context);
-    m_value = saved;
-}
-
-CMouseEventResult CHorizontalSliderZK::onMouseDown(CPoint& where, const CButtonState& buttons) {
-    CMouseEventResult result = CHorizontalSlider::onMouseDown(where, buttons);
-    m_mouseDown = true;
-    return result;
-}
-
-CMouseEventResult CHorizontalSliderZK::onMouseUp(CPoint& where, const CButtonState& buttons) {
-    CMouseEventResult result = CHorizontalSlider::onMouseUp(where, buttons);
-    m_mouseDown = false;
-    return result;
+    drawShownValue([&] { CHorizontalSlider::draw(context); });
 }
 
 // --- kick button ---

@@ -22,46 +22,62 @@ inline float quantizedValue(float value, float divisor) {
     return static_cast<float>(std::floor(value + 0.5f) / divisor);
 }
 
-class CKnobZK : public CAnimKnob {
+// What the framework's knob and sliders add to a kit control: whether the mouse is down on it,
+// and drawing the quantized value while m_quantize is set.
+template <class Control>
+class CQuantizingZK : public Control {
+public:
+    using Control::Control;
+
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override {
+        CMouseEventResult result = Control::onMouseDown(where, buttons);
+        m_mouseDown = true;
+        return result;
+    }
+    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override {
+        CMouseEventResult result = Control::onMouseUp(where, buttons);
+        m_mouseDown = false;
+        return result;
+    }
+
+    bool m_mouseDown = false;
+    bool m_quantize = false;
+    float m_quantizeDivisor = 1.0f;
+
+protected:
+    // Runs `draw` with the value to show in m_value, then puts the value back.
+    template <class Draw>
+    void drawShownValue(Draw draw) {
+        const float saved = this->m_value;
+        if (m_quantize)
+            this->m_value = quantizedValue(this->m_value, m_quantizeDivisor);
+        draw();
+        this->m_value = saved;
+    }
+};
+
+class CKnobZK : public CQuantizingZK<CAnimKnob> {
 public:
     CKnobZK(const CRect& size, IControlListener* listener, int32 tag, int32 subPixmaps, CCoord heightOfOneImage,
             CBitmap* background, const CPoint& offset, bool quantize);
     void draw(CDrawContext* context) override;
-    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
-    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
-
-    bool m_mouseDown = false;
-    bool m_quantize;
-    float m_quantizeDivisor = 1.0f;
 };
 
 // Both sliders place the handle of their quantized value while m_quantize is set.
-class CVerticalSliderZK : public CVerticalSlider {
+class CVerticalSliderZK : public CQuantizingZK<CVerticalSlider> {
 public:
     // The handle travels from pixel minPos to maxPos (its top) inside the view.
     CVerticalSliderZK(const CRect& size, IControlListener* listener, int32 tag, int32 minPos, int32 maxPos,
                       CBitmap* handle, CBitmap* background, const CPoint& offset, int32 style = kBottom);
     void draw(CDrawContext* context) override;
-    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
-    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
-
-    bool m_mouseDown = false;
-    bool m_quantize = false;
-    float m_quantizeDivisor = 1.0f;
 };
 
-class CHorizontalSliderZK : public CHorizontalSlider {
+class CHorizontalSliderZK : public CQuantizingZK<CHorizontalSlider> {
 public:
     // The handle travels from pixel minPos to maxPos (its left edge) inside the view.
     CHorizontalSliderZK(const CRect& size, IControlListener* listener, int32 tag, int32 minPos, int32 maxPos,
                         CBitmap* handle, CBitmap* background, const CPoint& offset, int32 style = kLeft);
     void draw(CDrawContext* context) override;
-    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
-    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
-
-    bool m_mouseDown = false;
-    bool m_quantize = false;
-    float m_quantizeDivisor = 1.0f;
 };
 
 enum : uint32 {
