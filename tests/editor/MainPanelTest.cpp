@@ -10,6 +10,8 @@
 #include "sdk/vstgui/PlatformBitmap.h"
 #include "widgets/TQGUIHelper.h"
 #include "widgets/TQGUIKnob.h"
+#include "widgets/TQGUIKnobContainer.h"
+#include "widgets/TQGUISliderContainer.h"
 
 namespace editor_test {
 namespace {
@@ -319,6 +321,59 @@ TEST(MainPanel, RenderedPixelsShowGreyOutArcAndAccent)
     cairo_surface_t* named = w.render();
     EXPECT_TRUE(containsColour(named, frameRectOf(w.editor().m_scoreboard), accent, 20));
     cairo_surface_destroy(named);
+}
+
+// Every control of the panel, found by its drawing position and its place at scale 1, drives
+// the parameter the user expects there: its tag names that parameter in the plug-in's own
+// parameter table, and the editor's control map finds the control under that tag.
+TEST(MainPanel, EachControlDrivesTheParameterOfItsPlace)
+{
+    const struct {
+        int z;
+        CPoint place;
+        const char* parameter;
+    } controls[] = {
+        {14, {1222, 305}, "Mod Resonance"}, {15, {1222, 305}, "Mod Notch"},
+        {16, {65, 350}, "MS Width"},        {17, {22, 110}, "Sync Left"},
+        {18, {165, 110}, "Sync Right"},     {19, {1451, 106}, "LFO Sync"},
+        {21, {113, 296}, "Link Delay"},     {22, {414, 296}, "Link FB"},
+        {23, {24, 160}, "Delay Left"},      {24, {24, 160}, "Delay L Synced"},
+        {25, {166, 160}, "Delay Right"},    {26, {166, 160}, "Delay R Synced"},
+        {27, {324, 160}, "FB Left"},        {28, {466, 160}, "FB Right"},
+        {29, {626, 111}, "Diffusion"},      {30, {770, 111}, "Overdrive"},
+        {31, {697, 279}, "Ducking"},        {32, {626, 429}, "Reverse"},
+        {33, {770, 429}, "Gate"},           {34, {1113, 153}, "Mod Cutoff"},
+        {35, {1113, 153}, "Mod Intensity"}, {36, {1248, 153}, "Mod Depth"},
+        {37, {1383, 153}, "Mod Rate"},      {38, {1383, 153}, "Mod Synced Rate"},
+        {39, {322, 429}, "Low Cut"},        {40, {462, 429}, "High Cut"},
+        {41, {1562, 50}, "Dry / Wet"},      {42, {1562, 183}, "Output Gain"},
+        {43, {1562, 316}, "Input Gain"},    {44, {1562, 449}, "Sleep"},
+        {50, {1174, 517}, "LFO Wave"},      {53, {920, 114}, "Mod Mix"},
+        {54, {920, 217}, "Mod Effect"},     {55, {1283, 77}, "Mod Power"},
+        {57, {18, 441}, "Output Mode"},
+    };
+    LonePanel lone(1.f);
+    StereoDelayTQSock plugIn;
+    std::set<int> tags;
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.parameter);
+        CView* view = lone.panel->getView(c.z);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->getViewSize().getTopLeft(), c.place);
+        // Knobs and sliders report through the control inside their container.
+        CControl* control = dynamic_cast<CControl*>(view);
+        if (auto* knob = dynamic_cast<TQGUIKnobContainer*>(view))
+            control = knob->m_knob;
+        else if (auto* slider = dynamic_cast<TQGUISliderContainer*>(view))
+            control = slider->m_slider;
+        ASSERT_NE(control, nullptr);
+        const CUICtrl* record = plugIn.getUICtrlByControlID(static_cast<uint32_t>(control->getTag()));
+        ASSERT_NE(record, nullptr) << "tag " << control->getTag();
+        EXPECT_STREQ(record->name, c.parameter);
+        EXPECT_EQ(lone.map[control->getTag()], control);
+        tags.insert(control->getTag());
+    }
+    EXPECT_EQ(tags.size(), lone.map.size());  // no control left out, none driving a parameter twice
 }
 
 }  // namespace

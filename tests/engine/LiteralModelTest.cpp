@@ -111,6 +111,17 @@ struct Configuration {
     double tempo = 120.0;
 };
 
+// Unlinked feedback, above 100 % on one side only: the echoes of that side grow to full scale
+// and must be pulled back there, whichever side it is.
+LiteralModel::Parameters OneSidedFeedbackAboveFull(int sideAboveFull)
+{
+    LiteralModel::Parameters parameters = {{ID::kDelayLeft, 5},      {ID::kLinkFeedback, 0},
+                                           {ID::kFeedbackLeft, 50},  {ID::kFeedbackRight, 50},
+                                           {ID::kInputGain, 12}};
+    parameters[sideAboveFull] = 120;
+    return parameters;
+}
+
 }  // namespace
 
 TEST(LiteralModel, PlugInMatchesTheModelInEveryConfiguration)
@@ -152,6 +163,8 @@ TEST(LiteralModel, PlugInMatchesTheModelInEveryConfiguration)
         {"ducking", with({{ID::kDucking, 60}})},
         {"gate", with({{ID::kGate, 3}, {ID::kDelayLeft, 300}})},
         {"feedback above 100 %", {{ID::kDelayLeft, 5}, {ID::kFeedbackLeft, 120}, {ID::kInputGain, 12}}},
+        {"feedback above 100 % on the left only", OneSidedFeedbackAboveFull(ID::kFeedbackLeft)},
+        {"feedback above 100 % on the right only", OneSidedFeedbackAboveFull(ID::kFeedbackRight)},
         {"sleep", with({{ID::kSleep, -60}, {ID::kFeedbackLeft, 10}})},
         {"synced delays and LFO at 120 BPM", {{ID::kSyncLeft, 1}, {ID::kDelayLeftSynced, 9}, {ID::kLinkDelay, 0},
                                               {ID::kSyncRight, 1}, {ID::kDelayRightSynced, 12}, {ID::kModPower, 1},
@@ -238,4 +251,34 @@ TEST(LiteralModel, FeedbackRaisedAboveFullMidwayMatches)
     ASSERT_GT(peak, 1.0);  // the echoes grow past full scale and the limiter acts
     const auto [largest, at] = LargestDifference(r);
     EXPECT_LE(largest, kRelativeTolerance * peak) << "at frame " << at;
+}
+
+TEST(LiteralModel, FeedbackAboveFullOnOneSideGivesMirroredOutputForMirroredInput)
+{
+    // The routing is symmetric: the right-only setting fed the mirrored signal must give the
+    // left-only setting's output with its sides swapped.
+    const int fs = 48000;
+    const StereoBuffer input = TestSignal(fs);
+    const StereoBuffer mirroredInput{input.right, input.left};
+    auto render = [fs](const LiteralModel::Parameters& parameters, const StereoBuffer& signal) {
+        PlugInHarness harness(fs);
+        for (const auto& [id, value] : parameters)
+            harness.Set(id, value);
+        harness.Prepare();
+        return harness.Process(signal);
+    };
+    const StereoBuffer leftAbove = render(OneSidedFeedbackAboveFull(ID::kFeedbackLeft), input);
+    const StereoBuffer rightAbove = render(OneSidedFeedbackAboveFull(ID::kFeedbackRight), mirroredInput);
+    const double peak = Peak(leftAbove);
+    StereoBuffer tail = leftAbove;
+    for (auto* side : {&tail.left, &tail.right})
+        side->erase(side->begin(), side->begin() + fs);
+    // A second after the input the side above 100 % still rings, held by the limiter; the
+    // other side has died away.
+    ASSERT_GT(Peak({tail.left, tail.left}), 1.0);
+    ASSERT_LT(Peak({tail.right, tail.right}), 1e-3);
+    for (size_t n = 0; n < input.left.size(); ++n) {
+        ASSERT_NEAR(rightAbove.right[n], leftAbove.left[n], kRelativeTolerance * peak) << "frame " << n;
+        ASSERT_NEAR(rightAbove.left[n], leftAbove.right[n], kRelativeTolerance * peak) << "frame " << n;
+    }
 }

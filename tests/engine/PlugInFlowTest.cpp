@@ -451,3 +451,31 @@ TEST(PlugInFlow, ReverseStaysSilentWhileTheDelayGlides)
     for (int n = 0; n < 48000; ++n)
         ASSERT_LT(std::fabs(gliding.left[n]), 0.5 * 0.001 + 1e-6) << n;
 }
+
+TEST(PlugInFlow, UnlinkedRightDelayGlidesToItsOwnTimeAlone)
+{
+    // Unlinked, a change of "Delay Right" alone (every other smoother at rest) must still glide
+    // the right line. Once settled, an impulse comes back on the right after the new time,
+    // 250 ms = 12000 frames at 48 kHz, while the left keeps its 1000 ms = 48000 frames.
+    PlugInHarness harness;
+    harness.Set(ID::kLinkDelay, 0);
+    harness.Set(ID::kFeedbackLeft, 0);  // linked feedback: one echo per side
+    harness.Prepare();
+    harness.Set(ID::kDelayRight, 250);
+    harness.Process(Silence(3 * 48000));  // the one-second glide ends within 0.001 ms
+
+    StereoBuffer impulse = Silence(50000);
+    impulse.left[0] = impulse.right[0] = 1.0f;
+    const StereoBuffer out = harness.Process(impulse);
+    auto loudestEcho = [](const std::vector<float>& side) {
+        const auto echo = std::max_element(side.begin() + 1, side.end(),
+                                           [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+        return static_cast<int>(echo - side.begin());
+    };
+    EXPECT_EQ(loudestEcho(out.right), 250 * 48000 / 1000);
+    EXPECT_EQ(loudestEcho(out.left), 1000 * 48000 / 1000);
+    // The glide stops within 0.001 ms of its target, a twentieth of a frame: the echo, at the
+    // wet gain 0.7 of the default mix, lies almost wholly on its frame.
+    EXPECT_NEAR(out.right[12000] + out.right[12001], 0.7, 1e-6);
+    EXPECT_GT(out.right[12000], 0.9 * 0.7);
+}

@@ -2,6 +2,7 @@
 // against the worked numbers of their design.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -169,6 +170,54 @@ TEST(MeterDrawing, LitAndDarkLedsInPixels) {
             const VSTGUI::CColor expected = row >= c.litFromRow ? VSTGUI::kRedCColor : VSTGUI::kBlueCColor;
             EXPECT_TRUE(vktest::matches(canvas.at(5, row), expected)) << "row " << row << ": "
                                                                      << vktest::describe(canvas.at(5, row));
+        }
+    }
+    on->forget();
+    off->forget();
+}
+
+// A vertical 10-LED meter whose level drops from 1 to 0 falls by the decrease step per redraw
+// (d = max(value, d - step)), and that falling level then passes the detector's release
+// (e = d + c (e - d), c = exp(ln 0.01 / (ms x rate x 0.001))). The lit LEDs are
+// 10 - (int)((1 - e) x 10 + 0.5), counted here in pixels.
+TEST(MeterDrawing, LedMeterFallsInStepsFromItsOldLevel) {
+    struct Case {
+        const char* what;
+        float step;
+        float releaseMs;  // at 20 redraws a second; 0 follows the level at once
+    } const cases[] = {
+        {"steps of 0.1, no release", 0.1f, 0.f},
+        {"steps of 0.3, no release", 0.3f, 0.f},
+        {"steps of 0.1 through a 500 ms release", 0.1f, 500.f},
+    };
+    VSTGUI::CBitmap* on = solid(VSTGUI::kRedCColor, 10, 100);
+    VSTGUI::CBitmap* off = solid(VSTGUI::kBlueCColor, 10, 100);
+    constexpr int kLeds = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VSTGUI::CVuMeterZK meter(VSTGUI::CRect(0, 0, 10, 100), on, off, kLeds, false, false, VSTGUI::kVertical);
+        meter.setDecreaseStepValue(c.step);
+        meter.m_detector.init(20, 0, c.releaseMs, false, CSockMeterDetector::kPeak, false);
+        const double release = c.releaseMs > 0 ? std::exp(std::log(0.01) / (c.releaseMs * 20 * 0.001)) : 0.0;
+        auto litLeds = [&meter]() {
+            vktest::Canvas canvas(10, 100);
+            meter.draw(canvas.context());
+            canvas.context()->endDraw();
+            int lit = 0;
+            for (int led = 0; led < kLeds; ++led)
+                lit += vktest::matches(canvas.at(5, 10 * led + 5), VSTGUI::kRedCColor) ? 1 : 0;
+            return lit;
+        };
+        meter.setValue(1.f);
+        ASSERT_EQ(litLeds(), kLeds);
+        meter.setValue(0.f);
+        double level = 1.0;
+        double envelope = 1.0;
+        for (int redraw = 1; redraw <= 15; ++redraw) {
+            level = std::max(0.0, level - c.step);
+            envelope = level + release * (envelope - level);
+            const int expected = kLeds - static_cast<int>((1.0 - envelope) * kLeds + 0.5);
+            EXPECT_EQ(litLeds(), expected) << "redraw " << redraw << ", level " << envelope;
         }
     }
     on->forget();

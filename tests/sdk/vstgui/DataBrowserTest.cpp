@@ -202,4 +202,45 @@ TEST_F(BrowserInFrame, KeysScrollOnceAPressGaveTheBrowserTheFocus) {
     EXPECT_EQ(browser->getScrollOffset(), CPoint(0, 0));
 }
 
+// A press on the thumb that does not move, wherever on the thumb it lands, leaves the content
+// where it was. A thumb is as long as its track times the part of the content shown, and at
+// half the scroll range it sits in the middle of its track.
+TEST_F(BrowserInFrame, APressOnTheThumbWithoutMovingKeepsTheScrollOffset) {
+    struct Case {
+        const char* what;
+        int32 columns;
+        CPoint offset;
+        CPoint press;
+    };
+    // Vertical: 12 rows of 20 in 100 pixels, track y 50..150 at x 234..250, thumb 100 x 100 / 240
+    // long, at offset 70 from y 79.2 to 120.8. Horizontal (5 columns of 50, 250 in 184 beside the
+    // vertical bar): track x 50..234 at y 134..150, thumb 184 x 184 / 250 long, at offset 33
+    // from x 74.3 to 209.7.
+    const std::vector<Case> cases = {
+        {"vertical, near the thumb's top", 3, CPoint(0, 70), CPoint(242, 82)},
+        {"vertical, in its middle", 3, CPoint(0, 70), CPoint(242, 100)},
+        {"vertical, near its bottom", 3, CPoint(0, 70), CPoint(242, 118)},
+        {"horizontal, near the thumb's left end", 5, CPoint(33, 70), CPoint(78, 142)},
+        {"horizontal, near its right end", 5, CPoint(33, 70), CPoint(206, 142)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.columns = c.columns;
+        browser->recalculateLayout();
+        browser->setScrollOffset(c.offset);
+        ASSERT_EQ(browser->getScrollOffset(), c.offset);
+        // The offset goes through the thumb's geometry and back: equal to rounding.
+        auto expectOffsetKept = [&] {
+            EXPECT_NEAR(browser->getScrollOffset().x, c.offset.x, 1e-9);
+            EXPECT_NEAR(browser->getScrollOffset().y, c.offset.y, 1e-9);
+        };
+        CPoint where = c.press;
+        frame->onMouseDown(where, kLButton);
+        expectOffsetKept();
+        frame->onMouseUp(where, kLButton);
+        expectOffsetKept();
+    }
+    EXPECT_TRUE(grid.presses.empty());  // the bars took every press
+}
+
 }  // namespace
