@@ -142,13 +142,17 @@ DelayPresetStatus Parse(std::string_view text, DelayPreset& preset) {
     return DelayPresetStatus::Ok;
 }
 
-bool IsValidName(const std::string& name) {
+bool IsLoadableName(const std::string& name) {
     if (name.empty() || name.size() > kMaxNameBytes || isBlank(name) || name == "." || name == "..")
         return false;
     for (char c : name)
-        if (c == '/' || c == '\\' || isControlCharacter(static_cast<unsigned char>(c)))
+        if (c == '/' || isControlCharacter(static_cast<unsigned char>(c)))
             return false;
-    return Utf8::isValid(name);
+    return true;
+}
+
+bool IsValidName(const std::string& name) {
+    return IsLoadableName(name) && name.find('\\') == std::string::npos && Utf8::isValid(name);
 }
 
 std::string PathFor(const std::string& folder, const std::string& name) {
@@ -174,10 +178,9 @@ DelayPresetStatus Save(const std::string& folder, const std::string& name, const
 }
 
 DelayPresetStatus Load(const std::string& folder, const std::string& name, DelayPreset& preset) {
-    const std::string path = PathFor(folder, name);
-    if (path.empty())
+    if (folder.empty() || !IsLoadableName(name))
         return DelayPresetStatus::CannotOpen;
-    const std::optional<std::string> text = DelayTextFile::Read(path, kMaxFileBytes);
+    const std::optional<std::string> text = DelayTextFile::Read(folder + name + ".txt", kMaxFileBytes);
     if (!text)
         return DelayPresetStatus::CannotOpen;
     return Parse(*text, preset);
@@ -262,8 +265,11 @@ std::vector<std::string> ListFolders(const std::string& root) {
 std::vector<std::string> ListPresets(const std::string& folder) {
     std::vector<std::string> presets;
     listFolder(folder, [&](const std::string& name, EntryKind kind) {
-        if (kind == EntryKind::File && endsWithTxt(name))
-            presets.push_back(name.substr(0, name.size() - 4));
+        if (kind != EntryKind::File || !endsWithTxt(name))
+            return;
+        std::string preset = name.substr(0, name.size() - 4);
+        if (IsLoadableName(preset))
+            presets.push_back(std::move(preset));
     });
     return presets;
 }

@@ -64,6 +64,12 @@ DelayPresetStatus Parse(std::string_view text, DelayPreset& preset);
 // control character, is valid UTF-8 and fits kMaxNameBytes.
 bool IsValidName(const std::string& name);
 
+// A name the preset grid lists and loading accepts: a single folder entry (no '/', not "."
+// or ".."), not blank and free of control characters, so that it shows as one line of
+// text. Bytes that are not UTF-8 (shown converted) and backslashes are taken: the file
+// exists under that name. Saving asks more (IsValidName).
+bool IsLoadableName(const std::string& name);
+
 // folder + name + ".txt"; "" when the name is not usable. `folder` ends with '/'.
 std::string PathFor(const std::string& folder, const std::string& name);
 
@@ -84,7 +90,7 @@ const char* ErrorBody(DelayPresetStatus status);
 // The sub-folders of `root` (links to folders included), in listing order.
 std::vector<std::string> ListFolders(const std::string& root);
 // The presets of `folder`: regular files (or links to them) whose name ends in ".txt",
-// without that ending, in listing order.
+// without that ending, in listing order; only names that IsLoadableName accepts.
 std::vector<std::string> ListPresets(const std::string& folder);
 
 }  // namespace DelayPresetFile

@@ -1,5 +1,8 @@
 #include "editor/DelaySavePresetDlg.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "editor/DelayDialogHost.h"
 #include "editor/DelayDialogParts.h"
 #include "editor/DelayHelper.h"
@@ -69,10 +72,19 @@ DelaySavePresetDlg::DelaySavePresetDlg(const CRect& size, CBitmap* background, I
         addView(cancel);
 }
 
+namespace {
+// A field cuts its text to its length when editing begins; a loaded text longer than what
+// typing may make must still come back whole when the field is merely focused.
+void fill(CTextEdit* field, const std::string& text, size_t typedBytes) {
+    field->setText(text.c_str());
+    field->setMaxLength(std::max(typedBytes, std::strlen(field->getText())));
+}
+}  // namespace
+
 void DelaySavePresetDlg::PopulateFields(std::string name, std::string author, std::string description) {
-    m_nameEdit->setText(name.c_str());
-    m_authorEdit->setText(author.c_str());
-    m_descriptionEdit->setText(description.c_str());
+    fill(m_nameEdit, name, kMaxNameBytes);
+    fill(m_authorEdit, author, kMaxAuthorBytes);
+    fill(m_descriptionEdit, description, kMaxDescriptionBytes);
 }
 
 }  // namespace VSTGUI

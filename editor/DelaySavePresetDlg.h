@@ -19,10 +19,11 @@ public:
     // The fields start with the placeholders "name", "author" and "description".
     DelaySavePresetDlg(const CRect& size, CBitmap* background, IControlListener* listener, float scale);
 
-    // Sets the three fields (after a preset is loaded).
+    // Sets the three fields (after a preset is loaded). A field takes a text longer than it
+    // lets the user type whole, and keeps it whole unless it is edited.
     void PopulateFields(std::string name, std::string author, std::string description);
 
-    // The longest texts the fields take, in bytes; a name must also fit a file name.
+    // The longest texts typing makes in the fields, in bytes; a name must also fit a file name.
     static constexpr size_t kMaxNameBytes = 251;
     static constexpr size_t kMaxAuthorBytes = 256;
     static constexpr size_t kMaxDescriptionBytes = 1024;

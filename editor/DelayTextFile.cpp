@@ -28,7 +28,9 @@ bool writeAll(int fd, const std::string& text) {
 }  // namespace
 
 std::optional<std::string> Read(const std::string& path, size_t maxBytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening a FIFO for reading waits for a writer, forever when none comes: open without
+    // waiting and look at what was opened before reading (regular files ignore the flag).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat info{};
@@ -57,9 +59,12 @@ std::optional<std::string> Read(const std::string& path, size_t maxBytes) {
 }
 
 bool WriteReplacing(const std::string& path, const std::string& text) {
-    std::vector<char> temporary(path.begin(), path.end());
-    for (char c : std::string(".XXXXXX"))
-        temporary.push_back(c);
+    // A short name of its own in the same folder: the file's name plus a suffix could pass
+    // the 255-byte limit on names, and the rename must not cross file systems.
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string pattern = folder + ".saving-XXXXXX";
+    std::vector<char> temporary(pattern.begin(), pattern.end());
     temporary.push_back('\0');
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)

@@ -37,6 +37,12 @@ std::vector<std::string> filesUnder(const std::string& folder);
 // user first; its parents must be open for traversal (a TempHome's folders are).
 bool runWithoutWriteAccess(const std::string& folder, const std::function<bool()>& step);
 
+// Runs `step` on this thread while a watchdog looks for the thread waiting inside open()
+// (a FIFO opened for reading waits for a writer, forever when none comes). When it sees
+// that, it opens `fifo` for writing so that the step returns, and the answer is false: a
+// test fails instead of hanging. A step that never waits in open() answers true.
+bool runsWithoutWaitingOnFifo(const std::string& fifo, const std::function<void()>& step);
+
 // Makes a comma-decimal locale the process's C locale while it lives, generated into a
 // temporary folder; `available()` is false when no such locale could be made.
 class CommaLocale {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -288,6 +290,76 @@ TEST_F(EditorFlows, DamagedPresetsShowTheirMessageAndSendOnlyWhatIsSound) {
             EXPECT_EQ(messageTitle(), c.title);
             EXPECT_STREQ(editor().genericDialog()->m_bodyField->getText(), c.body);
         }
+    }
+}
+
+// A FIFO waits for a writer when it is opened for reading; in place of the preferences
+// file it would stop the window from opening, in place of a listed preset it would stop
+// the click. Both are refused as files that cannot be read.
+TEST_F(EditorFlows, FifosInPlaceOfPreferencesAndPresetsAreRefusedWithoutWaiting) {
+    const std::string prefs = home->path() + "/.config/Thornquiller/VantrelDelay/Prefs.User.txt";
+    editortest::makeFolder(prefs.substr(0, prefs.rfind('/')));
+    ASSERT_EQ(::mkfifo(prefs.c_str(), 0644), 0);
+    EXPECT_TRUE(editortest::runsWithoutWaitingOnFifo(prefs, [&] { open(); })) << "the window waited on the FIFO";
+    EXPECT_EQ(editor().m_scale, 0.6f);
+
+    editortest::writeFile(userFolder() + "Pipe.txt", "Author:Ann\nDescription:Dark\nX:0:0.5\n");
+    click(frame(), TAG_PRESETS_BUTTON);
+    DelayPresetsDialog* presets = editor().presetsDialog();
+    ASSERT_EQ(presets->m_presetNames, std::vector<std::string>{"Pipe"});
+    std::filesystem::remove(userFolder() + "Pipe.txt");
+    ASSERT_EQ(::mkfifo((userFolder() + "Pipe.txt").c_str(), 0644), 0);
+    window->connector().calls.clear();
+    CPoint p = presets->m_presetsBrowser->getCellBounds(0, 0).getCenter();
+    presets->m_presetsBrowser->localToFrame(p);
+    EXPECT_TRUE(editortest::runsWithoutWaitingOnFifo(userFolder() + "Pipe.txt",
+                                                     [&] { frame()->onMouseDown(p, kLButton); }))
+        << "the click waited on the FIFO";
+    EXPECT_EQ(messageTitle(), "Invalid Preset");
+    EXPECT_STREQ(editor().genericDialog()->m_bodyField->getText(), "Unable to open this preset file.");
+    EXPECT_TRUE(sentValues().empty());
+}
+
+// An author or description longer than its field types is kept whole: taking the focus
+// and leaving it without typing does not cut it, and saving again writes the same texts.
+TEST_F(EditorFlows, LongLoadedTextsSurviveFocusAndSaveUnchanged) {
+    open();
+    std::string author;
+    std::string description;
+    for (int i = 0; author.size() < 3 * DelaySavePresetDlg::kMaxAuthorBytes; ++i)
+        author += "Ann " + std::to_string(i) + " ";
+    for (int i = 0; description.size() < 3 * DelaySavePresetDlg::kMaxDescriptionBytes; ++i)
+        description += "A dark tape echo, part " + std::to_string(i) + ". ";
+    saveAs("Long", author, description);
+    const std::string first = editortest::readFile(userFolder() + "Long.txt");
+    ASSERT_EQ(linesOf(first).at(1), "Description:" + description);
+
+    DelaySavePresetDlg* save = editor().savePresetDialog();
+    save->PopulateFields("", "", "");  // the texts now come from the file
+    click(frame(), TAG_PRESETS_BUTTON);
+    editor().LoadPreset("Long");
+    click(frame(), TAG_PRESETS_BUTTON);
+    click(frame(), TAG_SAVE_BUTTON);
+    ASSERT_TRUE(isShown(editor().m_savePresetDialog));
+    ASSERT_EQ(std::string(save->m_descriptionEdit->getText()), description);
+    for (CTextEdit* field :
+         {static_cast<CTextEdit*>(save->m_authorEdit), static_cast<CTextEdit*>(save->m_descriptionEdit)}) {
+        CPoint p = field->getViewSize().getCenter();
+        field->localToFrame(p);
+        frame()->onMouseDown(p, kLButton);
+        ASSERT_TRUE(field->isEditingText());
+        frame()->setFocusView(nullptr);
+    }
+    click(save, TAG_SAVE_DIALOG_SAVE);
+    click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+    // The header lines are the same; control lines are checked by the round-trip test (the
+    // test connector echoes tapered controls linearly, so their positions drift here).
+    const std::vector<std::string> before = linesOf(first);
+    const std::vector<std::string> after = linesOf(editortest::readFile(userFolder() + "Long.txt"));
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t line : {0, 1}) {
+        EXPECT_EQ(after[line].size(), before[line].size()) << (line ? "description" : "author");
+        EXPECT_TRUE(after[line] == before[line]) << (line ? "description" : "author");
     }
 }
 

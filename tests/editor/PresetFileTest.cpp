@@ -5,18 +5,31 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "editor/DelayPreferences.h"
 #include "editor/EditorFileSupport.h"
 
 using namespace VSTGUI;
 using editortest::TempHome;
+
+namespace VSTGUI {
+// Failures name the status instead of showing its bytes.
+void PrintTo(DelayPresetStatus status, std::ostream* out) {
+    *out << (status == DelayPresetStatus::Ok ? "Ok" : DelayPresetFile::ErrorBody(status));
+}
+void PrintTo(const DelayPresetPosition& position, std::ostream* out) {
+    *out << position.controlID << ':' << position.position;
+}
+}  // namespace VSTGUI
 
 namespace {
 
@@ -95,6 +108,8 @@ TEST(PresetParse, HandEditedAndDamagedFiles) {
          {{5, 0.1f}, {3, 0.2f}, {5, 0.3f}}},
         {"unknown ID passed on", head + "X:99:0.5\n", DelayPresetStatus::Ok, "Ann", "Dark", {{99, 0.5f}}},
         {"blanks around numbers", head + "X: 7 : 0.5\n", DelayPresetStatus::Ok, "Ann", "Dark", {{7, 0.5f}}},
+        {"plus signs as atof reads them", head + "X:1:+0.5\nY:2: +0.25\n", DelayPresetStatus::Ok, "Ann", "Dark",
+         {{1, 0.5f}, {2, 0.25f}}},
         {"positions clamped", head + "X:1:-0.5\nY:2:1.5\nZ:3:1e400\n", DelayPresetStatus::Ok, "Ann", "Dark",
          {{1, 0.f}, {2, 1.f}}},
         {"non-finite and text dropped", head + "X:1:nan\nY:2:inf\nZ:3:abc\nW:4:\n", DelayPresetStatus::Ok, "Ann",
@@ -144,6 +159,44 @@ TEST_F(PresetFolderTest, SaveCreatesTheFolderAndWritesTheWholeText) {
     ASSERT_EQ(DelayPresetFile::Load(userFolder(), "Warm", preset), DelayPresetStatus::Ok);
     EXPECT_EQ(preset.author, "Ann");
     EXPECT_EQ(preset.positions.front(), (DelayPresetPosition{0, 0.25f}));
+}
+
+// The name field takes 251 bytes, and "<name>.txt" then fills a folder entry (255 bytes):
+// the file is written under a short temporary name, so every such name can be saved.
+TEST_F(PresetFolderTest, NamesUpToTheFieldsLengthSaveAndLoad) {
+    std::string accented;
+    while (accented.size() < 248)
+        accented += "\xc3\xa9";  // "é", two bytes
+    accented += "abc";
+    for (const std::string& name : {std::string(244, 'a'), std::string(245, 'b'), std::string(251, 'c'), accented}) {
+        SCOPED_TRACE(name.size());
+        ASSERT_EQ(DelayPresetFile::Save(userFolder(), name, "Ann", "", kControls), DelayPresetStatus::Ok);
+        EXPECT_EQ(editortest::filesUnder(userFolder()), std::vector<std::string>{name + ".txt"});
+        EXPECT_EQ(DelayPresetFile::ListPresets(userFolder()), std::vector<std::string>{name});
+        DelayPreset preset;
+        EXPECT_EQ(DelayPresetFile::Load(userFolder(), name, preset), DelayPresetStatus::Ok);
+        EXPECT_EQ(preset.author, "Ann");
+        ::unlink(DelayPresetFile::PathFor(userFolder(), name).c_str());
+    }
+}
+
+// Saved presets and preferences are readable by everyone, as files made by hand are: the
+// temporary file they are written to starts private.
+TEST_F(PresetFolderTest, SavedFilesHaveMode0644) {
+    const auto modeOf = [](const std::string& path) {
+        struct stat info{};
+        EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "%04o", unsigned(info.st_mode & 07777));
+        return std::string(octal);
+    };
+    ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "Ann", "", kControls), DelayPresetStatus::Ok);
+    EXPECT_EQ(modeOf(userFolder() + "Warm.txt"), "0644") << "new preset";
+    ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "Bob", "", kControls), DelayPresetStatus::Ok);
+    EXPECT_EQ(modeOf(userFolder() + "Warm.txt"), "0644") << "replaced preset";
+    const std::string prefs = DelayPreferences::FilePath();
+    ASSERT_TRUE(DelayPreferences::Write(prefs, {{4, 9}}));
+    EXPECT_EQ(modeOf(prefs), "0644") << "preferences";
 }
 
 TEST_F(PresetFolderTest, OverwriteReplacesTheFileAndLeavesNoTemporaryFile) {
@@ -208,6 +261,42 @@ TEST_F(PresetFolderTest, ListingsShowFoldersAndLoadablePresets) {
               (std::vector<std::string>{"A", "B", "Link", "x.txt"}));
     EXPECT_TRUE(DelayPresetFile::ListPresets(root + "Missing/").empty());
     EXPECT_TRUE(DelayPresetFile::ListFolders(root + "Missing/").empty());
+}
+
+struct ListedCase {
+    std::string name;  // the file is this name + ".txt"
+    bool listed;
+};
+
+// One rule for the grid and for loading: a listed name loads, a name that is not listed
+// does not. Names that would show as nothing or break the cell's line are left out; names
+// in a legacy encoding (shown converted) and with a backslash are files like any other.
+TEST_F(PresetFolderTest, EveryListedPresetLoadsAndNothingElseDoes) {
+    const std::vector<ListedCase> cases = {
+        {"Warm", true},
+        {"Caf\xe9 legacy", true},
+        {"\xff\xfe", true},
+        {"back\\slash", true},
+        {"...", true},
+        {" ", false},
+        {"  \t ", false},
+        {"line\nbreak", false},
+        {"tab\there", false},
+        {"return\r", false},
+        {"bell\x07", false},
+        {"del\x7f", false},
+    };
+    for (const ListedCase& c : cases)
+        editortest::writeFile(userFolder() + c.name + ".txt", "Author:Ann\nDescription:Dark\n");
+    const std::vector<std::string> listed = DelayPresetFile::ListPresets(userFolder());
+    for (const ListedCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.name));
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), c.name), c.listed ? 1 : 0);
+        DelayPreset preset;
+        EXPECT_EQ(DelayPresetFile::Load(userFolder(), c.name, preset),
+                  c.listed ? DelayPresetStatus::Ok : DelayPresetStatus::CannotOpen);
+    }
+    EXPECT_EQ(listed.size(), size_t(std::count_if(cases.begin(), cases.end(), [](auto& c) { return c.listed; })));
 }
 
 struct ABPress {

@@ -1,7 +1,7 @@
 // libFuzzer target: the preset-file reader and the preset-name check fed with arbitrary
 // bytes. Whatever the input, the reader's results must be safe to show and to send: texts
 // are valid UTF-8 and positions finite and within 0..1; a name that passes the check
-// gives a path directly inside the preset folder.
+// gives a path directly inside the preset folder, for saving and for loading.
 
 #include <cmath>
 #include <cstdint>
@@ -41,6 +41,11 @@ void checkPreset(std::string_view text) {
 
 void checkName(std::string_view bytes) {
     const std::string name(bytes.substr(0, 300));
+    // Loading opens folder + name + ".txt": a loadable name stays one entry of the folder,
+    // and every name a save accepts loads.
+    if (DelayPresetFile::IsLoadableName(name))
+        check(name.find('/') == std::string::npos && name != "." && name != ".." && !name.empty());
+    check(!DelayPresetFile::IsValidName(name) || DelayPresetFile::IsLoadableName(name));
     const std::string path = DelayPresetFile::PathFor("/presets/User/", name);
     if (path.empty())
         return;
