@@ -619,13 +619,15 @@ void RavoziDerirOZOZAZ::idle()
 {
     if (!m_plugIn)
         return;
-    // What the audio thread published (tempo, LFO picture) is applied here, on this thread.
-    if (m_delayPlugIn)
-        m_delayPlugIn->OnEditorTimer();
+    // A pending rebuild comes first: it puts the preset name back on the scoreboard, and
+    // would hide a tempo shown before it on the same tick.
     if (m_resizePending) {
         ResizeWindow(CRect(0, 0, m_designWidth * m_scale, m_designHeight * m_scale));
         m_resizePending = false;
     }
+    // What the audio thread published (tempo, LFO picture) is applied here, on this thread.
+    if (m_delayPlugIn)
+        m_delayPlugIn->OnEditorTimer();
     if (m_mainPanel && m_delayPlugIn)
         m_mainPanel->Update(m_delayPlugIn->GetLFOIndexForDisplay());
     for (const auto& [id, control] : m_controlMap) {

@@ -59,8 +59,10 @@ void TQGUITextFieldEdit::drawPlatformText(CDrawContext* context, IPlatformString
 TQGUITextEdit::TQGUITextEdit(CRect& size, IControlListener* listener, int32_t tag)
     : CTextEdit(size, listener, tag, nullptr, nullptr, 0) {}
 
-CMouseEventResult TQGUITextEdit::onMouseDown(CPoint& /*where*/, const CButtonState& /*buttons*/) {
-  if (CFrame* frame = getFrame()) frame->setFocusView(this);
+// Any button: the first press takes the focus with the whole text selected, a press while
+// editing places the caret.
+CMouseEventResult TQGUITextEdit::onMouseDown(CPoint& where, const CButtonState& /*buttons*/) {
+  pressToEdit(where);
   return kMouseEventHandled;
 }
 

@@ -129,6 +129,11 @@ void CFrame::invalidRect(const CRect& rect) {
     r.bound(CRect(CPoint(), m_size.getSize()));
     if (r.isEmpty())
         return;
+    // Views sit at fractional positions once scaled. Redrawn with a clip through the middle
+    // of a pixel, that pixel would get the new picture blended over the old one at partial
+    // coverage, and translucent layers would add up on it with every repaint: the area to
+    // redraw always covers whole pixels.
+    r.roundOutward();
     if (m_dirtyRect.isEmpty())
         m_dirtyRect = r;
     else
@@ -146,6 +151,7 @@ void CFrame::drawDirty(CDrawContext* context) {
     if (m_dirtyRect.isEmpty())
         return;
     CRect dirty = m_dirtyRect;
+    dirty.roundOutward();
     m_dirtyRect = CRect();
     context->saveGlobalState();
     context->setClipRect(dirty);

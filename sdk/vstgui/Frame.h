@@ -114,7 +114,8 @@ public:
     void invalid() override;
     // `rect` is in frame coordinates.
     void invalidRect(const CRect& rect) override;
-    // The area invalidated since the last drawDirty (empty when nothing is).
+    // The area invalidated since the last drawDirty, grown to whole pixels (empty when
+    // nothing is).
     const CRect& getDirtyRect() const { return m_dirtyRect; }
     // Draws the whole tree.
     void drawTo(CDrawContext* context);

@@ -1,6 +1,9 @@
 #include "sdk/vstgui/TextControls.h"
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "sdk/vstgui/Bitmap.h"
@@ -121,12 +124,53 @@ CTextEdit::~CTextEdit() {
         m_editorFrame->unregisterKeyboardHook(&m_editor);
 }
 
-CMouseEventResult CTextEdit::onMouseDown(CPoint&, const CButtonState& buttons) {
+CMouseEventResult CTextEdit::onMouseDown(CPoint& where, const CButtonState& buttons) {
     if (!buttons.isLeftButton())
         return kMouseEventNotHandled;
-    if (CFrame* frame = getFrame())
-        frame->setFocusView(this);
+    pressToEdit(where);
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+}
+
+void CTextEdit::pressToEdit(const CPoint& where) {
+    if (m_editor.active) {
+        m_editor.moveTo(offsetNearest(where.x), false);
+        invalid();
+        return;
+    }
+    CFrame* frame = getFrame();
+    if (!frame)
+        return;
+    frame->setFocusView(this);
+    if (!m_editor.active)
+        return;
+    m_editor.anchor = 0;
+    m_editor.cursor = m_editor.text.size();
+    invalid();
+}
+
+size_t CTextEdit::offsetNearest(CCoord x) {
+    // Measured as drawn: a context on a one-pixel image gives the font's widths.
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    size_t nearest = 0;
+    {
+        CDrawContext context(image, CRect(0, 0, 1, 1));
+        CRect rect = m_size;
+        rect.inset(m_textInset.x, m_textInset.y);
+        const CCoord start = textStartX(&context, rect);
+        CCoord best = -1;
+        for (size_t offset = 0;; offset = Utf8::nextCharStart(m_editor.text, offset)) {
+            const CCoord distance =
+                std::abs(start + context.getStringWidth(m_editor.text.substr(0, offset).c_str()) - x);
+            if (best < 0 || distance < best) {
+                best = distance;
+                nearest = offset;
+            }
+            if (offset >= m_editor.text.size())
+                break;
+        }
+    }
+    cairo_surface_destroy(image);
+    return nearest;
 }
 
 void CTextEdit::takeFocus() { openEditor(); }

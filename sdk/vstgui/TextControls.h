@@ -108,8 +108,10 @@ protected:
 };
 
 // A label the user edits in place: a press takes the keyboard focus and opens the
-// editor; keys then go to the editor before the view's own key handlers. Return or
-// Enter, and losing the focus, keep the typed text and report it; Escape restores it.
+// editor with the whole text selected, so that typing replaces it; a press while editing
+// puts the caret where it lands. Keys go to the editor before the view's own key handlers.
+// Return or Enter, and losing the focus, keep the typed text and report it; Escape
+// restores it. Focus given in code opens the editor with the caret after the text.
 class CTextEdit : public CTextLabel {
 public:
     CTextEdit(const CRect& size, IControlListener* listener, int32 tag, UTF8StringPtr text = nullptr,
@@ -150,11 +152,15 @@ protected:
         int32 onKeyUp(const VstKeyCode& code, CFrame* frame) override;
     };
 
+    // What a left-button press at `where` (the view's coordinates, as m_size) does.
+    void pressToEdit(const CPoint& where);
     void openEditor();
     // Ends editing; with `keep` the typed text becomes the label's text and is reported.
     void closeEditor(bool keep);
     // Where the edited text starts, and the x of a byte offset in it, as drawn into `rect`.
     CCoord textStartX(CDrawContext* context, const CRect& rect);
+    // The character boundary of the edited text nearest to `x`, as the text is drawn.
+    size_t offsetNearest(CCoord x);
     void drawCaretAndSelection(CDrawContext* context);
 
     Editor m_editor;

@@ -3,6 +3,7 @@
 // states, key codes and resource descriptions. Plain data, copied freely.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -72,6 +73,14 @@ struct CRect {
     CRect& extend(CCoord dx, CCoord dy) { return inset(-dx, -dy); }
     // Moves the rectangle so that its top-left corner is (0, 0).
     CRect& originize() { return offset(-left, -top); }
+    // Grows the rectangle to the whole pixels it touches.
+    CRect& roundOutward() {
+        left = std::floor(left);
+        top = std::floor(top);
+        right = std::ceil(right);
+        bottom = std::ceil(bottom);
+        return *this;
+    }
 
     bool isEmpty() const { return right <= left || bottom <= top; }
     // Half-open: the right and bottom edges belong to the neighbour.

@@ -581,8 +581,10 @@ void PlatformFrame::blit(const CRect& rect) {
         return;
     cairo_surface_flush(m_backBuffer);
     cairo_t* cr = cairo_create(m_windowSurface);
-    cairo_rectangle(cr, std::floor(rect.left), std::floor(rect.top), std::ceil(rect.getWidth()) + 1,
-                    std::ceil(rect.getHeight()) + 1);
+    // The same whole pixels the frame redrew.
+    CRect pixels = rect;
+    pixels.roundOutward();
+    cairo_rectangle(cr, pixels.left, pixels.top, pixels.getWidth(), pixels.getHeight());
     cairo_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, m_backBuffer, 0, 0);

@@ -293,3 +293,33 @@ TEST(EditorRoads, HostTempoFromAudioProcessingShowsOnTheNextTick)
 
 }  // namespace
 }  // namespace editor_test
+
+namespace editor_test {
+namespace {
+
+// A new host tempo and a new size chosen in the resize menu, both waiting for the same tick:
+// the window is rebuilt at the new size and the tempo shows on the rebuilt scoreboard.
+TEST(EditorRoads, TempoArrivingWithAScaleChangeShowsOnTheRebuiltWindow)
+{
+    OpenEditor w;
+    w.tick();
+    RavoziDerirOZOZAZ& e = w.editor();
+    ASSERT_TRUE(e.m_resizeMenu->popup(e.getFrame(), CPoint(10, 10)));
+    ASSERT_TRUE(e.m_resizeMenu->selectEntry(7));  // "200%"
+    std::vector<float> left(64, 0.f), right(64, 0.f), outLeft(64), outRight(64);
+    float* inputs[] = {left.data(), right.data()};
+    float* outputs[] = {outLeft.data(), outRight.data()};
+    w.plugIn().m_transport.tempo = 97.5;
+    w.plugIn().processVSTAudioBuffer(inputs, outputs, 2, 64);
+
+    w.tick();
+    EXPECT_EQ(e.getFrame()->getWidth(), 1710);
+    EXPECT_EQ(primaryText(w), "97.50");
+    EXPECT_EQ(secondaryText(w), "Tempo");
+    w.tick(10);  // still held, as any tempo change is
+    EXPECT_EQ(primaryText(w), "97.50");
+    EXPECT_EQ(primaryAlpha(w), 255);
+}
+
+}  // namespace
+}  // namespace editor_test

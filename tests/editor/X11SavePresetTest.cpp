@@ -1,6 +1,6 @@
 // The editor opened in a real X11 window under Xvfb, driven with XTest as a user would: a
-// click on SAVE opens the save-preset dialog, a click on its name field gives it the keys,
-// and typed letters end up in the name.
+// click on SAVE opens the save-preset dialog, a click on its name field gives it the keys
+// with its text selected, and typed letters replace the name.
 
 #include <X11/keysym.h>
 
@@ -79,17 +79,24 @@ TEST(EditorInX11Window, TypedNameReachesTheSavePresetDialog)
     ASSERT_TRUE(host.runUntil([&] { return dialog->isVisible(); }));
     host.run(100);
 
+    // The click selects the placeholder "name": the typed letters replace it.
     TQGUITextEdit* name = dialog->m_nameEdit;
-    const std::string before = name->getText();
+    ASSERT_STREQ(name->getText(), "name");
     const CPoint field = middleOf(name);
     host.click(static_cast<int>(field.x), static_cast<int>(field.y));
     ASSERT_TRUE(host.runUntil([&] { return editor->getFrame()->getFocusView() == name; }));
     host.typeText("Dusk");
     host.run(150);
     host.capture().savePNG(capturePath("editor-save-preset-typed"));
+    // A second click, at the field's left end, puts the caret before the first letter.
+    const CRect fieldRect = frameRectOf(name);
+    host.click(static_cast<int>(fieldRect.left) + 1, static_cast<int>(field.y));
+    ASSERT_TRUE(host.runUntil([&] { return name->getCaret() == 0; }));
+    EXPECT_EQ(name->getSelectionAnchor(), 0u);
+    EXPECT_EQ(name->getEditText(), "Dusk");
     host.tapKey(XK_Return);  // ends the editing: the typed text becomes the field's text
     ASSERT_TRUE(host.runUntil([&] { return editor->getFrame()->getFocusView() != name; }));
-    EXPECT_EQ(std::string(name->getText()), before + "Dusk");
+    EXPECT_EQ(std::string(name->getText()), "Dusk");
 
     VSTGUI_VIEW_INFO close;
     close.messageCode = GUI_MSG_CLOSE_CUSTOM_GUI;

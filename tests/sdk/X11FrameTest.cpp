@@ -567,3 +567,42 @@ TEST_F(X11Frame, AnotherPlatformTypeOpensNoWindow)
 }
 
 }  // namespace
+
+namespace {
+
+// The test knob, counting how often it is drawn.
+class CountingKnob : public TestKnob {
+public:
+    using TestKnob::TestKnob;
+    int draws = 0;
+    void draw(CDrawContext* context) override
+    {
+        ++draws;
+        TestKnob::draw(context);
+    }
+};
+
+// A burst of changes (automation, a drag's many moves) is drawn once, on the next tick of the
+// host's loop, not once per change.
+TEST_F(X11Frame, TwentyValueChangesBetweenTwoTicksArePaintedOnce)
+{
+    open();
+    ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
+    const CRect rect(320, 130, 390, 190);  // on the background, clear of the other views
+    auto* counted = new CountingKnob(rect, nullptr, 9, nullptr, nullptr);
+    view->getFrame()->addView(counted);
+    counted->invalid();
+    ASSERT_TRUE(host->runUntil([&] { return counted->draws > 0; }));
+    host->run(60);
+    const int before = counted->draws;
+    for (int change = 1; change <= 20; ++change) {
+        counted->setValueNormalized(change / 20.f);
+        counted->invalid();
+    }
+    EXPECT_EQ(counted->draws, before) << "drawn before the loop ticked";
+    ASSERT_TRUE(host->runUntil([&] { return counted->draws > before; }));
+    EXPECT_EQ(counted->draws, before + 1);
+    EXPECT_TRUE(waitForPixel(355, 135, kKnobFilled));  // the last value is the one shown
+}
+
+}  // namespace

@@ -125,7 +125,7 @@ TEST_F(WidgetTest, OneLineEditOpensOnTheFirstClickAndTheEditTakesTheTypedText) {
   VstKeyCode key;
   key.character = 'x';
   EXPECT_EQ(canvas.frame()->onKeyDown(key), 1);  // the in-place editor takes it first
-  EXPECT_EQ(edit->getEditText(), "namex");
+  EXPECT_EQ(edit->getEditText(), "x");  // the click selected the text: typing replaced it
   EXPECT_EQ(edit->onKeyDown(key), 'x');  // the view itself only answers the character
 }
 

@@ -237,7 +237,8 @@ TEST_F(ControlHost, TextEditTakesKeysOnAPressAndKeepsOrRestoresTheText) {
                            character('\n'), virtualKey(VKEY_RETURN)})
         frame->onKeyDown(key);
     EXPECT_FALSE(edit->isEditingText());
-    EXPECT_STREQ(edit->getText(), "aXc");  // line feeds are not taken
+    // The press selected "ab", so "c" replaced it; line feeds are not taken.
+    EXPECT_STREQ(edit->getText(), "Xc");
     EXPECT_EQ(recorder.events.size(), 1u);
 
     press(5, 5);
@@ -245,12 +246,12 @@ TEST_F(ControlHost, TextEditTakesKeysOnAPressAndKeepsOrRestoresTheText) {
     frame->onKeyDown(z);
     VstKeyCode escape = virtualKey(VKEY_ESCAPE);
     frame->onKeyDown(escape);
-    EXPECT_STREQ(edit->getText(), "aXc");
+    EXPECT_STREQ(edit->getText(), "Xc");
     EXPECT_EQ(recorder.events.size(), 1u);
 
     press(5, 5);  // a press elsewhere keeps what was typed
     frame->onKeyDown(z);
     press(200, 200);
-    EXPECT_STREQ(edit->getText(), "aXcz");
+    EXPECT_STREQ(edit->getText(), "z");
     EXPECT_EQ(recorder.events.size(), 2u);
 }

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "sdk/vstgui/Font.h"
 #include "sdk/vstgui/Frame.h"
 #include "sdk/vstgui/TextControls.h"
 #include "sdk/vstgui/Utf8Text.h"
@@ -145,6 +150,103 @@ TEST(TextLabels, TextThatIsNotUtf8IsConvertedBeforeDrawing) {
         EXPECT_TRUE(Utf8::isValid(label.getText()));
         label.setText(input.c_str());
         EXPECT_EQ(std::string(label.getText()), shown);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+void pressAt(CFrame* frame, CCoord x, CCoord y) {
+    CPoint where(x, y);
+    frame->onMouseDown(where, CButtonState(kLButton));
+    frame->onMouseUp(where, CButtonState(kLButton));
+}
+
+// A click is how a user starts editing: the text shown is selected and typing replaces it.
+// Once editing, a click moves the caret to the character boundary under the pointer.
+TEST_F(TextEditing, AClickSelectsTheWholeTextAndASecondClickPlacesTheCaret) {
+    pressAt(frame, 200, 30);
+    ASSERT_TRUE(edit->isEditingText());
+    EXPECT_EQ(edit->getSelectionAnchor(), 0u);
+    EXPECT_EQ(edit->getCaret(), 3u);
+    type(U"new");
+    press(key(VKEY_RETURN));
+    EXPECT_STREQ(edit->getText(), "new");
+
+    // Centred "abab": the middle of the field is the boundary between its halves.
+    edit->setText("abab");
+    pressAt(frame, 200, 30);
+    struct Case {
+        CCoord x;
+        size_t caret;
+    };
+    for (const Case& c : {Case{200, 2}, Case{12, 0}, Case{388, 4}}) {
+        pressAt(frame, c.x, 30);
+        EXPECT_TRUE(edit->isEditingText());
+        EXPECT_EQ(edit->getCaret(), c.caret) << "pressed at x " << c.x;
+        EXPECT_EQ(edit->getSelectionAnchor(), c.caret);
+    }
+    type(U"!");
+    press(key(VKEY_RETURN));
+    EXPECT_STREQ(edit->getText(), "abab!");
+}
+
+// Columns where two renders of the same frame differ, as [first, last]; {-1, -1} when none.
+std::pair<int, int> differingColumns(cairo_surface_t* a, cairo_surface_t* b) {
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const int width = cairo_image_surface_get_width(a);
+    const int height = cairo_image_surface_get_height(a);
+    const int stride = cairo_image_surface_get_stride(a);
+    std::pair<int, int> columns{-1, -1};
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            const size_t at = static_cast<size_t>(y) * stride + 4 * x;
+            if (std::memcmp(cairo_image_surface_get_data(a) + at, cairo_image_surface_get_data(b) + at, 4) != 0) {
+                if (columns.first < 0)
+                    columns.first = x;
+                columns.second = x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+// The caret after the last character is drawn where the text ends on screen, whatever the
+// field's alignment: measured on the pictures, against the ink of the text itself.
+TEST(TextEditCaret, CaretAfterTheTextSitsWhereTheTextEnds) {
+    for (CHoriTxtAlign align : {kLeftText, kCenterText, kRightText}) {
+        SCOPED_TRACE(align);
+        VSTGUIEditorInterface editor;
+        CFrame* frame = new CFrame(CRect(0, 0, 400, 60), &editor);
+        frame->setBackgroundColor(kBlackCColor);
+        auto* edit = new CTextEdit(CRect(10, 10, 390, 50), nullptr, 1, "");
+        auto* font = new CFontDesc("Arial", 24);
+        edit->setFont(font);
+        font->forget();
+        edit->setHoriAlign(align);
+        frame->addView(edit);
+
+        cairo_surface_t* empty = frame->renderToImage();
+        edit->setText("Dusk");
+        cairo_surface_t* text = frame->renderToImage();
+        frame->setFocusView(edit);  // focus from code: the caret after the text
+        ASSERT_EQ(edit->getCaret(), 4u);
+        cairo_surface_t* editing = frame->renderToImage();
+
+        const auto ink = differingColumns(empty, text);
+        const auto caret = differingColumns(text, editing);
+        ASSERT_GE(ink.first, 0);
+        ASSERT_GE(caret.first, 0) << "no caret drawn";
+        EXPECT_LE(caret.second - caret.first, 3) << "the caret is a thin line";
+        EXPECT_GE(caret.first, ink.second - 2) << "the caret is inside the text or before it";
+        EXPECT_LE(caret.first, ink.second + 4) << "the caret is away from the text's end";
+        cairo_surface_destroy(empty);
+        cairo_surface_destroy(text);
+        cairo_surface_destroy(editing);
+        frame->forget();
     }
 }
 
