@@ -133,8 +133,9 @@ TEST(FrameworkMouse, PadDragsWithTheLeftButtonAlone) {
             frame->onMouseMoved(where, c.move);
         }
         EXPECT_EQ(listener.values > afterPress, c.padDrags) << listener.values - afterPress;
-        if (c.padTakesPress && !c.padDrags)
+        if (c.padTakesPress && !c.padDrags) {
             EXPECT_FALSE(pad->m_dragging);
+        }
         frame->onMouseUp(where, c.move);
         EXPECT_FALSE(pad->m_dragging);
         EXPECT_FALSE(pad->isEditing());
