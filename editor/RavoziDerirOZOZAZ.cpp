@@ -82,6 +82,10 @@ bool RavoziDerirOZOZAZ::open(StereoDelayTQSock* plugIn, void* info)
 
 bool RavoziDerirOZOZAZ::open(CPlugIn* plugIn, VSTGUI_VIEW_INFO* info)
 {
+    // One window at a time: opening again would orphan the open frame with its window, timer
+    // and X connection still registered on the host's run loop.
+    if (frame)
+        return false;
     if (!CVSTGUIController::open(plugIn, info))
         return false;
     m_delayPlugIn = dynamic_cast<StereoDelayTQSock*>(plugIn);

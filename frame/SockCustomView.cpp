@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -25,7 +26,23 @@ CSockCustomView::EditorOptionSetter& editorOptionSetter()
     static CSockCustomView::EditorOptionSetter setter = nullptr;
     return setter;
 }
+
+// The view whose window shows each plug-in's editor. A plug-in has one editor object, so a
+// second view of the same plug-in must neither open it again nor close it under the first.
+std::map<const CPlugIn*, const CSockCustomView*>& editorHolders()
+{
+    static std::map<const CPlugIn*, const CSockCustomView*> holders;
+    return holders;
+}
+
 } // namespace
+
+bool CSockCustomView::editorHeldElsewhere() const
+{
+    const auto& holders = editorHolders();
+    const auto found = holders.find(m_plugIn);
+    return found != holders.end() && found->second != this;
+}
 
 void CSockCustomView::setEditorOptionSetter(EditorOptionSetter setter)
 {
@@ -64,6 +81,10 @@ void CSockCustomView::guiControlValueChanged(int index, float normalized)
 
 bool CSockCustomView::open(void* parent, const VSTGUI::PlatformType& type)
 {
+    // Another window of this plug-in shows the editor: this view stays empty (the host's
+    // attach is refused) until that window is closed.
+    if (m_plugIn && editorHeldElsewhere())
+        return false;
     if (!frame) {
         frame = new VSTGUI::CFrame(VSTGUI::CRect(), this);
         frame->setTransparency(true);
@@ -82,6 +103,7 @@ bool CSockCustomView::open(void* parent, const VSTGUI::PlatformType& type)
     info.alternateHostFlag = 0;
     info.platformType = type;
     m_editorOpenSent = true;
+    editorHolders()[m_plugIn] = this;
     if (!m_plugIn->showGUI(&info))
         return false;
 
@@ -93,7 +115,9 @@ bool CSockCustomView::open(void* parent, const VSTGUI::PlatformType& type)
 
 void CSockCustomView::close()
 {
-    if (m_plugIn) {
+    // The editor belongs to another view's window: closing this one must leave it alone.
+    if (m_plugIn && !editorHeldElsewhere()) {
+        editorHolders().erase(m_plugIn);
         VSTGUI_VIEW_INFO info{};
         info.messageCode = GUI_MSG_CLOSE_CUSTOM_GUI;
         info.parentWindow = systemWindow;

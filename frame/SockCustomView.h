@@ -6,6 +6,10 @@
 // values into the controller's begin / perform / end edits, and it resizes the host window
 // when the editor changes size.
 //
+// The plug-in has one editor: while one view of it is attached, attaching a second view of the
+// same plug-in is refused (hosts may make extra views, for instance to ask the size, and
+// release them unattached).
+//
 // Main thread only.
 
 #include <string>
@@ -73,6 +77,8 @@ private:
     void sendParameter(uint32_t index, double value);
     void pointKitAtBundleResources() const;
     static VSTGUI::CControl* findVisibleControl(VSTGUI::CViewContainer* container, int32 tag);
+    // Whether another view of this plug-in has its editor open.
+    bool editorHeldElsewhere() const;
 
     bool m_editorOpenSent = false;
 };

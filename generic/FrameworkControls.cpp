@@ -68,6 +68,15 @@ void CVerticalSliderZK::draw(CDrawContext* context) {
     drawShownValue([&] { CVerticalSlider::draw(context); });
 }
 
+CVerticalSliderZK::CVerticalSliderZK(const CVerticalSliderZK& other)
+    : CQuantizingZK(other.getViewSize(), other.getListener(), other.getTag(), other.getOffsetHandle(),
+                    other.getHandleRange(), other.getHandle(), other.getBackground(), other.getOffset(),
+                    other.getStyle()) {
+    copyStateFrom(other);
+}
+
+CVerticalSliderZK* CVerticalSliderZK::newCopy() const { return new CVerticalSliderZK(*this); }
+
 CHorizontalSliderZK::CHorizontalSliderZK(const CRect& size, IControlListener* listener, int32 tag, int32 minPos,
                                          int32 maxPos, CBitmap* handle, CBitmap* background, const CPoint& offset,
                                          int32 style)
@@ -78,6 +87,15 @@ CHorizontalSliderZK::CHorizontalSliderZK(const CRect& size, IControlListener* li
 void CHorizontalSliderZK::draw(CDrawContext* context) {
     drawShownValue([&] { CHorizontalSlider::draw(context); });
 }
+
+CHorizontalSliderZK::CHorizontalSliderZK(const CHorizontalSliderZK& other)
+    : CQuantizingZK(other.getViewSize(), other.getListener(), other.getTag(), other.getOffsetHandle(),
+                    other.getHandleRange(), other.getHandle(), other.getBackground(), other.getOffset(),
+                    other.getStyle()) {
+    copyStateFrom(other);
+}
+
+CHorizontalSliderZK* CHorizontalSliderZK::newCopy() const { return new CHorizontalSliderZK(*this); }
 
 // --- kick button ---
 

@@ -29,15 +29,17 @@ class CQuantizingZK : public Control {
 public:
     using Control::Control;
 
+    // Both report the event as handled, whatever the base made of it: a press the base
+    // ignores (another button) still gets its release, which ends m_mouseDown.
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override {
-        CMouseEventResult result = Control::onMouseDown(where, buttons);
+        Control::onMouseDown(where, buttons);
         m_mouseDown = true;
-        return result;
+        return kMouseEventHandled;
     }
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override {
-        CMouseEventResult result = Control::onMouseUp(where, buttons);
+        Control::onMouseUp(where, buttons);
         m_mouseDown = false;
-        return result;
+        return kMouseEventHandled;
     }
 
     bool m_mouseDown = false;
@@ -45,6 +47,21 @@ public:
     float m_quantizeDivisor = 1.0f;
 
 protected:
+    // Takes over another control's value, range, look and the three fields above.
+    void copyStateFrom(const CQuantizingZK& other) {
+        this->setMin(other.getMin());
+        this->setMax(other.getMax());
+        this->setDefaultValue(other.getDefaultValue());
+        this->setValue(other.getValue());
+        this->setDisabledBackground(other.getDisabledBackground());
+        this->setMouseEnabled(other.getMouseEnabled());
+        this->setTransparency(other.getTransparency());
+        this->setAlphaValue(other.getAlphaValue());
+        m_mouseDown = other.m_mouseDown;
+        m_quantize = other.m_quantize;
+        m_quantizeDivisor = other.m_quantizeDivisor;
+    }
+
     // Runs `draw` with the value to show in m_value, then puts the value back.
     template <class Draw>
     void drawShownValue(Draw draw) {
@@ -70,6 +87,11 @@ public:
     CVerticalSliderZK(const CRect& size, IControlListener* listener, int32 tag, int32 minPos, int32 maxPos,
                       CBitmap* handle, CBitmap* background, const CPoint& offset, int32 style = kBottom);
     void draw(CDrawContext* context) override;
+    // A new slider with the same place, handle, look, value and the three fields above.
+    CVerticalSliderZK* newCopy() const;
+
+private:
+    CVerticalSliderZK(const CVerticalSliderZK& other);
 };
 
 class CHorizontalSliderZK : public CQuantizingZK<CHorizontalSlider> {
@@ -78,6 +100,10 @@ public:
     CHorizontalSliderZK(const CRect& size, IControlListener* listener, int32 tag, int32 minPos, int32 maxPos,
                         CBitmap* handle, CBitmap* background, const CPoint& offset, int32 style = kLeft);
     void draw(CDrawContext* context) override;
+    CHorizontalSliderZK* newCopy() const;
+
+private:
+    CHorizontalSliderZK(const CHorizontalSliderZK& other);
 };
 
 enum : uint32 {

@@ -96,7 +96,8 @@ CMouseEventResult CXYPadZK::onMouseDown(CPoint& where, const CButtonState& butto
 }
 
 CMouseEventResult CXYPadZK::onMouseMoved(CPoint& where, const CButtonState& buttons) {
-    if (!buttons.isLeftButton()) {
+    // A second button joining the left one ends the drag, as it would not have started one.
+    if ((buttons & kPadButtonMask) != kLButton) {
         m_dragging = false;
         return kMouseEventNotHandled;
     }
@@ -321,8 +322,10 @@ void LCDController::showParameter(Parameter* parameter) {
 
 void LCDController::controlBeginEdit(CControl* control) {
     if (control == m_knob && m_knob) {
-        if (m_currentParameter && m_editController)
+        if (m_currentParameter && m_editController) {
+            m_editController->startGroupEdit();
             m_editController->beginEdit(m_currentParameter->getInfo().id);
+        }
         return;
     }
     DelegationController::controlBeginEdit(control);
@@ -330,8 +333,10 @@ void LCDController::controlBeginEdit(CControl* control) {
 
 void LCDController::controlEndEdit(CControl* control) {
     if (control == m_knob && m_knob) {
-        if (m_currentParameter && m_editController)
+        if (m_currentParameter && m_editController) {
             m_editController->endEdit(m_currentParameter->getInfo().id);
+            m_editController->finishGroupEdit();
+        }
         return;
     }
     DelegationController::controlEndEdit(control);

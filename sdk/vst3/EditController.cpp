@@ -41,6 +41,8 @@ bool ComponentBase::isTypeOf(FClassID name, bool askBaseClass) const
 
 EditController::~EditController()
 {
+    if (componentHandler2)
+        componentHandler2->release();
     if (componentHandler)
         componentHandler->release();
 }
@@ -150,9 +152,16 @@ tresult EditController::setComponentHandler(IComponentHandler* handler)
         return kResultOk;
     if (handler)
         handler->addRef();
+    if (componentHandler2)
+        componentHandler2->release();
     if (componentHandler)
         componentHandler->release();
     componentHandler = handler;
+    // Group edits go to the same host object; a host without them still gets every edit.
+    void* second = nullptr;
+    componentHandler2 = handler && handler->queryInterface(IComponentHandler2::iid.toTUID(), &second) == kResultOk
+                            ? static_cast<IComponentHandler2*>(second)
+                            : nullptr;
     return kResultOk;
 }
 
@@ -197,6 +206,16 @@ tresult EditController::endEdit(ParamID id)
 tresult EditController::restartComponent(int32 flags)
 {
     return componentHandler ? componentHandler->restartComponent(flags) : kResultFalse;
+}
+
+tresult EditController::startGroupEdit()
+{
+    return componentHandler2 ? componentHandler2->startGroupEdit() : kNotImplemented;
+}
+
+tresult EditController::finishGroupEdit()
+{
+    return componentHandler2 ? componentHandler2->finishGroupEdit() : kNotImplemented;
 }
 
 bool EditController::isTypeOf(FClassID name, bool askBaseClass) const

@@ -70,6 +70,9 @@ public:
     virtual tresult performEdit(ParamID id, ParamValue valueNormalized);
     virtual tresult endEdit(ParamID id);
     virtual tresult restartComponent(int32 flags);
+    // Group edits of a host that offers IComponentHandler2; kNotImplemented otherwise.
+    tresult startGroupEdit();
+    tresult finishGroupEdit();
 
     Parameter* getParameterObject(ParamID id) const { return parameters.getParameter(id); }
     IComponentHandler* getComponentHandler() const { return componentHandler; }
@@ -82,6 +85,7 @@ public:
 protected:
     ParameterContainer parameters;
     IComponentHandler* componentHandler = nullptr;
+    IComponentHandler2* componentHandler2 = nullptr;  // the same host object, when it offers it
     static KnobMode hostKnobMode;
 };
 

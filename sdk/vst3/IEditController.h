@@ -56,6 +56,18 @@ public:
 };
 DECLARE_CLASS_IID(IComponentHandler, 0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6)
 
+// Offered by some hosts on the same object as IComponentHandler (ask it with queryInterface).
+// A group edit bundles the gestures between its start and finish into one undo step.
+class IComponentHandler2 : public FUnknown {
+public:
+    virtual tresult setDirty(TBool state) = 0;
+    virtual tresult requestOpenEditor(FIDString name = ViewType::kEditor) = 0;
+    virtual tresult startGroupEdit() = 0;
+    virtual tresult finishGroupEdit() = 0;
+    static const FUID iid;
+};
+DECLARE_CLASS_IID(IComponentHandler2, 0xF040B4B3, 0xA36045EC, 0xABCDC045, 0xB4D5A2CC)
+
 class IEditController : public IPluginBase {
 public:
     virtual tresult setComponentState(IBStream* state) = 0;

@@ -262,6 +262,34 @@ TEST_F(Vst2Entry, ChunkIsTheComponentStateTwiceAndRestores)
     call(e, effClose);
 }
 
+// Hosts select the current program after restoring a session's chunk. With one program there
+// is nothing to switch to: the session's values stay, in the controller and in the blocks.
+TEST_F(Vst2Entry, SelectingTheProgramAfterAChunkKeepsTheSessionsValues)
+{
+    AEffect* e = open();
+    ASSERT_NE(e, nullptr);
+    start(e);
+    const int feedback = indexOf(e, "FB Left");
+    ASSERT_GE(feedback, 0);
+    const float fresh = e->getParameter(e, feedback);
+    const float session = fresh < 0.5f ? 0.8f : 0.2f;
+    e->setParameter(e, feedback, session);
+    run(e, std::vector<float>(512, 0.0f));
+    const std::vector<char> saved = chunk(e);
+    call(e, effClose);
+
+    AEffect* restored = open();
+    ASSERT_NE(restored, nullptr);
+    start(restored);
+    ASSERT_EQ(call(restored, effSetChunk, 0, static_cast<VstIntPtr>(saved.size()), const_cast<char*>(saved.data())),
+              1);
+    EXPECT_EQ(call(restored, effSetProgram, 0, 0), 1);
+    run(restored, std::vector<float>(1024, 0.0f));
+    EXPECT_NEAR(restored->getParameter(restored, feedback), session, 1e-3);
+    EXPECT_EQ(chunk(restored), saved);
+    call(restored, effClose);
+}
+
 TEST_F(Vst2Entry, RefusesBadInputWithoutHarm)
 {
     AEffect* e = open();

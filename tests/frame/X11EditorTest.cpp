@@ -147,9 +147,11 @@ public:
             moduleExit_();
     }
 
+    // A further view of the editor, as a host makes one; the caller owns it.
+    IPlugView* newView() { return controller_ ? controller_->createView("editor") : nullptr; }
     bool openView(TestHost& host)
     {
-        view = controller_ ? controller_->createView("editor") : nullptr;
+        view = newView();
         if (!view || view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue)
             return false;
         view->setFrame(&host);
@@ -327,6 +329,73 @@ TEST_F(X11Editor, Vst3OpenCloseCyclesLeaveNoWindowOrRegistration)
     EXPECT_EQ(host->references(), 0);
 }
 
+// A host may attach a second view of one plug-in while the first is open. The plug-in has
+// one editor: the second attach is refused, and closing the views in either order leaves the
+// first window working (pointer and timer ticks reach a live editor) and nothing registered.
+TEST_F(X11Editor, Vst3SecondViewOfOnePlugInIsRefusedAndClosesInEitherOrder)
+{
+    for (const bool secondClosesFirst : {true, false}) {
+        SCOPED_TRACE(secondClosesFirst ? "second view closed first" : "first view closed first");
+        Vst3Instance plugIn(module);
+        TestHost secondHost(kWidth, kHeight, 10, 600);
+        ASSERT_TRUE(plugIn.openView(*host));
+        ASSERT_TRUE(waitUntilDrawn(*host));
+        IPlugView* second = plugIn.newView();
+        ASSERT_NE(second, nullptr);
+        second->setFrame(&secondHost);
+        EXPECT_EQ(second->attached(secondHost.parent(), kPlatformTypeX11EmbedWindowID), kResultFalse);
+        EXPECT_EQ(secondHost.countChildWindows(), 0);
+        secondHost.run(100);
+        host->run(100);
+
+        // Pointer motion across the windows and the timer ticks after a close.
+        auto moveAndTick = [&] {
+            for (TestHost* h : {host.get(), &secondHost}) {
+                h->movePointer(kWidth / 2, kHeight / 2);
+                h->run(60);
+                h->movePointer(kKnobX, kKnobY);
+                h->run(120);
+                h->movePointer(kWidth + 40, kHeight / 2);  // out again
+                h->run(60);
+            }
+        };
+        auto closeSecond = [&] {
+            second->removed();
+            second->setFrame(nullptr);
+            second->release();
+            second = nullptr;
+        };
+        if (secondClosesFirst) {
+            closeSecond();
+            moveAndTick();
+            plugIn.handler.log.edits.clear();
+            drag(*host, kKnobX, kKnobY, -60);  // the first window still edits
+            plugIn.handler.log.expectOneGesture();
+            plugIn.closeView();
+            moveAndTick();
+        } else {
+            plugIn.closeView();
+            moveAndTick();
+            closeSecond();
+            moveAndTick();
+        }
+        EXPECT_EQ(host->countChildWindows(), 0);
+        EXPECT_EQ(secondHost.countChildWindows(), 0);
+        for (const TestHost* h : {host.get(), &secondHost}) {
+            EXPECT_EQ(h->registeredHandlers(), 0u);
+            EXPECT_EQ(h->registeredTimers(), 0u);
+            EXPECT_EQ(h->references(), 0);
+        }
+
+        // With the first window gone, a new view opens the editor again.
+        ASSERT_TRUE(plugIn.openView(secondHost));
+        EXPECT_TRUE(waitUntilDrawn(secondHost));
+        plugIn.closeView();
+        EXPECT_EQ(secondHost.registeredHandlers(), 0u);
+        EXPECT_EQ(secondHost.registeredTimers(), 0u);
+    }
+}
+
 // --- VST 2.4 ---
 
 struct Vst2Host {
@@ -479,6 +548,58 @@ TEST_F(X11Vst2Editor, OpenCloseCyclesLeaveNoWindow)
     }
     EXPECT_EQ(x11test::openDescriptors(), descriptors);
     EXPECT_EQ(host->countChildWindows(), 0);
+}
+
+// A VST 2.4 effect has one editor window: opening it on a second window moves it there, and
+// the first window is left empty, never sharing the editor.
+TEST_F(X11Vst2Editor, OpeningOnASecondWindowMovesTheOneEditorThere)
+{
+    TestHost secondHost(kWidth, kHeight, 10, 600);
+    void* secondWindow = reinterpret_cast<void*>(static_cast<uintptr_t>(secondHost.window()));
+    ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1);
+    idle(200);
+    ASSERT_EQ(dispatch(effEditOpen, 0, 0, secondWindow), 1);
+    EXPECT_EQ(host->countChildWindows(), 0);
+    EXPECT_EQ(secondHost.countChildWindows(), 1);
+    for (TestHost* h : {host.get(), &secondHost}) {
+        h->movePointer(kKnobX, kKnobY);
+        idle(100);
+        h->movePointer(kWidth + 40, kHeight / 2);
+        idle(60);
+    }
+    for (int i = 0; i < 100 && secondHost.capture().pixel(kWidth / 2, kHeight / 2) == 0; ++i)
+        idle(20);
+    EXPECT_NE(secondHost.capture().pixel(kWidth / 2, kHeight / 2), 0u);
+    dispatch(effEditClose);
+    idle(60);
+    EXPECT_EQ(secondHost.countChildWindows(), 0);
+}
+
+// Host automation while the editor is open reaches the editor through the idle calls: the
+// knob of the automated parameter turns on screen.
+TEST_F(X11Vst2Editor, AutomationFromTheHostTurnsTheKnobOnScreen)
+{
+    int delayLeft = -1;
+    for (int i = 0; i < effect->numParams && delayLeft < 0; ++i) {
+        char name[64] = {};
+        dispatch(effGetParamName, i, 0, name);
+        if (std::string(name) == "Delay Left")
+            delayLeft = i;
+    }
+    ASSERT_GE(delayLeft, 0);
+    ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1);
+    idle(400);
+    const Capture before = host->capture();
+    const float start = effect->getParameter(effect, delayLeft);
+    effect->setParameter(effect, delayLeft, start < 0.5f ? 0.9f : 0.1f);
+    bool turned = false;
+    for (int i = 0; i < 100 && !turned; ++i) {
+        idle(20);
+        turned = host->capture().countDifferences(before, kKnobX - 40, kKnobY - 40, kKnobX + 40, kKnobY + 40) > 50;
+    }
+    host->capture().savePNG(capturePath("vst2-editor-automated"));
+    EXPECT_TRUE(turned) << "the knob did not follow the host's value";
+    dispatch(effEditClose);
 }
 
 }  // namespace

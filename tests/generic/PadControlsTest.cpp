@@ -213,4 +213,66 @@ TEST_F(LcdPanel, ASelectorBeyondTheParametersShowsAndEditsNothing) {
     EXPECT_TRUE(fixture.handler.calls.empty());
 }
 
+// A host that offers group edits: one record of both interfaces' calls, in order.
+class GroupEditHost final : public Steinberg::Vst::IComponentHandler, public Steinberg::Vst::IComponentHandler2 {
+public:
+    Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override {
+        if (Steinberg::iidEqual(iid, Steinberg::Vst::IComponentHandler2::iid.toTUID())) {
+            *obj = static_cast<Steinberg::Vst::IComponentHandler2*>(this);
+            return Steinberg::kResultOk;
+        }
+        if (Steinberg::iidEqual(iid, Steinberg::Vst::IComponentHandler::iid.toTUID()) ||
+            Steinberg::iidEqual(iid, Steinberg::FUnknown::iid.toTUID())) {
+            *obj = static_cast<Steinberg::Vst::IComponentHandler*>(this);
+            return Steinberg::kResultOk;
+        }
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 addRef() override { return 1; }
+    Steinberg::uint32 release() override { return 1; }
+    Steinberg::tresult beginEdit(Steinberg::Vst::ParamID id) override { return log("begin " + std::to_string(id)); }
+    Steinberg::tresult performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue) override {
+        return log("perform " + std::to_string(id));
+    }
+    Steinberg::tresult endEdit(Steinberg::Vst::ParamID id) override { return log("end " + std::to_string(id)); }
+    Steinberg::tresult restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
+    Steinberg::tresult setDirty(Steinberg::TBool) override { return log("dirty"); }
+    Steinberg::tresult requestOpenEditor(Steinberg::FIDString) override { return log("open editor"); }
+    Steinberg::tresult startGroupEdit() override { return log("start group"); }
+    Steinberg::tresult finishGroupEdit() override { return log("finish group"); }
+    std::vector<std::string> calls;
+
+private:
+    Steinberg::tresult log(std::string call) {
+        calls.push_back(std::move(call));
+        return Steinberg::kResultOk;
+    }
+};
+
+TEST_F(LcdPanel, AKnobGestureIsOneGroupEditForAHostThatOffersThem) {
+    GroupEditHost host;
+    fixture.processor->setComponentHandler(&host);
+    select(2);
+    lcd->controlBeginEdit(knob);
+    knob->setValue(0.25f);
+    lcd->valueChanged(knob);
+    knob->setValue(0.5f);
+    lcd->valueChanged(knob);
+    lcd->controlEndEdit(knob);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"start group", "begin 102", "perform 102", "perform 102",
+                                                    "end 102", "finish group"}));
+
+    // Back to a host without group edits: the plain edits still arrive.
+    fixture.processor->setComponentHandler(&fixture.handler);
+    host.calls.clear();
+    fixture.handler.calls.clear();
+    lcd->controlBeginEdit(knob);
+    lcd->valueChanged(knob);
+    lcd->controlEndEdit(knob);
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(fixture.handler.calls,
+              (std::vector<std::string>{"begin 102", "perform 102 " + std::to_string(0.5), "end 102"}));
+}
+
 } // namespace

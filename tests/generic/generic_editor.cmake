@@ -5,6 +5,7 @@ vantrel_test(generic_editor_tests
     ${CMAKE_CURRENT_LIST_DIR}/GenericEditorSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GenericEditorTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FrameworkControlsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FrameworkMouseTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CustomViewsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UIDescriptionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MetersTest.cpp

@@ -62,6 +62,7 @@ TEST(Vst3Abi, InterfaceIdsMatch)
         {"IAudioProcessor", IAudioProcessor::iid, v3_audio_processor_iid},
         {"IEditController", IEditController::iid, v3_edit_controller_iid},
         {"IComponentHandler", IComponentHandler::iid, v3_component_handler_iid},
+        {"IComponentHandler2", IComponentHandler2::iid, v3_component_handler2_iid},
         {"IMidiMapping", IMidiMapping::iid, v3_midi_mapping_iid},
         {"IUnitInfo", IUnitInfo::iid, v3_unit_information_iid},
         {"IBStream", IBStream::iid, v3_bstream_iid},
@@ -153,6 +154,10 @@ TEST(Vst3Abi, EveryMethodSitsInItsSlot)
     SLOT(IEditController::createView, 5, v3_edit_controller, create_view);
     SLOT(IComponentHandler::performEdit, 3, v3_component_handler, perform_edit);
     SLOT(IComponentHandler::restartComponent, 3, v3_component_handler, restart_component);
+    SLOT(IComponentHandler2::setDirty, 3, v3_component_handler2, set_dirty);
+    SLOT(IComponentHandler2::requestOpenEditor, 3, v3_component_handler2, request_open_editor);
+    SLOT(IComponentHandler2::startGroupEdit, 3, v3_component_handler2, start_group_edit);
+    SLOT(IComponentHandler2::finishGroupEdit, 3, v3_component_handler2, finish_group_edit);
 
     SLOT(IUnitInfo::getUnitInfo, 3, v3_unit_information, get_unit_info);
     SLOT(IUnitInfo::getProgramName, 3, v3_unit_information, get_program_name);
