@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 
+#include "RequiredTool.h"
 #include "X11TestHost.h"
 #include "editor/DelayDialogHost.h"
 #include "editor/DelaySavePresetDlg.h"
@@ -111,11 +112,7 @@ protected:
     void SetUp() override
     {
         const std::string problem = x11test::startVirtualDisplay();
-        if (!problem.empty()) {
-            if (x11test::requiredByCI())
-                FAIL() << problem;
-            GTEST_SKIP() << problem;
-        }
+        VANTREL_REQUIRE_TOOL(problem.empty(), problem);
         setUpEnvironment();
         X11::installPlatformFrame();
         const float scale = GetParam().scale;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "RequiredTool.h"
 #include "X11TestHost.h"
 #include "editor/DelaySavePresetDlg.h"
 #include "editor/EditorTestSupport.h"
@@ -43,11 +44,7 @@ CPoint middleOf(const CView* view)
 TEST(EditorInX11Window, TypedNameReachesTheSavePresetDialog)
 {
     const std::string problem = x11test::startVirtualDisplay();
-    if (!problem.empty()) {
-        if (x11test::requiredByCI())
-            FAIL() << problem;
-        GTEST_SKIP() << problem;
-    }
+    VANTREL_REQUIRE_TOOL(problem.empty(), problem);
     setUpEnvironment();  // pictures, and the user folders in a temporary home
     X11::installPlatformFrame();
     x11test::TestHost host(kWidth, kHeight);

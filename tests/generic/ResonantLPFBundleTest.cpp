@@ -12,6 +12,7 @@
 #include <iostream>
 #include <string>
 
+#include "RequiredTool.h"
 #include "X11TestHost.h"
 #include "frame/Vst3HostDoubles.h"
 #include "sdk/vst3/IComponent.h"
@@ -45,11 +46,7 @@ class SampleFilterBundle : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string problem = x11test::startVirtualDisplay();
-        if (!problem.empty()) {
-            if (x11test::requiredByCI())
-                FAIL() << problem;
-            GTEST_SKIP() << problem;
-        }
+        VANTREL_REQUIRE_TOOL(problem.empty(), problem);
         const std::string module = binaryDir() + "/ResonantLPF.vst3/Contents/x86_64-linux/ResonantLPF.so";
         handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         ASSERT_NE(handle, nullptr) << dlerror();

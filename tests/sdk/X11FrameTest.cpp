@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "RequiredTool.h"
 #include "X11TestHost.h"
 #include "sdk/vst3/VSTGUIEditor.h"
 #include "sdk/vstgui/DrawContext.h"
@@ -210,11 +211,7 @@ protected:
     void SetUp() override
     {
         const std::string problem = x11test::startVirtualDisplay();
-        if (!problem.empty()) {
-            if (x11test::requiredByCI())
-                FAIL() << problem;
-            GTEST_SKIP() << problem;
-        }
+        VANTREL_REQUIRE_TOOL(problem.empty(), problem);
         X11::installPlatformFrame();
         host = std::make_unique<TestHost>(400, 200);
         ASSERT_TRUE(host->ok());
