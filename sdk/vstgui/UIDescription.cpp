@@ -193,6 +193,14 @@ void XMLCALL onEntityDecl(void* data, const XML_Char*, int, const XML_Char*, int
     static_cast<ParseState*>(data)->refuse();
 }
 
+// A document type with an internal subset refuses the file. Its attribute-list declarations
+// would give defaults that expat copies into every element naming them, so a small file could
+// make the reader keep far more than the file's size; nothing in a description needs them.
+void XMLCALL onStartDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int hasInternalSubset) {
+    if (hasInternalSubset)
+        static_cast<ParseState*>(data)->refuse();
+}
+
 }  // namespace
 
 UIDescription::UIDescription(std::string path, Limits limits) : m_path(std::move(path)), m_limits(limits) {}
@@ -243,6 +251,7 @@ bool UIDescription::parseDocument(const char* data, size_t size) {
     XML_SetUserData(state.parser, &state);
     XML_SetElementHandler(state.parser, onStart, onEnd);
     XML_SetEntityDeclHandler(state.parser, onEntityDecl);
+    XML_SetStartDoctypeDeclHandler(state.parser, onStartDoctype);
     XML_SetParamEntityParsing(state.parser, XML_PARAM_ENTITY_PARSING_NEVER);
     const XML_Status status = XML_Parse(state.parser, data, static_cast<int>(size), XML_TRUE);
     XML_ParserFree(state.parser);

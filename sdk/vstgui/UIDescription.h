@@ -3,9 +3,10 @@
 // named bitmaps, colours and control tags), read with expat and turned into views for a
 // controller.
 //
-// The reader is strict about its input: entity declarations are refused (no entity is
-// ever expanded), and the file size, nesting depth, attribute count and attribute size are
-// bounded. A file that breaks any rule or is not well-formed is refused as a whole; no
+// The reader is strict about its input: a document type with an internal subset (entity or
+// attribute-default declarations) is refused, so no entity is ever expanded and no default is
+// copied into elements, and the file size, nesting depth, attribute count and attribute size
+// are bounded. A file that breaks any rule or is not well-formed is refused as a whole; no
 // partial tree is kept. Within a well-formed file, an unknown class, bitmap, colour or tag
 // gives no view or a default, never a failure.
 #include <map>

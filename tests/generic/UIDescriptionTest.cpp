@@ -123,6 +123,19 @@ std::string withAttributes(int count, size_t valueSize) {
     return text + "/></vstgui-ui-description>";
 }
 
+// A document type whose internal subset gives the element "view" `defaults` attributes of
+// `bytes` bytes each, and a template of `views` empty views: expat hands every view all the
+// defaults, so the reader would keep defaults x bytes x views bytes from a small file.
+std::string attributeDefaults(int defaults, size_t bytes, int views) {
+    std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE vstgui-ui-description [\n";
+    for (int i = 0; i < defaults; ++i)
+        text += "<!ATTLIST view d" + std::to_string(i) + " CDATA \"" + std::string(bytes, 'd') + "\">\n";
+    text += "]>\n<vstgui-ui-description><template name=\"Editor\" size=\"100, 100\">\n";
+    for (int i = 0; i < views; ++i)
+        text += "<view/>\n";
+    return text + "</template></vstgui-ui-description>";
+}
+
 TEST(UIDescriptionReader, RefusesWholeFilesThatBreakItsRules) {
     const std::string laughs = R"(<?xml version="1.0"?>
 <!DOCTYPE d [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">]>
@@ -142,6 +155,13 @@ TEST(UIDescriptionReader, RefusesWholeFilesThatBreakItsRules) {
         {"internal entities", laughs, false},
         {"external entity", external, false},
         {"undeclared entity", "<vstgui-ui-description a=\"&x;\"/>", false},
+        {"attribute defaults", attributeDefaults(2, 16, 3), false},
+        // 346 KB that would become 3.6 GB of attributes
+        {"attribute defaults for 15,000 views", attributeDefaults(60, 4000, 15000), false},
+        {"element declarations only", "<!DOCTYPE vstgui-ui-description [<!ELEMENT view ANY>]><vstgui-ui-description/>",
+         false},
+        {"document type without internal subset",
+         "<!DOCTYPE vstgui-ui-description SYSTEM \"none.dtd\"><vstgui-ui-description/>", true},
         {"depth within bounds", nested(62), true},
         {"too deep", nested(64), false},
         {"attributes within bounds", withAttributes(63, 16), true},  // with its name: 64
