@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "hosts/HostScript.h"
+#include "RequiredTool.h"
 
 #include <cairo.h>
 #include <sys/wait.h>
@@ -19,16 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string env(const char* name) { return std::getenv(name) ? std::getenv(name) : "."; }
-std::string scripts() { return env("VANTREL_SOURCE_DIR") + "/tools/hosts/ardour"; }
-std::string bundle() { return env("VANTREL_BINARY_DIR") + "/VantrelDelay.vst3"; }
-std::string module() { return bundle() + "/Contents/x86_64-linux/VantrelDelay.so"; }
-
-bool requiredByCI()
-{
-    const char* ci = std::getenv("CI");
-    return ci && std::strcmp(ci, "true") == 0;
-}
+using hosttest::bundle;
+using hosttest::env;
+using hosttest::module;
+using hosttest::scripts;
 
 using Result = hosttest::ScriptResult;
 using hosttest::runScript;
@@ -63,11 +58,7 @@ protected:
     void SetUp() override
     {
         for (const char* tool : {"/usr/bin/ardour", "/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/xwd"}) {
-            if (access(tool, X_OK) == 0)
-                continue;
-            if (requiredByCI())
-                FAIL() << tool << " is missing (tools/setup/deps.sh installs it)";
-            GTEST_SKIP() << tool << " is missing (tools/setup/deps.sh installs it)";
+            VANTREL_REQUIRE_TOOL(access(tool, X_OK) == 0, tool << " is missing");
         }
     }
 };

@@ -21,10 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string env(const char* name) { return std::getenv(name) ? std::getenv(name) : "."; }
-std::string scripts() { return env("VANTREL_SOURCE_DIR") + "/tools/hosts/ardour"; }
-std::string bundle() { return env("VANTREL_BINARY_DIR") + "/VantrelDelay.vst3"; }
-std::string module() { return bundle() + "/Contents/x86_64-linux/VantrelDelay.so"; }
+using hosttest::bundle;
+using hosttest::env;
+using hosttest::module;
+using hosttest::scripts;
 
 using Result = hosttest::ScriptResult;
 using hosttest::runScript;

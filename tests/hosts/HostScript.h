@@ -1,12 +1,19 @@
-// Runs one of the real-host scripts through the shell and keeps what it printed.
+// Where the real-host scripts and the built plug-in are, and running a script through the
+// shell while keeping what it printed.
 #pragma once
 
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace hosttest {
+
+inline std::string env(const char* name) { return std::getenv(name) ? std::getenv(name) : "."; }
+inline std::string scripts() { return env("VANTREL_SOURCE_DIR") + "/tools/hosts/ardour"; }
+inline std::string bundle() { return env("VANTREL_BINARY_DIR") + "/VantrelDelay.vst3"; }
+inline std::string module() { return bundle() + "/Contents/x86_64-linux/VantrelDelay.so"; }
 
 struct ScriptResult {
     int status = -1; // the exit status, or -1 when the script could not run or was killed
