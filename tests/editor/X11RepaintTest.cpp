@@ -29,15 +29,6 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { ret
 namespace editor_test {
 namespace {
 
-std::string picturePath(const std::string& name)
-{
-    const char* binary = std::getenv("VANTREL_BINARY_DIR");
-    const std::filesystem::path folder =
-        std::filesystem::path(binary ? binary : std::filesystem::temp_directory_path().string()) / "captures";
-    std::filesystem::create_directories(folder);
-    return (folder / (name + ".png")).string();
-}
-
 // A channel may differ by 1 % of its range (rounding of the window's visual); a pixel beyond
 // that differs.
 constexpr int kChannelTolerance = 3;
@@ -176,13 +167,13 @@ protected:
         const x11test::Capture window = host->capture();
         cairo_surface_t* full = frame()->renderToImage();
         const std::string name = std::string("repaint-") + sizeName() + "-" + step;
-        window.savePNG(picturePath(name + "-window"));
-        cairo_surface_write_to_png(full, picturePath(name + "-full").c_str());
-        const Comparison c = compare(window, full, picturePath(name + "-difference"));
+        window.savePNG(x11test::capturePath(name + "-window"));
+        cairo_surface_write_to_png(full, x11test::capturePath(name + "-full").c_str());
+        const Comparison c = compare(window, full, x11test::capturePath(name + "-difference"));
         cairo_surface_destroy(full);
         EXPECT_LE(c.differing, kAllowedPixels)
             << "pixels differing from a full redraw, the first at (" << c.firstX << ", " << c.firstY
-            << "), largest channel difference " << c.worst << "; see " << picturePath(name + "-difference");
+            << "), largest channel difference " << c.worst << "; see " << x11test::capturePath(name + "-difference");
     }
     std::string sizeName() const
     {

@@ -25,16 +25,6 @@ namespace {
 constexpr int kWidth = 1026;
 constexpr int kHeight = 504;
 
-// Where a capture goes for a human to look at.
-std::string capturePath(const std::string& name)
-{
-    const char* binary = std::getenv("VANTREL_BINARY_DIR");
-    const std::filesystem::path folder =
-        std::filesystem::path(binary ? binary : std::filesystem::temp_directory_path().string()) / "captures";
-    std::filesystem::create_directories(folder);
-    return (folder / (name + ".png")).string();
-}
-
 CPoint middleOf(const CView* view)
 {
     const CRect r = frameRectOf(view);
@@ -84,7 +74,7 @@ TEST(EditorInX11Window, TypedNameReachesTheSavePresetDialog)
     ASSERT_TRUE(host.runUntil([&] { return editor->getFrame()->getFocusView() == name; }));
     host.typeText("Dusk");
     host.run(150);
-    host.capture().savePNG(capturePath("editor-save-preset-typed"));
+    host.capture().savePNG(x11test::capturePath("editor-save-preset-typed"));
     // A second click, at the field's left end, puts the caret before the first letter.
     const CRect fieldRect = frameRectOf(name);
     host.click(static_cast<int>(fieldRect.left) + 1, static_cast<int>(field.y));

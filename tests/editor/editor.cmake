@@ -2,11 +2,7 @@
 vantrel_test(editor_pictures_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PicturesTest.cpp
   LIBS editor PkgConfig::VANTREL_PICTURES_CAIRO)
-target_compile_definitions(editor_pictures_tests
-  PRIVATE VANTREL_PICTURES_DIR="${PROJECT_BINARY_DIR}/pictures")
-if(TARGET pictures)
-  add_dependencies(editor_pictures_tests pictures)
-endif()
+editor_test_uses_pictures(editor_pictures_tests)
 
 vantrel_test(editor_helper_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/DelayHelperTest.cpp
@@ -21,8 +17,4 @@ vantrel_test(editor_window_tests
     ${CMAKE_CURRENT_LIST_DIR}/MainPanelTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorRenderTest.cpp
   LIBS editor_window PkgConfig::VANTREL_PICTURES_CAIRO)
-target_compile_definitions(editor_window_tests
-  PRIVATE VANTREL_PICTURES_DIR="${PROJECT_BINARY_DIR}/pictures")
-if(TARGET pictures)
-  add_dependencies(editor_window_tests pictures)
-endif()
+editor_test_uses_pictures(editor_window_tests)

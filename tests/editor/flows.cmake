@@ -5,8 +5,4 @@ vantrel_test(editor_flows_tests
     ${CMAKE_CURRENT_LIST_DIR}/EditorFlowsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorTestSupport.cpp
   LIBS editor_window editor_dialogs PkgConfig::VANTREL_PICTURES_CAIRO)
-target_compile_definitions(editor_flows_tests
-  PRIVATE VANTREL_PICTURES_DIR="${PROJECT_BINARY_DIR}/pictures")
-if(TARGET pictures)
-  add_dependencies(editor_flows_tests pictures)
-endif()
+editor_test_uses_pictures(editor_flows_tests)

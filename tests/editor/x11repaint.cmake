@@ -5,8 +5,4 @@ vantrel_test(editor_x11_repaint_tests
     ${CMAKE_CURRENT_LIST_DIR}/EditorTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/X11RepaintTest.cpp
   LIBS editor_window vstgui_x11 vst3gui x11_test_host PkgConfig::VANTREL_PICTURES_CAIRO)
-target_compile_definitions(editor_x11_repaint_tests
-  PRIVATE VANTREL_PICTURES_DIR="${PROJECT_BINARY_DIR}/pictures")
-if(TARGET pictures)
-  add_dependencies(editor_x11_repaint_tests pictures)
-endif()
+editor_test_uses_pictures(editor_x11_repaint_tests)

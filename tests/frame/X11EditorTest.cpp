@@ -85,12 +85,6 @@ public:
     EditLog log;
 };
 
-std::string capturePath(const std::string& name)
-{
-    const char* dir = std::getenv("VANTREL_BINARY_DIR");
-    return std::string(dir ? dir : ".") + "/captures/" + name + ".png";
-}
-
 bool startDisplay()
 {
     const std::string problem = x11test::startVirtualDisplay();
@@ -195,7 +189,7 @@ protected:
     {
         if (h.runUntil([&] { return h.capture().pixel(kWidth / 2, kHeight / 2) != 0; }))
             return true;
-        h.capture().savePNG(capturePath("editor-not-drawn"));
+        h.capture().savePNG(x11test::capturePath("editor-not-drawn"));
         ADD_FAILURE() << "children " << h.countChildWindows() << " timers " << h.registeredTimers() << " handlers "
                       << h.registeredHandlers();
         return false;
@@ -230,7 +224,7 @@ TEST_F(X11Editor, Vst3EditorIsDrawnAtItsSizeAndAKnobDragReachesTheHost)
     host->run(300);
     plugIn.handler.log.edits.clear();  // opening sends every parameter to the host once
     const Capture before = host->capture();
-    before.savePNG(capturePath("vst3-editor-open"));
+    before.savePNG(x11test::capturePath("vst3-editor-open"));
     EXPECT_EQ(host->countChildWindows(), 1);
 
     drag(*host, kKnobX, kKnobY, -80);
@@ -239,7 +233,7 @@ TEST_F(X11Editor, Vst3EditorIsDrawnAtItsSizeAndAKnobDragReachesTheHost)
               plugIn.handler.log.edits[1].value);  // dragged up: the value grew
     host->run(200);
     const Capture after = host->capture();
-    after.savePNG(capturePath("vst3-editor-knob-dragged"));
+    after.savePNG(x11test::capturePath("vst3-editor-knob-dragged"));
     EXPECT_GT(after.countDifferences(before, kKnobX - 40, kKnobY - 40, kKnobX + 40, kKnobY + 40), 50);
 }
 
@@ -256,7 +250,7 @@ TEST_F(X11Editor, Vst3HoveringAControlShowsItsToolTip)
     const bool shown = host->runUntil([&] {
         return host->capture().countDifferences(plain, kTipLeft, kTipTop, kTipRight, kTipBottom) > 100;
     });
-    host->capture().savePNG(capturePath("vst3-editor-tooltip"));
+    host->capture().savePNG(x11test::capturePath("vst3-editor-tooltip"));
     EXPECT_TRUE(shown) << "the tool-tip bar stayed empty";
     EXPECT_TRUE(plugIn.handler.log.edits.empty());  // hovering edits nothing
 }
@@ -273,7 +267,7 @@ TEST_F(X11Editor, Vst3ScaleChangeResizesTheHostWindow)
     ASSERT_TRUE(waitUntilDrawn(*host));
     host->click(kResizeButtonX, kResizeButtonY);
     host->run(200);
-    host->capture().savePNG(capturePath("vst3-editor-resize-menu"));
+    host->capture().savePNG(x11test::capturePath("vst3-editor-resize-menu"));
     host->click(k200PercentX, k200PercentY);
     ASSERT_TRUE(host->runUntil([&] { return host->windowSize().getWidth() == 1710; }))
         << "host window " << host->windowSize().getWidth() << " x " << host->windowSize().getHeight();
@@ -285,7 +279,7 @@ TEST_F(X11Editor, Vst3ScaleChangeResizesTheHostWindow)
     // The whole larger window is drawn, down to its lower right corner.
     EXPECT_TRUE(host->runUntil([&] { return host->capture().pixel(1700, 830) != 0; }));
     host->run(300);
-    host->capture().savePNG(capturePath("vst3-editor-200-percent"));
+    host->capture().savePNG(x11test::capturePath("vst3-editor-200-percent"));
 }
 
 TEST_F(X11Editor, Vst3TwoInstancesOpenAtOnceEachInItsOwnWindow)
@@ -484,7 +478,7 @@ TEST_F(X11Vst2Editor, EditorOpensOnTheWindowIdIsDrawnAndAKnobDragReachesTheHost)
     idle(400);
     vst2.log.edits.clear();  // opening sends every parameter to the host once
     const Capture before = host->capture();
-    before.savePNG(capturePath("vst2-editor-open"));
+    before.savePNG(x11test::capturePath("vst2-editor-open"));
     EXPECT_NE(before.pixel(kWidth / 2, kHeight / 2), 0u);
     EXPECT_EQ(host->countChildWindows(), 1);
 
@@ -500,7 +494,7 @@ TEST_F(X11Vst2Editor, EditorOpensOnTheWindowIdIsDrawnAndAKnobDragReachesTheHost)
     idle(200);
     vst2.log.expectOneGesture();
     const Capture after = host->capture();
-    after.savePNG(capturePath("vst2-editor-knob-dragged"));
+    after.savePNG(x11test::capturePath("vst2-editor-knob-dragged"));
     EXPECT_GT(after.countDifferences(before, kKnobX - 40, kKnobY - 40, kKnobX + 40, kKnobY + 40), 50);
 
     dispatch(effEditClose);
@@ -532,7 +526,7 @@ TEST_F(X11Vst2Editor, ScaleChangeAsksTheHostToResizeTheWindow)
     EXPECT_EQ(rect->right - rect->left, 1710);
     idle(300);
     EXPECT_NE(host->capture().pixel(1700, 830), 0u);
-    host->capture().savePNG(capturePath("vst2-editor-200-percent"));
+    host->capture().savePNG(x11test::capturePath("vst2-editor-200-percent"));
     dispatch(effEditClose);
 }
 
@@ -597,7 +591,7 @@ TEST_F(X11Vst2Editor, AutomationFromTheHostTurnsTheKnobOnScreen)
         idle(20);
         turned = host->capture().countDifferences(before, kKnobX - 40, kKnobY - 40, kKnobX + 40, kKnobY + 40) > 50;
     }
-    host->capture().savePNG(capturePath("vst2-editor-automated"));
+    host->capture().savePNG(x11test::capturePath("vst2-editor-automated"));
     EXPECT_TRUE(turned) << "the knob did not follow the host's value";
     dispatch(effEditClose);
 }

@@ -200,12 +200,6 @@ public:
     bool opened = false;
 };
 
-std::string capturePath(const std::string& name)
-{
-    const char* dir = std::getenv("VANTREL_BINARY_DIR");
-    return std::string(dir ? dir : ".") + "/captures/" + name + ".png";
-}
-
 class X11Frame : public ::testing::Test {
 protected:
     void SetUp() override
@@ -261,7 +255,7 @@ TEST_F(X11Frame, DrawsTheViewsAtTheirPlacesInAChildOfTheHostWindow)
     open();
     ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
     const Capture shot = host->capture();
-    shot.savePNG(capturePath("x11frame-open"));
+    shot.savePNG(x11test::capturePath("x11frame-open"));
     EXPECT_EQ(shot.width(), 400);
     EXPECT_EQ(shot.pixel(5, 5), kBackground);
     EXPECT_EQ(shot.pixel(395, 195), kBackground);
@@ -299,7 +293,7 @@ TEST_F(X11Frame, KnobDragIsOneGestureThatFollowsThePointer)
     // The lower half of the knob turned red, the upper half stayed blue.
     ASSERT_TRUE(waitForPixel(70, 110, kKnobFilled));
     const Capture shot = host->capture();
-    shot.savePNG(capturePath("x11frame-knob-dragged"));
+    shot.savePNG(x11test::capturePath("x11frame-knob-dragged"));
     EXPECT_EQ(shot.pixel(70, 30), kKnobEmpty);
 }
 
@@ -351,7 +345,7 @@ TEST_F(X11Frame, HoverEntersAndLeavesViews)
     host->movePointer(190, 70);
     ASSERT_TRUE(waitForPixel(190, 70, kHovered));
     EXPECT_EQ(view->getFrame()->getMouseOverView(), view->hover);
-    host->capture().savePNG(capturePath("x11frame-hover"));
+    host->capture().savePNG(x11test::capturePath("x11frame-hover"));
     host->movePointer(190, 180);  // background
     EXPECT_TRUE(waitForPixel(190, 70, kNotHovered));
     host->movePointer(190, 70);
@@ -398,7 +392,7 @@ TEST_F(X11Frame, TypedKeysEditTextWhileItHasTheFocus)
     host->run(40);
     EXPECT_FALSE(view->text->isEditingText());
     EXPECT_EQ(view->recorder.lastText, "My Preset 2");
-    host->capture().savePNG(capturePath("x11frame-text"));
+    host->capture().savePNG(x11test::capturePath("x11frame-text"));
 }
 
 TEST_F(X11Frame, KeysThroughTheHostEditTextToo)
@@ -467,7 +461,7 @@ TEST_F(X11Frame, SizeChangeResizesTheHostWindowAndTheFrame)
     EXPECT_EQ(view->getFrame()->getViewSize().getWidth(), 500);
     // The new area is drawn too.
     EXPECT_TRUE(waitForPixel(495, 255, kBackground));
-    host->capture().savePNG(capturePath("x11frame-resized"));
+    host->capture().savePNG(x11test::capturePath("x11frame-resized"));
     // The host resizing on its own (onSize) resizes the frame as well.
     ViewRect smaller(0, 0, 300, 150);
     view->onSize(&smaller);

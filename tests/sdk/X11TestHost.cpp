@@ -123,6 +123,15 @@ bool requiredByCI()
     return ci && std::strcmp(ci, "true") == 0;
 }
 
+std::string capturePath(const std::string& name)
+{
+    const char* binary = std::getenv("VANTREL_BINARY_DIR");
+    const std::filesystem::path folder =
+        std::filesystem::path(binary ? binary : std::filesystem::temp_directory_path().string()) / "captures";
+    std::filesystem::create_directories(folder);
+    return (folder / (name + ".png")).string();
+}
+
 int openDescriptors()
 {
     int count = 0;
