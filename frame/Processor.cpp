@@ -43,6 +43,7 @@ Processor::Processor()
 
 Processor::~Processor()
 {
+    CSockCustomView::releaseEditorOf(m_plugIn);
     freeUpdateQueues();
     delete m_midiEventList;
     m_handOver.detach();
@@ -273,6 +274,8 @@ void Processor::releaseUnitsAndLists()
 
 tresult Processor::terminate()
 {
+    // A view the host never removed must not keep the editor open past the plug-in's life.
+    CSockCustomView::releaseEditorOf(m_plugIn);
     m_meterParameterIDs.clear();
     freeUpdateQueues();
     if (m_midiEventList) {

@@ -29,9 +29,9 @@ CSockCustomView::EditorOptionSetter& editorOptionSetter()
 
 // The view whose window shows each plug-in's editor. A plug-in has one editor object, so a
 // second view of the same plug-in must neither open it again nor close it under the first.
-std::map<const CPlugIn*, const CSockCustomView*>& editorHolders()
+std::map<const CPlugIn*, CSockCustomView*>& editorHolders()
 {
-    static std::map<const CPlugIn*, const CSockCustomView*> holders;
+    static std::map<const CPlugIn*, CSockCustomView*> holders;
     return holders;
 }
 
@@ -39,9 +39,31 @@ std::map<const CPlugIn*, const CSockCustomView*>& editorHolders()
 
 bool CSockCustomView::editorHeldElsewhere() const
 {
+    const CSockCustomView* holder = viewShowingEditorOf(m_plugIn);
+    return holder && holder != this;
+}
+
+const CSockCustomView* CSockCustomView::viewShowingEditorOf(const CPlugIn* plugIn)
+{
     const auto& holders = editorHolders();
-    const auto found = holders.find(m_plugIn);
-    return found != holders.end() && found->second != this;
+    const auto found = holders.find(plugIn);
+    return found != holders.end() ? found->second : nullptr;
+}
+
+// A host may leak an attached view and still terminate or release the plug-in. Kept, the hold
+// would refuse every view of a later plug-in that happens to get the same address, and the
+// leaked view would send the close message to freed memory when it is finally removed.
+void CSockCustomView::releaseEditorOf(CPlugIn* plugIn)
+{
+    auto& holders = editorHolders();
+    const auto found = holders.find(plugIn);
+    if (found == holders.end())
+        return;
+    CSockCustomView* holder = found->second;
+    holders.erase(found);
+    holder->sendCloseMessage();
+    holder->m_plugIn = nullptr;
+    holder->m_editorOpenSent = false;
 }
 
 void CSockCustomView::setEditorOptionSetter(EditorOptionSetter setter)
@@ -118,15 +140,20 @@ void CSockCustomView::close()
     // The editor belongs to another view's window: closing this one must leave it alone.
     if (m_plugIn && !editorHeldElsewhere()) {
         editorHolders().erase(m_plugIn);
-        VSTGUI_VIEW_INFO info{};
-        info.messageCode = GUI_MSG_CLOSE_CUSTOM_GUI;
-        info.parentWindow = systemWindow;
-        info.pluginModuleHandle = moduleHandle;
-        m_plugIn->showGUI(&info);
+        sendCloseMessage();
     }
     m_editorOpenSent = false;
     systemWindow = nullptr;
     VSTGUIEditor::close();
+}
+
+void CSockCustomView::sendCloseMessage()
+{
+    VSTGUI_VIEW_INFO info{};
+    info.messageCode = GUI_MSG_CLOSE_CUSTOM_GUI;
+    info.parentWindow = systemWindow;
+    info.pluginModuleHandle = moduleHandle;
+    m_plugIn->showGUI(&info);
 }
 
 bool CSockCustomView::beforeSizeChange(const VSTGUI::CRect&, const VSTGUI::CRect&)

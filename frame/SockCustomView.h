@@ -8,7 +8,8 @@
 //
 // The plug-in has one editor: while one view of it is attached, attaching a second view of the
 // same plug-in is refused (hosts may make extra views, for instance to ask the size, and
-// release them unattached).
+// release them unattached). When the plug-in is terminated or destroyed, the view showing its
+// editor closes it and lets the plug-in go, even if the host never removes that view.
 //
 // Main thread only.
 
@@ -54,6 +55,12 @@ public:
     // Shows every parameter's current value in the editor, in index order.
     void syncGUIToParams();
 
+    // `plugIn` is being terminated or destroyed: the view showing its editor asks it to close
+    // the editor and forgets it, so that no view holds the editor or touches the plug-in later.
+    static void releaseEditorOf(CPlugIn* plugIn);
+    // The view whose window shows `plugIn`'s editor, or null.
+    static const CSockCustomView* viewShowingEditorOf(const CPlugIn* plugIn);
+
     tresult queryInterface(const TUID iid, void** obj) override;
     VST3_REFCOUNT_METHODS(VSTGUIEditor)
 
@@ -79,6 +86,7 @@ private:
     static VSTGUI::CControl* findVisibleControl(VSTGUI::CViewContainer* container, int32 tag);
     // Whether another view of this plug-in has its editor open.
     bool editorHeldElsewhere() const;
+    void sendCloseMessage();
 
     bool m_editorOpenSent = false;
 };

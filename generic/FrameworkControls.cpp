@@ -60,42 +60,16 @@ CCoord handleExtent(CBitmap* handle, bool vertical) {
 CVerticalSliderZK::CVerticalSliderZK(const CRect& size, IControlListener* listener, int32 tag, int32 minPos,
                                      int32 maxPos, CBitmap* handle, CBitmap* background, const CPoint& offset,
                                      int32 style)
-    : CQuantizingZK(size, listener, tag, CPoint(0, minPos),
-                    static_cast<int32>(maxPos - minPos + handleExtent(handle, true)), handle, background, offset,
-                    style) {}
-
-void CVerticalSliderZK::draw(CDrawContext* context) {
-    drawShownValue([&] { CVerticalSlider::draw(context); });
-}
-
-CVerticalSliderZK::CVerticalSliderZK(const CVerticalSliderZK& other)
-    : CQuantizingZK(other.getViewSize(), other.getListener(), other.getTag(), other.getOffsetHandle(),
-                    other.getHandleRange(), other.getHandle(), other.getBackground(), other.getOffset(),
-                    other.getStyle()) {
-    copyStateFrom(other);
-}
-
-CVerticalSliderZK* CVerticalSliderZK::newCopy() const { return new CVerticalSliderZK(*this); }
+    : CQuantizingSliderZK(size, listener, tag, CPoint(0, minPos),
+                          static_cast<int32>(maxPos - minPos + handleExtent(handle, true)), handle, background,
+                          offset, style) {}
 
 CHorizontalSliderZK::CHorizontalSliderZK(const CRect& size, IControlListener* listener, int32 tag, int32 minPos,
                                          int32 maxPos, CBitmap* handle, CBitmap* background, const CPoint& offset,
                                          int32 style)
-    : CQuantizingZK(size, listener, tag, CPoint(minPos, 0),
-                    static_cast<int32>(maxPos - minPos + handleExtent(handle, false)), handle, background, offset,
-                    style) {}
-
-void CHorizontalSliderZK::draw(CDrawContext* context) {
-    drawShownValue([&] { CHorizontalSlider::draw(context); });
-}
-
-CHorizontalSliderZK::CHorizontalSliderZK(const CHorizontalSliderZK& other)
-    : CQuantizingZK(other.getViewSize(), other.getListener(), other.getTag(), other.getOffsetHandle(),
-                    other.getHandleRange(), other.getHandle(), other.getBackground(), other.getOffset(),
-                    other.getStyle()) {
-    copyStateFrom(other);
-}
-
-CHorizontalSliderZK* CHorizontalSliderZK::newCopy() const { return new CHorizontalSliderZK(*this); }
+    : CQuantizingSliderZK(size, listener, tag, CPoint(minPos, 0),
+                          static_cast<int32>(maxPos - minPos + handleExtent(handle, false)), handle, background,
+                          offset, style) {}
 
 // --- kick button ---
 

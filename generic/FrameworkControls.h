@@ -80,30 +80,47 @@ public:
     void draw(CDrawContext* context) override;
 };
 
-// Both sliders place the handle of their quantized value while m_quantize is set.
-class CVerticalSliderZK : public CQuantizingZK<CVerticalSlider> {
+// What the two framework sliders share: the handle of the quantized value is placed while
+// m_quantize is set, and a copy keeps place, handle, look, value and the fields above.
+template <class Slider>
+class CQuantizingSliderZK : public CQuantizingZK<Slider> {
+public:
+    using CQuantizingZK<Slider>::CQuantizingZK;
+
+    void draw(CDrawContext* context) override {
+        this->drawShownValue([&] { Slider::draw(context); });
+    }
+
+protected:
+    CQuantizingSliderZK(const CQuantizingSliderZK& other)
+        : CQuantizingZK<Slider>(other.getViewSize(), other.getListener(), other.getTag(), other.getOffsetHandle(),
+                                other.getHandleRange(), other.getHandle(), other.getBackground(),
+                                other.getOffset(), other.getStyle()) {
+        this->copyStateFrom(other);
+    }
+};
+
+class CVerticalSliderZK : public CQuantizingSliderZK<CVerticalSlider> {
 public:
     // The handle travels from pixel minPos to maxPos (its top) inside the view.
     CVerticalSliderZK(const CRect& size, IControlListener* listener, int32 tag, int32 minPos, int32 maxPos,
                       CBitmap* handle, CBitmap* background, const CPoint& offset, int32 style = kBottom);
-    void draw(CDrawContext* context) override;
     // A new slider with the same place, handle, look, value and the three fields above.
-    CVerticalSliderZK* newCopy() const;
+    CVerticalSliderZK* newCopy() const { return new CVerticalSliderZK(*this); }
 
 private:
-    CVerticalSliderZK(const CVerticalSliderZK& other);
+    CVerticalSliderZK(const CVerticalSliderZK& other) = default;
 };
 
-class CHorizontalSliderZK : public CQuantizingZK<CHorizontalSlider> {
+class CHorizontalSliderZK : public CQuantizingSliderZK<CHorizontalSlider> {
 public:
     // The handle travels from pixel minPos to maxPos (its left edge) inside the view.
     CHorizontalSliderZK(const CRect& size, IControlListener* listener, int32 tag, int32 minPos, int32 maxPos,
                         CBitmap* handle, CBitmap* background, const CPoint& offset, int32 style = kLeft);
-    void draw(CDrawContext* context) override;
-    CHorizontalSliderZK* newCopy() const;
+    CHorizontalSliderZK* newCopy() const { return new CHorizontalSliderZK(*this); }
 
 private:
-    CHorizontalSliderZK(const CHorizontalSliderZK& other);
+    CHorizontalSliderZK(const CHorizontalSliderZK& other) = default;
 };
 
 enum : uint32 {

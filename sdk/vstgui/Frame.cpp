@@ -150,8 +150,8 @@ void CFrame::drawTo(CDrawContext* context) {
 void CFrame::drawDirty(CDrawContext* context) {
     if (m_dirtyRect.isEmpty())
         return;
-    CRect dirty = m_dirtyRect;
-    dirty.roundOutward();
+    // Whole pixels already: invalidRect rounds every area it collects.
+    const CRect dirty = m_dirtyRect;
     m_dirtyRect = CRect();
     context->saveGlobalState();
     context->setClipRect(dirty);

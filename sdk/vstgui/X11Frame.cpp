@@ -581,10 +581,9 @@ void PlatformFrame::blit(const CRect& rect) {
         return;
     cairo_surface_flush(m_backBuffer);
     cairo_t* cr = cairo_create(m_windowSurface);
-    // The same whole pixels the frame redrew.
-    CRect pixels = rect;
-    pixels.roundOutward();
-    cairo_rectangle(cr, pixels.left, pixels.top, pixels.getWidth(), pixels.getHeight());
+    // `rect` covers whole pixels (the frame's dirty area, or an exposed area): exactly the
+    // pixels the frame redrew.
+    cairo_rectangle(cr, rect.left, rect.top, rect.getWidth(), rect.getHeight());
     cairo_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, m_backBuffer, 0, 0);

@@ -284,6 +284,45 @@ TEST(EditorWindow, FailsWithoutParentWindowAndBuildsNothing)
     EXPECT_TRUE(editor.m_controlMap.empty());
 }
 
+// One window at a time: opening the open editor again through its own interface is refused,
+// and the first window stays as it was: the same frame, open in its parent, with its views,
+// showing host changes and ticking; it then closes cleanly.
+TEST(EditorWindow, OpeningAgainWhileOpenIsRefusedAndKeepsTheOpenWindow)
+{
+    OpenEditor window;
+    RavoziDerirOZOZAZ& editor = window.editor();
+    CFrame* frame = editor.getFrame();
+    ASSERT_NE(frame, nullptr);
+    void* parent = window.openInfo().parentWindow;
+    ASSERT_EQ(CFrame::findOpenFrame(parent), frame);
+    const int32 views = frame->getNbViews();
+
+    int otherWindow = 0;
+    VSTGUI_VIEW_INFO again;
+    again.messageCode = GUI_MSG_OPEN_CUSTOM_GUI;
+    again.parentWindow = &otherWindow;
+    again.parameterConnector = &window.connector();
+    window.connector().calls.clear();
+    EXPECT_FALSE(static_cast<IDelayEditor&>(editor).open(&window.plugIn(), &again));
+
+    EXPECT_EQ(editor.getFrame(), frame);
+    EXPECT_TRUE(frame->isOpen());
+    EXPECT_EQ(CFrame::findOpenFrame(parent), frame);
+    EXPECT_EQ(CFrame::findOpenFrame(&otherWindow), nullptr);
+    EXPECT_EQ(frame->getNbViews(), views);
+    EXPECT_EQ(again.customGUIWidth, 0);
+    EXPECT_TRUE(window.connector().calls.empty());  // nothing was rebuilt or pushed
+
+    window.hostSets(2, 0.25f);
+    EXPECT_FLOAT_EQ(window.control(2)->getValueNormalized(), 0.25f);
+    window.tick(3);
+    EXPECT_EQ(editor.getFrame(), frame);
+
+    window.close();
+    EXPECT_EQ(window.plugIn().m_editor, nullptr);
+    EXPECT_EQ(CFrame::findOpenFrame(parent), nullptr);
+}
+
 TEST(EditorWindow, ModifierClicksAreTakenAndSizeChangesAccepted)
 {
     OpenEditor window;

@@ -197,6 +197,91 @@ TEST_F(EditorHostingTest, ViewReleasedWhileAttachedClosesTheEditor)
     EXPECT_EQ(plugIn->guiMessages.back(), "7 0 0.0000");
 }
 
+// The plug-in has one editor, shown by one view at a time. A view the host made while another
+// showed the editor opens it once that one is removed.
+TEST_F(EditorHostingTest, ViewMadeWhileAnotherShowsTheEditorOpensItOnceThatOneIsRemoved)
+{
+    CSockCustomView& first = makeView();
+    ASSERT_EQ(first.attached(kParent, "X11EmbedWindowID"), kResultOk);
+    auto* second = static_cast<CSockCustomView*>(processor->createView("editor"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(CSockCustomView::viewShowingEditorOf(plugIn), &first);
+
+    EXPECT_EQ(first.removed(), kResultOk);
+    EXPECT_EQ(plugIn->guiMessages.back(), "7 0 0.0000");
+    EXPECT_EQ(CSockCustomView::viewShowingEditorOf(plugIn), nullptr);
+    plugIn->guiMessages.clear();
+    int secondWindow = 0;
+    ASSERT_EQ(second->attached(&secondWindow, "X11EmbedWindowID"), kResultOk);
+    ASSERT_FALSE(plugIn->guiMessages.empty());
+    EXPECT_EQ(plugIn->guiMessages.front(), "6 0 0.0000");
+    EXPECT_EQ(plugIn->lastOpen.parentWindow, static_cast<void*>(&secondWindow));
+    EXPECT_EQ(plugIn->lastOpen.vst3View, static_cast<void*>(second));
+    EXPECT_EQ(CSockCustomView::viewShowingEditorOf(plugIn), second);
+
+    EXPECT_EQ(second->removed(), kResultOk);
+    EXPECT_EQ(plugIn->guiMessages.back(), "7 0 0.0000");
+    second->release();
+}
+
+// A host may leak an attached view and still terminate the plug-in, or release it. The editor
+// is closed while the plug-in still exists, and nothing holds it afterwards: the leaked view
+// has let the plug-in go, so its late removal and release touch nothing of it (run under ASan:
+// in the release case the plug-in is freed by then).
+TEST_F(EditorHostingTest, PlugInEndingUnderALeakedViewClosesItsEditorAndLeavesNoHold)
+{
+    // Terminated: the view keeps the processor alive, and the plug-in's next view opens the
+    // editor again.
+    {
+        CSockCustomView& leaked = makeView();
+        ASSERT_EQ(leaked.attached(kParent, "X11EmbedWindowID"), kResultOk);
+        plugIn->guiMessages.clear();
+        EXPECT_EQ(processor->terminate(), kResultOk);
+        EXPECT_EQ(plugIn->guiMessages, (std::vector<std::string>{"7 0 0.0000"}));
+        EXPECT_EQ(CSockCustomView::viewShowingEditorOf(plugIn), nullptr);
+        EXPECT_EQ(leaked.m_plugIn, nullptr);
+
+        ASSERT_EQ(processor->initialize(nullptr), kResultOk);
+        auto* next = static_cast<CSockCustomView*>(processor->createView("editor"));
+        ASSERT_NE(next, nullptr);
+        int nextWindow = 0;
+        plugIn->guiMessages.clear();
+        ASSERT_EQ(next->attached(&nextWindow, "X11EmbedWindowID"), kResultOk);
+        EXPECT_EQ(plugIn->guiMessages.front(), "6 0 0.0000");
+        EXPECT_EQ(CSockCustomView::viewShowingEditorOf(plugIn), next);
+
+        // The leaked view's late removal leaves the new view's editor alone.
+        plugIn->guiMessages.clear();
+        EXPECT_EQ(leaked.removed(), kResultOk);
+        EXPECT_TRUE(plugIn->guiMessages.empty());
+        EXPECT_EQ(CSockCustomView::viewShowingEditorOf(plugIn), next);
+        EXPECT_EQ(next->removed(), kResultOk);
+        EXPECT_EQ(plugIn->guiMessages, (std::vector<std::string>{"7 0 0.0000"}));
+        next->release();
+    }
+
+    // Destroyed: a view that does not keep the processor alive stands for the host that
+    // releases the plug-in from under its leaked view.
+    {
+        TearDown();
+        SetUp();
+        view = nullptr;
+        make();
+        ViewRect size(0, 0, 300, 200);
+        auto* leaked = new CSockCustomView(nullptr, &size);
+        leaked->m_plugIn = plugIn;
+        ASSERT_EQ(leaked->attached(kParent, "X11EmbedWindowID"), kResultOk);
+        const CPlugIn* gone = plugIn;
+        EXPECT_EQ(processor->release(), 0u);
+        processor = nullptr;
+        plugIn = nullptr;
+        EXPECT_EQ(CSockCustomView::viewShowingEditorOf(gone), nullptr);
+        EXPECT_EQ(leaked->m_plugIn, nullptr);
+        EXPECT_EQ(leaked->removed(), kResultOk);
+        EXPECT_EQ(leaked->release(), 0u);
+    }
+}
+
 TEST_F(EditorHostingTest, OneTurnOfAControlReachesTheHostAsOneEdit)
 {
     CSockCustomView& v = makeView();

@@ -3,6 +3,7 @@
 #include "tests/frame/Vst3ProcessorFixture.h"
 
 #include <cmath>
+#include <vector>
 
 #include "sdk/vst3/IConnectionPoint.h"
 #include "sdk/vst3/IMidiMapping.h"
@@ -306,6 +307,54 @@ TEST_F(ProcessorTest, InterfacesAreDistinctSubObjectsOfOneObject)
     for (const char* base : {"SingleComponentEffect", "EditController", "ComponentBase", "FObject"}) {
         EXPECT_TRUE(processor->isTypeOf(base, true)) << base;
         EXPECT_FALSE(processor->isTypeOf(base, false)) << base;
+    }
+}
+
+// The controller holds the host's handler, and the IComponentHandler2 it asks of the same object,
+// only while the handler is set. Every way of letting go (replace, clear, terminate, release
+// without terminate) gives back each reference it took, or the host's handler leaks.
+TEST_F(ProcessorTest, HostHandlerGetsBackEveryReferenceTheControllerTook)
+{
+    enum Step { kSetFirst, kSetSecond, kClear, kTerminate, kDestroy };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"set, terminate", {kSetFirst, kTerminate}},
+        {"set, replace, clear", {kSetFirst, kSetSecond, kClear}},
+        {"set, replace, terminate", {kSetFirst, kSetSecond, kTerminate}},
+        {"set, destroy without terminate", {kSetFirst, kDestroy}},
+        {"set, set again, replace, destroy", {kSetFirst, kSetFirst, kSetSecond, kDestroy}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingComponentHandler first;
+        CountingComponentHandler second;
+        make();
+        for (Step step : c.steps) {
+            switch (step) {
+            case kSetFirst:
+            case kSetSecond: {
+                CountingComponentHandler& host = step == kSetFirst ? first : second;
+                EXPECT_EQ(processor->setComponentHandler(&host), kResultOk);
+                EXPECT_GT(host.references, 1);  // kept while set
+                const int before = host.groupEdits;
+                EXPECT_EQ(processor->startGroupEdit(), kResultOk);
+                EXPECT_EQ(host.groupEdits, before + 1);  // the second interface is in use
+                break;
+            }
+            case kClear: EXPECT_EQ(processor->setComponentHandler(nullptr), kResultOk); break;
+            case kTerminate: EXPECT_EQ(processor->terminate(), kResultOk); break;
+            case kDestroy:
+                EXPECT_EQ(processor->release(), 0u);
+                processor = nullptr;
+                break;
+            }
+        }
+        EXPECT_EQ(first.references, 1);
+        EXPECT_EQ(second.references, 1);
+        TearDown();
+        processor = nullptr;
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Host-side stand-ins for the processor tests: parameter changes, events, a component
 // handler that records what it is told, a byte stream and one block of stereo audio.
-// They live on the test's stack, so reference counting is a no-op.
+// They live on the test's stack, so reference counting is a no-op, except for the handler
+// that counts references.
 
 #include <string>
 #include <vector>
@@ -158,6 +159,44 @@ public:
         return kResultOk;
     }
     std::vector<std::string> calls;
+};
+
+// A host's component handler that offers IComponentHandler2 on the same object and counts
+// references as a real host object does: queryInterface and addRef add one, release takes one.
+// It starts with the host's own reference.
+class CountingComponentHandler final : public IComponentHandler, public IComponentHandler2 {
+public:
+    tresult queryInterface(const TUID iid, void** obj) override
+    {
+        if (iidEqual(iid, IComponentHandler::iid.toTUID()) || iidEqual(iid, FUnknown::iid.toTUID()))
+            *obj = static_cast<IComponentHandler*>(this);
+        else if (iidEqual(iid, IComponentHandler2::iid.toTUID()))
+            *obj = static_cast<IComponentHandler2*>(this);
+        else {
+            *obj = nullptr;
+            return kNoInterface;
+        }
+        addRef();
+        return kResultOk;
+    }
+    uint32 addRef() override { return uint32(++references); }
+    uint32 release() override { return uint32(--references); }
+
+    tresult beginEdit(ParamID) override { return kResultOk; }
+    tresult performEdit(ParamID, ParamValue) override { return kResultOk; }
+    tresult endEdit(ParamID) override { return kResultOk; }
+    tresult restartComponent(int32) override { return kResultOk; }
+    tresult setDirty(TBool) override { return kResultOk; }
+    tresult requestOpenEditor(FIDString) override { return kResultOk; }
+    tresult startGroupEdit() override
+    {
+        ++groupEdits;
+        return kResultOk;
+    }
+    tresult finishGroupEdit() override { return kResultOk; }
+
+    int references = 1;
+    int groupEdits = 0;
 };
 
 // One block of audio with its own buffers; input channel c holds c + 1 + i / 1000.

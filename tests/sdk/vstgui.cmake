@@ -6,6 +6,7 @@ vantrel_test(vstgui_tests
     ${CMAKE_CURRENT_LIST_DIR}/vstgui/ControlsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vstgui/DrawingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vstgui/DrawingSafetyTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vstgui/FrameRepaintTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vstgui/ImageProbe.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vstgui/TimerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vstgui/ViewTreeTest.cpp
