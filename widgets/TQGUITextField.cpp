@@ -1,5 +1,6 @@
 #include "widgets/TQGUITextField.h"
 
+#include "sdk/vstgui/CharacterWidths.h"
 #include "sdk/vstgui/DrawContext.h"
 #include "sdk/vstgui/Font.h"
 #include "widgets/TQGUIWordWrap.h"
@@ -21,13 +22,14 @@ void TQGUIDrawWrappedText(CDrawContext* context, const CParamDisplay& label, con
   TQGUIWrapOptions options;
   options.carriageReturnToSpace = !editVariant;
   options.honourLineBreaks = !editVariant;
-  const auto measure = [context](std::string_view part) { return context->getStringWidth(std::string(part).c_str()); };
-  const std::string wrapped = TQGUIWrapText(text, rect.getWidth(), measure, options);
+  CCharacterWidths widths(*context);
+  const auto advance = [&widths](std::string_view character) { return widths.advance(character); };
+  const std::string wrapped = TQGUIWrapText(text, rect.getWidth(), advance, options);
   const std::vector<std::string> lines = TQGUISplitLines(wrapped);
 
   double x = rect.left;
   // Centred text is placed by the width of the whole wrapped text measured as one string.
-  if (label.getHoriAlign() != kLeftText) x = rect.left + (rect.getWidth() - measure(wrapped)) / 2;
+  if (label.getHoriAlign() != kLeftText) x = rect.left + (rect.getWidth() - widths.width(wrapped)) / 2;
   const double breaks = static_cast<double>(lines.size() - 1);
   const double firstBaseline =
       centerVertically ? rect.top + (rect.getHeight() - breaks * fontSize) / 2 : rect.top + fontSize;
@@ -60,9 +62,9 @@ TQGUITextEdit::TQGUITextEdit(CRect& size, IControlListener* listener, int32_t ta
     : CTextEdit(size, listener, tag, nullptr, nullptr, 0) {}
 
 // Any button: the first press takes the focus with the whole text selected, a press while
-// editing places the caret.
-CMouseEventResult TQGUITextEdit::onMouseDown(CPoint& where, const CButtonState& /*buttons*/) {
-  pressToEdit(where);
+// editing places the caret, a double click selects the word.
+CMouseEventResult TQGUITextEdit::onMouseDown(CPoint& where, const CButtonState& buttons) {
+  pressToEdit(where, buttons);
   return kMouseEventHandled;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "sdk/vstgui/Bitmap.h"
+#include "sdk/vstgui/CharacterWidths.h"
 #include "sdk/vstgui/DrawContext.h"
 #include "sdk/vstgui/Font.h"
 #include "sdk/vstgui/Utf8Text.h"
@@ -127,13 +128,18 @@ CTextEdit::~CTextEdit() {
 CMouseEventResult CTextEdit::onMouseDown(CPoint& where, const CButtonState& buttons) {
     if (!buttons.isLeftButton())
         return kMouseEventNotHandled;
-    pressToEdit(where);
+    pressToEdit(where, buttons);
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 }
 
-void CTextEdit::pressToEdit(const CPoint& where) {
+void CTextEdit::pressToEdit(const CPoint& where, const CButtonState& buttons) {
     if (m_editor.active) {
-        m_editor.moveTo(offsetNearest(where.x), false);
+        // The second press of a double click lands here too: it selects, so that typing
+        // replaces the word rather than going in beside it.
+        if (buttons.isDoubleClick())
+            selectWordAt(offsetNearest(where.x));
+        else
+            m_editor.moveTo(offsetNearest(where.x), false);
         invalid();
         return;
     }
@@ -148,8 +154,31 @@ void CTextEdit::pressToEdit(const CPoint& where) {
     invalid();
 }
 
+namespace {
+bool isWordGap(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+}  // namespace
+
+void CTextEdit::selectWordAt(size_t offset) {
+    const std::string& text = m_editor.text;
+    size_t from = offset;
+    while (from > 0 && !isWordGap(text[from - 1]))
+        --from;
+    size_t to = offset;
+    while (to < text.size() && !isWordGap(text[to]))
+        ++to;
+    // Between gaps there is no word: the whole text, which typing then replaces.
+    if (from == to) {
+        from = 0;
+        to = text.size();
+    }
+    m_editor.anchor = from;
+    m_editor.cursor = to;
+}
+
 size_t CTextEdit::offsetNearest(CCoord x) {
-    // Measured as drawn: a context on a one-pixel image gives the font's widths.
+    // Measured as drawn: a context on a one-pixel image gives the font's widths. Each prefix is
+    // the one before it and one more character, so the prefixes' widths are added up in one
+    // pass rather than each measured on its own.
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     size_t nearest = 0;
     {
@@ -157,16 +186,21 @@ size_t CTextEdit::offsetNearest(CCoord x) {
         CRect rect = m_size;
         rect.inset(m_textInset.x, m_textInset.y);
         const CCoord start = textStartX(&context, rect);
+        context.setFont(m_font);
+        CCharacterWidths widths(context);
+        CCoord prefixWidth = 0;
         CCoord best = -1;
-        for (size_t offset = 0;; offset = Utf8::nextCharStart(m_editor.text, offset)) {
-            const CCoord distance =
-                std::abs(start + context.getStringWidth(m_editor.text.substr(0, offset).c_str()) - x);
+        for (size_t offset = 0;;) {
+            const CCoord distance = std::abs(start + prefixWidth - x);
             if (best < 0 || distance < best) {
                 best = distance;
                 nearest = offset;
             }
             if (offset >= m_editor.text.size())
                 break;
+            const size_t next = Utf8::nextCharStart(m_editor.text, offset);
+            prefixWidth += widths.advance(std::string_view(m_editor.text).substr(offset, next - offset));
+            offset = next;
         }
     }
     cairo_surface_destroy(image);
@@ -217,15 +251,11 @@ void CTextEdit::draw(CDrawContext* context) {
 
 CCoord CTextEdit::textStartX(CDrawContext* context, const CRect& rect) {
     context->setFont(m_font);
-    const CCoord width = context->getStringWidth(m_editor.text.c_str());
-    switch (m_horiAlign) {
-    case kLeftText:
+    // Left-aligned text starts at the left whatever its width: a long text is not measured.
+    if (m_horiAlign == kLeftText)
         return rect.left;
-    case kRightText:
-        return rect.right - width;
-    default:
-        return rect.left + (rect.getWidth() - width) / 2;
-    }
+    const CCoord width = context->getStringWidth(m_editor.text.c_str());
+    return m_horiAlign == kRightText ? rect.right - width : rect.left + (rect.getWidth() - width) / 2;
 }
 
 void CTextEdit::drawCaretAndSelection(CDrawContext* context) {

@@ -109,9 +109,10 @@ protected:
 
 // A label the user edits in place: a press takes the keyboard focus and opens the
 // editor with the whole text selected, so that typing replaces it; a press while editing
-// puts the caret where it lands. Keys go to the editor before the view's own key handlers.
-// Return or Enter, and losing the focus, keep the typed text and report it; Escape
-// restores it. Focus given in code opens the editor with the caret after the text.
+// puts the caret where it lands, and a double click selects the word under it. Keys go to
+// the editor before the view's own key handlers. Return or Enter, and losing the focus,
+// keep the typed text and report it; Escape restores it. Focus given in code opens the
+// editor with the caret after the text.
 class CTextEdit : public CTextLabel {
 public:
     CTextEdit(const CRect& size, IControlListener* listener, int32 tag, UTF8StringPtr text = nullptr,
@@ -153,7 +154,10 @@ protected:
     };
 
     // What a left-button press at `where` (the view's coordinates, as m_size) does.
-    void pressToEdit(const CPoint& where);
+    void pressToEdit(const CPoint& where, const CButtonState& buttons);
+    // Selects the word around a character boundary of the edited text (the characters up to
+    // the nearest spaces or line breaks), or the whole text when there is none.
+    void selectWordAt(size_t offset);
     void openEditor();
     // Ends editing; with `keep` the typed text becomes the label's text and is reported.
     void closeEditor(bool keep);

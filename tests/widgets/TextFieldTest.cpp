@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "WidgetTestSupport.h"
+#include "sdk/vstgui/MeasureCounter.h"
 #include "widgets/TQGUIScoreboard.h"
 #include "widgets/TQGUITextField.h"
 
@@ -113,7 +114,9 @@ TEST_F(WidgetTest, ScoreboardLinesFollowTheScaleAndFadeByAlphaAlone) {
   }
 }
 
-TEST_F(WidgetTest, OneLineEditOpensOnTheFirstClickAndTheEditTakesTheTypedText) {
+// The first click selects the whole text, and so does the word a double click lands on while
+// editing: typing replaces the selection each time.
+TEST_F(WidgetTest, OneLineEditSelectsOnTheFirstClickAndOnADoubleClick) {
   Canvas canvas(400, 100);
   CRect rect(10, 10, 300, 50);
   auto* edit = canvas.add(new TQGUITextEdit(rect, nullptr, -1));
@@ -127,6 +130,36 @@ TEST_F(WidgetTest, OneLineEditOpensOnTheFirstClickAndTheEditTakesTheTypedText) {
   EXPECT_EQ(canvas.frame()->onKeyDown(key), 1);  // the in-place editor takes it first
   EXPECT_EQ(edit->getEditText(), "x");  // the click selected the text: typing replaced it
   EXPECT_EQ(edit->onKeyDown(key), 'x');  // the view itself only answers the character
+
+  canvas.press(155, 30);  // on the centred "x"
+  canvas.release(155, 30);
+  canvas.press(155, 30, kLButton | kDoubleClick);
+  canvas.release(155, 30);
+  key.character = 'y';
+  canvas.frame()->onKeyDown(key);
+  EXPECT_EQ(edit->getEditText(), "y");
+}
+
+// A repaint of a long description measures each character at most once, however many words
+// its lines take: twice the text is at most about twice the measuring.
+TEST_F(WidgetTest, RepaintOfALongTextMeasuresInProportionToItsLength) {
+  const auto measuredByARepaint = [](size_t words, CHoriTxtAlign align) {
+    std::string text;
+    for (size_t i = 0; i < words; ++i) text += i % 7 ? "echo " : "r\xc3\xa9p\xc3\xa9tition\r\n";
+    Canvas canvas(400, 300);
+    TQGUITextField* field = addField(canvas, CRect(10, 10, 390, 290), text.c_str(), false);
+    field->setHoriAlign(align);
+    const uint64_t before = vktest::measuredTextBytes();
+    canvas.render();
+    const uint64_t measured = vktest::measuredTextBytes() - before;
+    EXPECT_GT(measured, 0u) << "nothing measured: the counter does not see the kit's measuring";
+    EXPECT_LE(measured, text.size()) << words << " words";
+    return measured;
+  };
+  for (CHoriTxtAlign align : {kLeftText, kCenterText}) {
+    SCOPED_TRACE(align);
+    EXPECT_LE(measuredByARepaint(4000, align), 2 * measuredByARepaint(2000, align) + 16);
+  }
 }
 
 TEST_F(WidgetTest, WrappingEditWrapsUntilTheUserEditsIt) {

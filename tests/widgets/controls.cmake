@@ -10,4 +10,5 @@ vantrel_test(widgets_controls_tests
     ${CMAKE_CURRENT_LIST_DIR}/WaveViewTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WidgetTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WordWrapTest.cpp
-  LIBS widgets)
+    ${PROJECT_SOURCE_DIR}/tests/sdk/vstgui/MeasureCounter.cpp
+  LIBS widgets ${CMAKE_DL_LIBS})

@@ -1,17 +1,21 @@
 // Editing text in place: caret moves and selections over whole UTF-8 characters, the
-// length bound, and text that is not UTF-8 never reaching the drawing.
+// length bound, text that is not UTF-8 never reaching the drawing, where a click or a double
+// click puts the caret or the selection, and how much measuring a click into a long text does.
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "sdk/vstgui/DrawContext.h"
 #include "sdk/vstgui/Font.h"
 #include "sdk/vstgui/Frame.h"
+#include "sdk/vstgui/MeasureCounter.h"
 #include "sdk/vstgui/TextControls.h"
 #include "sdk/vstgui/Utf8Text.h"
 
@@ -157,11 +161,34 @@ TEST(TextLabels, TextThatIsNotUtf8IsConvertedBeforeDrawing) {
 
 namespace {
 
-void pressAt(CFrame* frame, CCoord x, CCoord y) {
+void pressAt(CFrame* frame, CCoord x, CCoord y, int32 flags = 0) {
     CPoint where(x, y);
-    frame->onMouseDown(where, CButtonState(kLButton));
+    frame->onMouseDown(where, CButtonState(kLButton | flags));
     frame->onMouseUp(where, CButtonState(kLButton));
 }
+
+// Two presses at one place, the second marked as the platform marks a double click.
+void doubleClickAt(CFrame* frame, CCoord x, CCoord y) {
+    pressAt(frame, x, y);
+    pressAt(frame, x, y, kDoubleClick);
+}
+
+// Widths of `text`'s prefixes in the font of `edit`, measured as whole strings.
+class PrefixWidths {
+public:
+    explicit PrefixWidths(CTextEdit* edit)
+        : m_image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)), m_context(m_image, CRect(0, 0, 1, 1)) {
+        m_context.setFont(edit->getFont());
+    }
+    ~PrefixWidths() { cairo_surface_destroy(m_image); }
+    CCoord operator()(const std::string& text, size_t bytes) {
+        return m_context.getStringWidth(text.substr(0, bytes).c_str());
+    }
+
+private:
+    cairo_surface_t* m_image;
+    CDrawContext m_context;
+};
 
 // A click is how a user starts editing: the text shown is selected and typing replaces it.
 // Once editing, a click moves the caret to the character boundary under the pointer.
@@ -248,6 +275,101 @@ TEST(TextEditCaret, CaretAfterTheTextSitsWhereTheTextEnds) {
         cairo_surface_destroy(editing);
         frame->forget();
     }
+}
+
+// A double click leaves a selection that typing replaces: the word under the pointer (up to
+// the spaces around it), or the whole text where there is no word. Its first press may open
+// the editor or, while editing, place the caret; the second press must not undo the selection.
+TEST_F(TextEditing, ADoubleClickSelectsTheWordUnderThePointer) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool editingBefore;
+        size_t pressedCharacter;  // byte offset of the character pressed in its middle
+        size_t anchor;
+        size_t caret;
+    };
+    const std::vector<Case> cases = {
+        {"a word in the middle", "one two three", false, 5, 4, 7},
+        {"the same while editing", "one two three", true, 5, 4, 7},
+        {"the last character of the last word", "one two three", true, 12, 8, 13},
+        {"the first character of the first word", "one two three", false, 0, 0, 3},
+        {"a text of one word", "word", true, 2, 0, 4},
+        {"words of characters of several bytes", "Caf\xc3\xa9 cr\xc3\xa8me", true, 8, 6, 12},
+        {"a run of spaces: the whole text", "a     b", true, 3, 0, 7},
+    };
+    edit->setHoriAlign(kLeftText);
+    PrefixWidths prefix(edit);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        edit->setText(c.text.c_str());
+        if (c.editingBefore)
+            begin();  // focus from code: editing with the caret after the text
+        const size_t next = Utf8::nextCharStart(c.text, c.pressedCharacter);
+        const CCoord x = 10 + (prefix(c.text, c.pressedCharacter) + prefix(c.text, next)) / 2;
+        doubleClickAt(frame, x, 30);
+        ASSERT_TRUE(edit->isEditingText());
+        EXPECT_EQ(edit->getSelectionAnchor(), c.anchor);
+        EXPECT_EQ(edit->getCaret(), c.caret);
+        type(U"X");
+        EXPECT_EQ(edit->getEditText(), c.text.substr(0, c.anchor) + "X" + c.text.substr(c.caret));
+        press(key(VKEY_ESCAPE));
+    }
+}
+
+// The caret goes to the boundary whose x, the text's start plus the width of the text before
+// it, is nearest to the press; the first of two equally near. Checked at every pixel across a
+// text of narrow and wide characters, in each alignment.
+TEST_F(TextEditing, AClickPlacesTheCaretAtTheNearestCharacterBoundary) {
+    const std::string text = "iWi m.AV Caf\xc3\xa9 \xe2\x82\xac" "1 ffl";
+    auto* font = new CFontDesc("Arial", 20);
+    edit->setFont(font);
+    font->forget();
+    PrefixWidths prefix(edit);
+    const CCoord textWidth = prefix(text, text.size());
+    for (CHoriTxtAlign align : {kLeftText, kCenterText, kRightText}) {
+        SCOPED_TRACE(align);
+        edit->setHoriAlign(align);
+        edit->setText(text.c_str());
+        begin();
+        const CCoord start =
+            align == kLeftText ? 10 : align == kRightText ? 390 - textWidth : 10 + (380 - textWidth) / 2;
+        for (CCoord x = 11; x < 390; x += 1) {
+            size_t nearest = 0;
+            for (size_t offset = 0; offset <= text.size(); offset = Utf8::nextCharStart(text, offset)) {
+                if (std::abs(start + prefix(text, offset) - x) < std::abs(start + prefix(text, nearest) - x))
+                    nearest = offset;
+                if (offset == text.size())
+                    break;
+            }
+            pressAt(frame, x, 30);
+            ASSERT_EQ(edit->getCaret(), nearest) << "pressed at x " << x;
+        }
+        press(key(VKEY_ESCAPE));
+    }
+}
+
+// A click into a long text measures each character a bounded number of times, never every
+// prefix of the text: twice the text is at most about twice the measuring.
+TEST_F(TextEditing, AClickIntoALongTextMeasuresInProportionToItsLength) {
+    const auto measuredByAClick = [this](size_t words) {
+        std::string text;
+        for (size_t i = 0; i < words; ++i)
+            text += i % 3 ? "delay " : "f\xc3\xa9\xe2\x82\xac ";
+        edit->setMaxLength(text.size());
+        edit->setText(text.c_str());
+        begin();
+        const uint64_t before = vktest::measuredTextBytes();
+        pressAt(frame, 100, 30);
+        const uint64_t measured = vktest::measuredTextBytes() - before;
+        EXPECT_TRUE(edit->isEditingText());
+        EXPECT_LE(measured, 2 * text.size()) << words << " words";
+        press(key(VKEY_ESCAPE));
+        return measured;
+    };
+    const uint64_t single = measuredByAClick(1000);
+    EXPECT_GT(single, 0u) << "the click measured nothing: the counter does not see the kit's measuring";
+    EXPECT_LE(measuredByAClick(2000), 2 * single + 16);
 }
 
 }  // namespace
