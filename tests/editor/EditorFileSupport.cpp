@@ -152,13 +152,15 @@ ScopedUmask::ScopedUmask(unsigned mask) : m_previous(::umask(static_cast<mode_t>
 
 ScopedUmask::~ScopedUmask() { ::umask(static_cast<mode_t>(m_previous)); }
 
+std::string octalMode(unsigned mode) {
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%04o", mode & 07777);
+    return octal;
+}
+
 std::string modeOf(const std::string& path) {
     struct stat info{};
-    if (::stat(path.c_str(), &info) != 0)
-        return "";
-    char octal[8];
-    std::snprintf(octal, sizeof octal, "%04o", unsigned(info.st_mode & 07777));
-    return octal;
+    return ::stat(path.c_str(), &info) == 0 ? octalMode(info.st_mode) : std::string();
 }
 
 CommaLocale::CommaLocale() {

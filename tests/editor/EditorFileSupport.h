@@ -62,7 +62,9 @@ private:
     unsigned m_previous;
 };
 
-// The permission bits of `path` (links followed) in octal, as "0644"; "" when it is missing.
+// Permission bits in octal, as "0644".
+std::string octalMode(unsigned mode);
+// The permission bits of `path` (links followed) in octal; "" when it is missing.
 std::string modeOf(const std::string& path);
 
 // Makes a comma-decimal locale the process's C locale while it lives, generated into a

@@ -284,8 +284,7 @@ TEST_F(PresetFolderTest, ReplacedFilesKeepTheirMode) {
     ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "Ann", "", kControls), DelayPresetStatus::Ok);
     ASSERT_TRUE(DelayPreferences::Write(prefs, {{4, 9}}));
     for (mode_t mode : {0600, 0640, 0664, 0666, 0755}) {
-        char octal[8];
-        std::snprintf(octal, sizeof octal, "%04o", unsigned(mode));
+        const std::string octal = editortest::octalMode(mode);
         SCOPED_TRACE(octal);
         ASSERT_EQ(::chmod((userFolder() + "Warm.txt").c_str(), mode), 0);
         ASSERT_EQ(::chmod(prefs.c_str(), mode), 0);
@@ -293,7 +292,7 @@ TEST_F(PresetFolderTest, ReplacedFilesKeepTheirMode) {
         ASSERT_TRUE(DelayPreferences::Write(prefs, {{3, int(mode % 5)}}));
         EXPECT_EQ(editortest::modeOf(userFolder() + "Warm.txt"), octal) << "preset";
         EXPECT_EQ(editortest::modeOf(prefs), octal) << "preferences";
-        EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt").substr(0, 11), std::string("Author:") + octal);
+        EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt").substr(0, 11), "Author:" + octal);
         EXPECT_EQ(DelayPreferences::Read(prefs)->values.at(3), int(mode % 5));
     }
 }
