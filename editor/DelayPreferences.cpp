@@ -5,6 +5,7 @@
 
 #include "editor/DelayTextFile.h"
 #include "frame/UserFolders.h"
+#include "sdk/vstgui/RegularFileReader.h"
 
 namespace VSTGUI {
 namespace DelayPreferences {
@@ -74,7 +75,7 @@ std::string FilePath() {
 std::optional<Parsed> Read(const std::string& path) {
     if (path.empty())
         return std::nullopt;
-    const std::optional<std::string> text = DelayTextFile::Read(path, kMaxFileBytes);
+    const std::optional<std::string> text = ReadRegularFile(path, kMaxFileBytes);
     if (!text)
         return std::nullopt;
     return Parse(*text);

@@ -45,7 +45,8 @@ std::string Format(const std::map<int, int>& values);
 std::string FilePath();
 // Nothing when the file cannot be read.
 std::optional<Parsed> Read(const std::string& path);
-// Creates the folder when missing; replaces the file only once the new text is complete.
+// Creates the folder when missing; replaces the file only once the new text is complete (as
+// DelayTextFile::WriteReplacing does: through a link, keeping the file's mode).
 bool Write(const std::string& path, const std::map<int, int>& values);
 
 // Editor scale of a default-size value: 0.5 + 0.1 x value ("75%" to "200%").

@@ -11,6 +11,7 @@
 
 #include "editor/DelayTextFile.h"
 #include "frame/UserFolders.h"
+#include "sdk/vstgui/RegularFileReader.h"
 #include "sdk/vstgui/Utf8Text.h"
 
 namespace VSTGUI {
@@ -151,12 +152,12 @@ bool IsLoadableName(const std::string& name) {
     return true;
 }
 
-bool IsValidName(const std::string& name) {
+bool IsSavableName(const std::string& name) {
     return IsLoadableName(name) && name.find('\\') == std::string::npos && Utf8::isValid(name);
 }
 
 std::string PathFor(const std::string& folder, const std::string& name) {
-    if (folder.empty() || !IsValidName(name))
+    if (folder.empty() || !IsLoadableName(name))
         return {};
     return folder + name + ".txt";
 }
@@ -178,9 +179,10 @@ DelayPresetStatus Save(const std::string& folder, const std::string& name, const
 }
 
 DelayPresetStatus Load(const std::string& folder, const std::string& name, DelayPreset& preset) {
-    if (folder.empty() || !IsLoadableName(name))
+    const std::string path = PathFor(folder, name);
+    if (path.empty())
         return DelayPresetStatus::CannotOpen;
-    const std::optional<std::string> text = DelayTextFile::Read(folder + name + ".txt", kMaxFileBytes);
+    const std::optional<std::string> text = ReadRegularFile(path, kMaxFileBytes);
     if (!text)
         return DelayPresetStatus::CannotOpen;
     return Parse(*text, preset);
@@ -192,6 +194,7 @@ const char* ErrorTitle(DelayPresetStatus status) {
         return "";
     case DelayPresetStatus::CannotSave:
     case DelayPresetStatus::InvalidName:
+    case DelayPresetStatus::NameTooLong:
         return "Cannot Save";
     default:
         return "Invalid Preset";
@@ -206,6 +209,8 @@ const char* ErrorBody(DelayPresetStatus status) {
         return "Unable to save this preset file. Please check folder permissions.";
     case DelayPresetStatus::InvalidName:
         return "Unable to save a preset under this name. Please use a name without / or \\.";
+    case DelayPresetStatus::NameTooLong:
+        return "Unable to save a preset under this name. Please use a shorter name.";
     case DelayPresetStatus::CannotOpen:
         return "Unable to open this preset file.";
     case DelayPresetStatus::MissingAuthor:
@@ -275,6 +280,24 @@ std::vector<std::string> ListPresets(const std::string& folder) {
 }
 
 }  // namespace DelayPresetFile
+
+void DelayPresetSaveName::Remember(std::string fileName, std::string shownName) {
+    m_fileName = std::move(fileName);
+    m_shownName = std::move(shownName);
+}
+
+DelayPresetStatus DelayPresetSaveName::Resolve(const std::string& fieldText, std::string& fileName) const {
+    if (!m_fileName.empty() && fieldText == m_shownName) {
+        fileName = m_fileName;
+        return DelayPresetStatus::Ok;
+    }
+    if (fieldText.size() > DelayPresetFile::kMaxNameBytes)
+        return DelayPresetStatus::NameTooLong;
+    if (!DelayPresetFile::IsSavableName(fieldText))
+        return DelayPresetStatus::InvalidName;
+    fileName = fieldText;
+    return DelayPresetStatus::Ok;
+}
 
 void DelayABSnapshots::store(Positions& side, const Positions& current) {
     for (const auto& [id, position] : current)

@@ -35,8 +35,9 @@ struct DelayPreset {
 
 enum class DelayPresetStatus {
     Ok,
-    CannotSave,          // the file could not be written completely
+    CannotSave,          // the file could not be written completely, or may not be written
     InvalidName,         // the name would not make a file inside the preset folder
+    NameTooLong,         // the name would not fit a file name
     CannotOpen,          // missing, unreadable or oversized file
     MissingAuthor,
     MissingDescription,
@@ -60,24 +61,27 @@ std::string Format(const std::string& author, const std::string& description,
 // are kept within 0..1.
 DelayPresetStatus Parse(std::string_view text, DelayPreset& preset);
 
-// A name is usable when it is not empty or blank, not "." or "..", holds no '/', '\\' or
-// control character, is valid UTF-8 and fits kMaxNameBytes.
-bool IsValidName(const std::string& name);
+// A name the user may type to save a preset under: not empty or blank, not "." or "..", no
+// '/', '\\' or control character, valid UTF-8, and no longer than kMaxNameBytes.
+bool IsSavableName(const std::string& name);
 
 // A name the preset grid lists and loading accepts: a single folder entry (no '/', not "."
 // or ".."), not blank and free of control characters, so that it shows as one line of
 // text. Bytes that are not UTF-8 (shown converted) and backslashes are taken: the file
-// exists under that name. Saving asks more (IsValidName).
+// exists under that name, and saving the loaded preset again writes to it (see
+// DelayPresetSaveName). A name typed for saving must be savable.
 bool IsLoadableName(const std::string& name);
 
-// folder + name + ".txt"; "" when the name is not usable. `folder` ends with '/'.
+// folder + name + ".txt"; "" when the name is not loadable (it would not name one file of
+// the folder) or there is no folder. `folder` ends with '/'.
 std::string PathFor(const std::string& folder, const std::string& name);
 
 // Whether a file of that name exists (readable or not).
 bool Exists(const std::string& folder, const std::string& name);
 
-// Creates the folder (and its parents) when missing and replaces the preset file only once
-// the new text is complete.
+// Creates the folder (and its parents) when missing and replaces the preset file of that
+// name only once the new text is complete. The name must be loadable: whether a typed name
+// may be saved is DelayPresetSaveName's question.
 DelayPresetStatus Save(const std::string& folder, const std::string& name, const std::string& author,
                        const std::string& description, const std::vector<DelayPresetControl>& controls);
 
@@ -94,6 +98,27 @@ std::vector<std::string> ListFolders(const std::string& root);
 std::vector<std::string> ListPresets(const std::string& folder);
 
 }  // namespace DelayPresetFile
+
+// The name a save writes, from the text of the save dialog's name field. A preset whose file
+// name is not UTF-8 loads and shows in the field as a repaired look-alike; saving it again
+// under the name the field shows must write that very file, never a look-alike beside it
+// or another file that happens to bear the look-alike's name. So while the field holds the
+// shown name of the preset last loaded or saved, unchanged, that preset's own file name is
+// used; any other text is a new name and must be savable.
+class DelayPresetSaveName {
+public:
+    // A preset was loaded from, or saved to, the file `fileName` (without ".txt"), and the
+    // name field shows it as `shownName`.
+    void Remember(std::string fileName, std::string shownName);
+
+    // The name to save under for the field's text; InvalidName or NameTooLong when a new
+    // name cannot be saved.
+    DelayPresetStatus Resolve(const std::string& fieldText, std::string& fileName) const;
+
+private:
+    std::string m_fileName;
+    std::string m_shownName;
+};
 
 // The two sets of control positions of the A/B comparison, kept in memory only.
 class DelayABSnapshots {

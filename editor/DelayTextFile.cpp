@@ -1,16 +1,74 @@
 #include "editor/DelayTextFile.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <vector>
+#include <optional>
 
 namespace VSTGUI {
 namespace DelayTextFile {
 namespace {
+
+// As many links as the kernel follows in one path before it reports a loop.
+constexpr int kMaxLinks = 40;
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The path `path` finally names: links followed (a relative one from the link's own folder)
+// up to a name that is no link, or that does not exist yet (a link may name a file to be
+// made). Nothing for a loop or an unreadable link.
+std::optional<std::string> finalPath(std::string path) {
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat info{};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+        if (length <= 0 || static_cast<size_t>(length) >= sizeof target)
+            return std::nullopt;
+        const std::string next(target, static_cast<size_t>(length));
+        path = next[0] == '/' ? next : folderOf(path) + next;
+    }
+    return std::nullopt;
+}
+
+// A rename needs only the folder's rights, so a file made read-only would be replaced all
+// the same: ask for the file itself as writing to it in place would. Nothing to ask of a
+// file that does not exist yet.
+bool mayReplace(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT;
+    ::close(fd);
+    return true;
+}
+
+// A new file of a short name of its own in `folder`, opened for writing: the file's name
+// plus a suffix could pass the 255-byte limit on names. `mode` goes through the umask as for
+// any new file.
+int createTemporary(const std::string& folder, mode_t mode, std::string& name) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[8] = {};
+        if (::getrandom(random, sizeof random, GRND_NONBLOCK) != sizeof random)
+            random[0] = static_cast<unsigned char>(counter++);  // the loop still tries other names
+        name = folder + ".saving-";
+        for (unsigned char byte : random)
+            name += kLetters[(byte + attempt) % (sizeof kLetters - 1)];
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
 
 bool writeAll(int fd, const std::string& text) {
     size_t done = 0;
@@ -27,53 +85,27 @@ bool writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> Read(const std::string& path, size_t maxBytes) {
-    // Opening a FIFO for reading waits for a writer, forever when none comes: open without
-    // waiting and look at what was opened before reading (regular files ignore the flag).
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat info{};
-    std::optional<std::string> result;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        std::string text;
-        char buffer[4096];
-        bool failed = false;
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 || text.size() + static_cast<size_t>(n) > maxBytes) {
-                failed = true;
-                break;
-            }
-            if (n == 0)
-                break;
-            text.append(buffer, static_cast<size_t>(n));
-        }
-        if (!failed)
-            result = std::move(text);
-    }
-    ::close(fd);
-    return result;
-}
-
 bool WriteReplacing(const std::string& path, const std::string& text) {
-    // A short name of its own in the same folder: the file's name plus a suffix could pass
-    // the 255-byte limit on names, and the rename must not cross file systems.
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string pattern = folder + ".saving-XXXXXX";
-    std::vector<char> temporary(pattern.begin(), pattern.end());
-    temporary.push_back('\0');
-    const int fd = ::mkstemp(temporary.data());
+    const std::optional<std::string> target = finalPath(path);
+    if (!target || !mayReplace(*target))
+        return false;
+    struct stat old{};
+    const bool replacing = ::stat(target->c_str(), &old) == 0;
+    // The temporary file is made no more open than the file it replaces, before it holds a byte.
+    const mode_t mode = replacing ? (old.st_mode & 0666) : 0666;
+    std::string temporary;
+    const int fd = createTemporary(folderOf(*target), mode, temporary);
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
+    // The old file's exact mode (bits the umask took away, execute bits); a file system that
+    // refuses modes (vfat, some network mounts) keeps what it gave the new file.
+    if (replacing)
+        (void)::fchmod(fd, old.st_mode & 07777);
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary.data(), path.c_str()) == 0;
+    ok = ok && ::rename(temporary.c_str(), target->c_str()) == 0;
     if (!ok)
-        ::unlink(temporary.data());
+        ::unlink(temporary.c_str());
     return ok;
 }
 

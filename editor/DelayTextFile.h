@@ -1,21 +1,18 @@
 #pragma once
-// Whole-file text reading with a size bound, and replacing a file only once its new text
-// is completely on disk (a temporary file in the same folder, then a rename).
+// Replacing a text file the user keeps (a preset, the preferences) only once its new text is
+// completely on disk: a temporary file beside the file, then a rename over it. Reading goes
+// through ReadRegularFile (sdk/vstgui/RegularFileReader.h).
 
-#include <optional>
 #include <string>
 
 namespace VSTGUI {
 namespace DelayTextFile {
 
-// The file's bytes; nothing when it cannot be opened or read, is not a regular file, or
-// holds more than `maxBytes` bytes. A FIFO is refused without waiting for its writer.
-std::optional<std::string> Read(const std::string& path, size_t maxBytes);
-
-// Writes `text` to a temporary file of a short name in the folder of `path`, flushes it,
-// gives it mode 0644 and renames it over `path`.
-// On any failure the temporary file is removed, `path` keeps its old content and the
-// answer is false.
+// Writes `text` to the file that `path` finally names: a symbolic link (a dotfile manager's
+// way of keeping the file in a repository) is followed, so the link stays and its target
+// changes. A file that exists keeps its mode; a new one gets 0666 less the umask. A file this
+// user may not open for writing (a read-only preset) is left alone. On any failure nothing
+// is left behind, the file keeps its old content and the answer is false.
 bool WriteReplacing(const std::string& path, const std::string& text);
 
 // Whether anything (file, folder, link) exists at `path`, readable or not.

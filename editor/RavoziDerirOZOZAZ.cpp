@@ -16,6 +16,7 @@
 #include "engine/SyncTables.h"
 #include "frame/UserFolders.h"
 #include "sdk/vstgui/Font.h"
+#include "sdk/vstgui/Utf8Text.h"
 #include "widgets/TQGUIHelper.h"
 #include "widgets/TQGUIKnob.h"
 #include "widgets/TQGUISlider.h"
@@ -1201,7 +1202,15 @@ std::string folderForPresets(const DelayPresetsDialog* presets)
 bool RavoziDerirOZOZAZ::DoesPresetFileExists()
 {
     DelaySavePresetDlg* save = savePresetDialog();
-    return save && DelayPresetFile::Exists(folderForPresets(presetsDialog()), save->m_nameEdit->getText());
+    std::string fileName;
+    return save && m_saveName.Resolve(save->m_nameEdit->getText(), fileName) == DelayPresetStatus::Ok &&
+           DelayPresetFile::Exists(folderForPresets(presetsDialog()), fileName);
+}
+
+void RavoziDerirOZOZAZ::rememberPresetFile(const std::string& fileName)
+{
+    DelaySavePresetDlg* save = savePresetDialog();
+    m_saveName.Remember(fileName, save ? save->m_nameEdit->getText() : Utf8::repaired(fileName));
 }
 
 bool RavoziDerirOZOZAZ::SavePreset()
@@ -1211,17 +1220,20 @@ bool RavoziDerirOZOZAZ::SavePreset()
         return false;
     if (frame)
         frame->setFocusView(nullptr);
-    const std::string name = save->m_nameEdit->getText();
-    std::vector<DelayPresetControl> controls;
-    for (const auto& [id, position] : currentPositions())
-        controls.push_back({m_plugIn->getUICtrlByControlID(static_cast<uint32_t>(id))->name, id, position});
-    const DelayPresetStatus status = DelayPresetFile::Save(folderForPresets(presetsDialog()), name,
-                                                           save->m_authorEdit->getText(),
-                                                           save->m_descriptionEdit->getText(), controls);
+    std::string name;
+    DelayPresetStatus status = m_saveName.Resolve(save->m_nameEdit->getText(), name);
+    if (status == DelayPresetStatus::Ok) {
+        std::vector<DelayPresetControl> controls;
+        for (const auto& [id, position] : currentPositions())
+            controls.push_back({m_plugIn->getUICtrlByControlID(static_cast<uint32_t>(id))->name, id, position});
+        status = DelayPresetFile::Save(folderForPresets(presetsDialog()), name, save->m_authorEdit->getText(),
+                                       save->m_descriptionEdit->getText(), controls);
+    }
     if (status != DelayPresetStatus::Ok) {
         showErrorBox(DelayPresetFile::ErrorTitle(status), DelayPresetFile::ErrorBody(status));
         return false;
     }
+    rememberPresetFile(name);
     m_presetName = name;
     if (m_delayPlugIn)
         m_delayPlugIn->m_presetName = m_presetName;
@@ -1261,6 +1273,7 @@ void RavoziDerirOZOZAZ::LoadPreset(std::string name)
     presets->PopulateDescriptionField(m_presetAuthor, m_presetDescription);
     if (DelaySavePresetDlg* save = savePresetDialog())
         save->PopulateFields(m_presetName, m_presetAuthor, m_presetDescription);
+    rememberPresetFile(name);
     showPresetNameOnScoreboard(true);
     presets->invalid();
     m_showPresetName = true;

@@ -141,6 +141,9 @@ public:
     std::map<int, CControl*> m_controlMap;
     // The A/B comparison's two sets of positions (memory only, kept for the editor's life).
     DelayABSnapshots m_snapshots;
+    // Which file a save under the name field's text writes (the last loaded or saved preset's
+    // own file while the field shows its name unchanged).
+    DelayPresetSaveName m_saveName;
     std::string m_prefsPath;
     CTextLabel* m_tooltipBar = nullptr;
     TQGUIScoreboardDisplay* m_scoreboard = nullptr;
@@ -188,6 +191,8 @@ protected:
     // The message box with one OK button, shown over the greyed panel.
     void showErrorBox(const char* title, const char* body);
     void showPresetNameOnScoreboard(bool clearSecondary);
+    // The preset now in use is the file `fileName`, shown under the name field's text.
+    void rememberPresetFile(const std::string& fileName);
     void applyPreferences(const std::map<int, int>& values);
     static bool isShown(const CView* view);
 

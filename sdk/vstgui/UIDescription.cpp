@@ -7,12 +7,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "sdk/vstgui/Bitmap.h"
 #include "sdk/vstgui/Knob.h"
 #include "sdk/vstgui/PlatformBitmap.h"
+#include "sdk/vstgui/RegularFileReader.h"
 #include "sdk/vstgui/TextControls.h"
 #include "sdk/vstgui/ViewContainer.h"
 
@@ -214,17 +215,11 @@ bool UIDescription::parse() {
             return false;
         file = getResourceFolder() + "/" + file;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // A FIFO or a device in the bundle's place must not stop the host's thread in open().
+    const std::optional<std::string> text = ReadRegularFile(file, m_limits.maxFileBytes);
+    if (!text)
         return false;
-    std::string text;
-    char chunk[8192];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, static_cast<size_t>(in.gcount()));
-        if (text.size() > m_limits.maxFileBytes)
-            return false;
-    }
-    return parseText(text.data(), text.size());
+    return parseText(text->data(), text->size());
 }
 
 bool UIDescription::parseText(const char* data, size_t size) {

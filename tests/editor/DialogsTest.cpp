@@ -242,14 +242,40 @@ TEST_F(SaveDialogTest, TypingReportsNothingAndOnlyTheButtonsReport) {
     EXPECT_EQ(editor.tags, (std::vector<int>{TAG_SAVE_DIALOG_SAVE, TAG_SAVE_DIALOG_CANCEL}));
 }
 
-TEST_F(SaveDialogTest, NameFieldTakesNoMoreThanAFileNameHolds) {
-    DelaySavePresetDlg* dialog = make(0.6f);
-    click(dialog->m_nameEdit);
-    VstKeyCode code;
-    code.character = 'n';
-    for (int i = 0; i < 400; ++i)
-        frame->onKeyDown(code);
-    EXPECT_EQ(dialog->m_nameEdit->getEditText().size(), DelaySavePresetDlg::kMaxNameBytes);
+struct FieldBoundCase {
+    const char* what;
+    CTextEdit* (*field)(DelaySavePresetDlg*);
+    size_t maxBytes;
+};
+
+// Typing stops at each field's bound: the name at what a file name holds, the author and the
+// description at theirs. A load refills the fields (shorter texts here), and the bounds stay.
+TEST_F(SaveDialogTest, TypingStopsAtEachFieldsBoundBeforeAndAfterALoad) {
+    const std::vector<FieldBoundCase> cases = {
+        {"name", [](DelaySavePresetDlg* d) -> CTextEdit* { return d->m_nameEdit; },
+         DelaySavePresetDlg::kMaxNameBytes},
+        {"author", [](DelaySavePresetDlg* d) -> CTextEdit* { return d->m_authorEdit; },
+         DelaySavePresetDlg::kMaxAuthorBytes},
+        {"description", [](DelaySavePresetDlg* d) -> CTextEdit* { return d->m_descriptionEdit; },
+         DelaySavePresetDlg::kMaxDescriptionBytes},
+    };
+    for (bool loaded : {false, true}) {
+        for (const FieldBoundCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (loaded ? " after a load" : " fresh"));
+            DelaySavePresetDlg* dialog = make(0.6f);
+            if (loaded)
+                dialog->PopulateFields("Warm", "Ann", "Dark");
+            CTextEdit* field = c.field(dialog);
+            click(field);
+            VstKeyCode code;
+            code.character = 'x';
+            for (size_t i = 0; i < c.maxBytes + 20; ++i)
+                frame->onKeyDown(code);
+            EXPECT_EQ(field->getEditText().size(), c.maxBytes);
+            frame->forget();
+            frame = nullptr;
+        }
+    }
 }
 
 TEST_F(SaveDialogTest, Renders) {

@@ -1,21 +1,25 @@
 #include "editor/EditorFileSupport.h"
 
-#include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
 #include <clocale>
-#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
-#include <thread>
+#include <vector>
 
 #include "frame/UserFolders.h"
 
@@ -66,76 +70,97 @@ std::vector<std::string> filesUnder(const std::string& folder) {
     return files;
 }
 
-bool runWithoutWriteAccess(const std::string& folder, const std::function<bool()>& step) {
-    ::chmod(folder.c_str(), 0555);
-    if (::geteuid() != 0)
-        return step();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0 && step();
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+std::vector<std::string> entriesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 namespace {
 
-// Whether thread `tid` of this process sleeps inside an open() system call, as a reader
-// waiting for a FIFO's writer does (opening a regular file never sleeps interruptibly).
-bool sleepsInOpen(long tid) {
-    const std::string task = "/proc/self/task/" + std::to_string(tid);
-    const std::string stat = readFile(task + "/stat");
-    const size_t name = stat.rfind(')');
-    if (name == std::string::npos || stat.compare(name, 3, ") S") != 0)
+// Takes the three rights out of this process's effective, permitted and inheritable sets, so
+// that nothing it runs can take them back, and checks that they are gone.
+bool givePermissionOverrideUp() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, sets) != 0)
         return false;
-    std::istringstream call(readFile(task + "/syscall"));
-    long number = -1;
-    call >> number;
-#ifdef SYS_open
-    if (number == SYS_open)
-        return true;
+    uint32_t rights = 0;
+    for (int right : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        rights |= 1u << right;  // all three lie in the first 32 rights
+    sets[0].effective &= ~rights;
+    sets[0].permitted &= ~rights;
+    sets[0].inheritable &= ~rights;
+    if (::syscall(SYS_capset, &header, sets) != 0)
+        return false;
+    __user_cap_data_struct now[_LINUX_CAPABILITY_U32S_3] = {};
+    return ::syscall(SYS_capget, &header, now) == 0 && (now[0].effective & rights) == 0 &&
+           (now[0].permitted & rights) == 0;
+}
+
+// Makes every mode change of this process fail with EPERM. The filter answers by system call
+// number alone: the tests run on the architecture they were built for.
+bool refuseModeChanges() {
+    std::vector<sock_filter> program = {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    std::vector<long> calls = {SYS_chmod, SYS_fchmod, SYS_fchmodat};
+#ifdef SYS_fchmodat2
+    calls.push_back(SYS_fchmodat2);
 #endif
-    return number == SYS_openat;
+    for (long call : calls) {
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(call), 0, 1));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
+    }
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter, 0, 0) == 0 &&
+           ::fchmod(-1, 0644) != 0 && errno == EPERM;  // without the filter: EBADF
+}
+
+// Runs `step` in a child process after `prepare`; the child's exit code carries the answer.
+bool runInChild(bool (*prepare)(), const std::function<bool()>& step) {
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        const bool ok = prepare() && step();
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
 
-bool runsWithoutWaitingOnFifo(const std::string& fifo, const std::function<void()>& step) {
-    const long stepThread = ::syscall(SYS_gettid);
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    bool waited = false;
-    std::thread watchdog([&] {
-        using namespace std::chrono;
-        // Polling only finds the fault; a step that works never waits on this clock. The cap
-        // frees a step that waits where /proc cannot show it.
-        const auto cap = steady_clock::now() + seconds(60);
-        int seen = 0;
-        std::unique_lock<std::mutex> lock(mutex);
-        while (!done) {
-            finished.wait_for(lock, milliseconds(2));
-            if (done)
-                break;
-            seen = sleepsInOpen(stepThread) ? seen + 1 : 0;
-            if (seen < 3 && steady_clock::now() < cap)
-                continue;
-            waited = true;
-            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (writer >= 0)
-                ::close(writer);
-        }
-    });
-    step();
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        done = true;
-    }
-    finished.notify_one();
-    watchdog.join();
-    return !waited;
+bool runWithoutPermissionOverride(const std::function<bool()>& step) {
+    return runInChild(givePermissionOverrideUp, step);
+}
+
+bool runWhereModesCannotChange(const std::function<bool()>& step) { return runInChild(refuseModeChanges, step); }
+
+bool runWithoutWriteAccess(const std::string& folder, const std::function<bool()>& step) {
+    ::chmod(folder.c_str(), 0555);
+    return runWithoutPermissionOverride(step);
+}
+
+ScopedUmask::ScopedUmask(unsigned mask) : m_previous(::umask(static_cast<mode_t>(mask))) {}
+
+ScopedUmask::~ScopedUmask() { ::umask(static_cast<mode_t>(m_previous)); }
+
+std::string octalMode(unsigned mode) {
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%04o", mode & 07777);
+    return octal;
+}
+
+std::string modeOf(const std::string& path) {
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 ? octalMode(info.st_mode) : std::string();
 }
 
 CommaLocale::CommaLocale() {

@@ -1,7 +1,8 @@
 #pragma once
 // Test support for the editor's files: a temporary home folder that the user folders point
-// at, file helpers, and running a step as an unprivileged user (so that a folder without
-// write permission refuses writes even when the tests run as root).
+// at, file helpers, the umask, and running a step without the right to pass over file
+// permissions (so that a folder or file without write permission refuses writes even when
+// the tests run as root).
 
 #include <functional>
 #include <string>
@@ -31,17 +32,40 @@ void writeFile(const std::string& path, const std::string& text);
 void makeFolder(const std::string& path);
 // Every regular file under `folder`, as paths relative to it, sorted.
 std::vector<std::string> filesUnder(const std::string& folder);
+// The names of `folder`'s own entries of any kind (files, links, folders), sorted.
+std::vector<std::string> entriesOf(const std::string& folder);
 
-// Runs `step` in a child process as the user "nobody" when the tests run as root (plain
-// otherwise) and answers its result. `folder` is made readable but not writable for that
-// user first; its parents must be open for traversal (a TempHome's folders are).
+// Runs `step` in a child process that keeps this user but gives up the rights to pass over
+// file permissions (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER), so that permission
+// bits refuse root as they refuse anyone, while the test's own files (the checkout, the
+// build, the temporary home) stay open to it as their owner, wherever the checkout lies.
+// Answers the step's result; false when the rights could not be given up.
+bool runWithoutPermissionOverride(const std::function<bool()>& step);
+
+// The same after making `folder` readable but not writable.
 bool runWithoutWriteAccess(const std::string& folder, const std::function<bool()>& step);
 
-// Runs `step` on this thread while a watchdog looks for the thread waiting inside open()
-// (a FIFO opened for reading waits for a writer, forever when none comes). When it sees
-// that, it opens `fifo` for writing so that the step returns, and the answer is false: a
-// test fails instead of hanging. A step that never waits in open() answers true.
-bool runsWithoutWaitingOnFifo(const std::string& fifo, const std::function<void()>& step);
+// Runs `step` in a child process whose every change of a file's mode (chmod, fchmod,
+// fchmodat) fails with EPERM, as on a file system that has no modes to change (vfat, some
+// network mounts). Answers the step's result; false when the refusal could not be set up.
+bool runWhereModesCannotChange(const std::function<bool()>& step);
+
+// Sets the process's umask while it lives.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(unsigned mask);
+    ~ScopedUmask();
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    unsigned m_previous;
+};
+
+// Permission bits in octal, as "0644".
+std::string octalMode(unsigned mode);
+// The permission bits of `path` (links followed) in octal; "" when it is missing.
+std::string modeOf(const std::string& path);
 
 // Makes a comma-decimal locale the process's C locale while it lives, generated into a
 // temporary folder; `available()` is false when no such locale could be made.

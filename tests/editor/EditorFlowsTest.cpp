@@ -23,6 +23,7 @@
 #include "editor/DelaySavePresetDlg.h"
 #include "editor/EditorFileSupport.h"
 #include "editor/EditorTestSupport.h"
+#include "FifoWatchdog.h"
 #include "sdk/vstgui/TextControls.h"
 #include "widgets/TQGUITextField.h"
 
@@ -233,19 +234,81 @@ TEST_F(EditorFlows, BadNamesSayCannotSaveAndWriteNothing) {
     EXPECT_TRUE(editortest::filesUnder(home->path() + "/.vst3").empty());
 }
 
-TEST_F(EditorFlows, FolderThatRefusesWritesSaysCannotSaveAndLosesNothing) {
+struct RefusalCase {
+    const char* what;
+    bool folderReadOnly;  // otherwise the preset file itself is read-only
+};
+
+// The step runs without the right to pass over permissions, so the folder's or the file's
+// mode refuses it as it refuses any user; it keeps its user, so the test's own files (the
+// pictures the dialogs load) stay readable wherever the checkout lies.
+TEST_F(EditorFlows, FolderOrPresetThatRefusesWritesSaysCannotSaveAndLosesNothing) {
+    const RefusalCase cases[] = {{"read-only folder", true}, {"read-only preset", false}};
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        saveAs("Warm", "first");
+        const std::string first = editortest::readFile(userFolder() + "Warm.txt");
+        ::chmod((c.folderReadOnly ? userFolder() : userFolder() + "Warm.txt").c_str(), c.folderReadOnly ? 0555 : 0444);
+        const bool refused = editortest::runWithoutPermissionOverride([&] {
+            saveAs("Warm", "second");
+            click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+            return messageTitle() == "Cannot Save" && isShown(editor().m_genericDialog) &&
+                   isShown(editor().m_savePresetDialog) && editor().m_presetName == "Warm";
+        });
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"), first);
+        EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{"Warm.txt"});
+        ::chmod(userFolder().c_str(), 0755);
+        ::unlink((userFolder() + "Warm.txt").c_str());
+    }
+}
+
+// A preset whose file name is not UTF-8 ("Caf\xe9.txt", Latin-1) lists, loads and shows as a
+// look-alike ("Caf\xc3\xa9"). Saving it again under the name shown writes that very file,
+// after the overwrite question: never the look-alike beside it, not even when a preset of
+// that name exists. A name grown past a file name's length by the conversion saves unchanged;
+// edited, it says why it cannot be saved.
+TEST_F(EditorFlows, ANameThatIsNotUtf8SavesToItsOwnFile) {
+    const std::string legacy = "Caf\xe9";
+    std::string longLegacy(240, '\xe9');
+    const std::string lookAlike = "Caf\xc3\xa9";
+    editortest::writeFile(userFolder() + legacy + ".txt", "Author:old\nDescription:\n");
+    editortest::writeFile(userFolder() + longLegacy + ".txt", "Author:old\nDescription:\n");
+    editortest::writeFile(userFolder() + lookAlike + ".txt", "Author:other\nDescription:\n");
     open();
-    saveAs("Warm", "first");
-    const std::string first = editortest::readFile(userFolder() + "Warm.txt");
-    const bool refused = editortest::runWithoutWriteAccess(userFolder(), [&] {
-        saveAs("Warm", "second");
+    click(frame(), TAG_PRESETS_BUTTON);
+    DelaySavePresetDlg* save = editor().savePresetDialog();
+    for (const std::string& name : {legacy, longLegacy}) {
+        SCOPED_TRACE(name.size());
+        DelayPresetsDialog* presets = editor().presetsDialog();
+        ASSERT_EQ(std::count(presets->m_presetNames.begin(), presets->m_presetNames.end(), name), 1);
+        editor().LoadPreset(name);
+        ASSERT_FALSE(isShown(editor().m_genericDialog));
+        const std::string shown = save->m_nameEdit->getText();
+        EXPECT_NE(shown, name);
+
+        click(frame(), TAG_SAVE_BUTTON);
+        type(save->m_authorEdit, "new");
+        click(save, TAG_SAVE_DIALOG_SAVE);
+        EXPECT_EQ(messageTitle(), "Overwrite Preset?");
         click(editor().m_genericDialog, TAG_OVERWRITE_OK);
-        return messageTitle() == "Cannot Save" && isShown(editor().m_genericDialog) &&
-               isShown(editor().m_savePresetDialog) && editor().m_presetName == "Warm";
-    });
-    EXPECT_TRUE(refused);
-    EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"), first);
-    EXPECT_EQ(editortest::filesUnder(userFolder()), std::vector<std::string>{"Warm.txt"});
+        EXPECT_FALSE(isShown(editor().m_savePresetDialog));
+        EXPECT_EQ(linesOf(editortest::readFile(userFolder() + name + ".txt"))[0], "Author:new");
+        EXPECT_EQ(editor().m_presetName, name);
+    }
+    EXPECT_EQ(linesOf(editortest::readFile(userFolder() + lookAlike + ".txt"))[0], "Author:other");
+    EXPECT_EQ(editortest::entriesOf(userFolder()).size(), 3u) << "no look-alike was made";
+
+    // The long name edited: longer than a file name holds, and said so.
+    click(frame(), TAG_SAVE_BUTTON);
+    save->m_nameEdit->setText((std::string(save->m_nameEdit->getText()) + "x").c_str());
+    click(save, TAG_SAVE_DIALOG_SAVE);
+    EXPECT_EQ(messageTitle(), "Cannot Save");
+    EXPECT_STREQ(editor().genericDialog()->m_bodyField->getText(),
+                 "Unable to save a preset under this name. Please use a shorter name.");
+    EXPECT_TRUE(isShown(editor().m_savePresetDialog));
+    EXPECT_EQ(editortest::entriesOf(userFolder()).size(), 3u);
 }
 
 struct DamagedCase {
@@ -300,7 +363,7 @@ TEST_F(EditorFlows, FifosInPlaceOfPreferencesAndPresetsAreRefusedWithoutWaiting)
     const std::string prefs = home->path() + "/.config/Thornquiller/VantrelDelay/Prefs.User.txt";
     editortest::makeFolder(prefs.substr(0, prefs.rfind('/')));
     ASSERT_EQ(::mkfifo(prefs.c_str(), 0644), 0);
-    EXPECT_TRUE(editortest::runsWithoutWaitingOnFifo(prefs, [&] { open(); })) << "the window waited on the FIFO";
+    EXPECT_TRUE(vantrel_test::runsWithoutWaitingOnFifo(prefs, [&] { open(); })) << "the window waited on the FIFO";
     EXPECT_EQ(editor().m_scale, 0.6f);
 
     editortest::writeFile(userFolder() + "Pipe.txt", "Author:Ann\nDescription:Dark\nX:0:0.5\n");
@@ -312,7 +375,7 @@ TEST_F(EditorFlows, FifosInPlaceOfPreferencesAndPresetsAreRefusedWithoutWaiting)
     window->connector().calls.clear();
     CPoint p = presets->m_presetsBrowser->getCellBounds(0, 0).getCenter();
     presets->m_presetsBrowser->localToFrame(p);
-    EXPECT_TRUE(editortest::runsWithoutWaitingOnFifo(userFolder() + "Pipe.txt",
+    EXPECT_TRUE(vantrel_test::runsWithoutWaitingOnFifo(userFolder() + "Pipe.txt",
                                                      [&] { frame()->onMouseDown(p, kLButton); }))
         << "the click waited on the FIFO";
     EXPECT_EQ(messageTitle(), "Invalid Preset");

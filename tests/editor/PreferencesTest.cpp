@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <map>
 #include <string>
 
@@ -85,6 +88,40 @@ TEST(PreferencesFile, FailedWriteKeepsTheOldFile) {
     EXPECT_TRUE(editortest::runWithoutWriteAccess(folder, [&] { return !DelayPreferences::Write(path, {{4, 5}}); }));
     EXPECT_EQ(editortest::readFile(path), "0:0\n1:0\n2:0\n3:0\n4:3\n");
     EXPECT_EQ(editortest::filesUnder(folder), std::vector<std::string>{"Prefs.User.txt"});
+}
+
+// Dotfile managers keep ~/.config files as links into a repository: the link stays, its
+// target takes the new text. A link into a folder that does not exist is a silent failure.
+TEST(PreferencesFile, ALinkedFileIsWrittenThroughTheLink) {
+    editortest::TempHome home;
+    const std::string path = DelayPreferences::FilePath();
+    const std::string repo = home.path() + "/dotfiles/";
+    editortest::writeFile(repo + "Prefs.User.txt", "0:1\n1:1\n2:1\n3:1\n4:1\n");
+    editortest::makeFolder(path.substr(0, path.rfind('/')));
+    ASSERT_EQ(::symlink("../../../dotfiles/Prefs.User.txt", path.c_str()), 0);
+
+    ASSERT_TRUE(DelayPreferences::Write(path, {{4, 9}}));
+    struct stat info{};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link became a plain file";
+    EXPECT_EQ(editortest::readFile(repo + "Prefs.User.txt"), "0:0\n1:0\n2:0\n3:0\n4:9\n");
+    EXPECT_EQ(DelayPreferences::Read(path)->values.at(4), 9);
+
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_EQ(::symlink((repo + "gone/Prefs.User.txt").c_str(), path.c_str()), 0);
+    EXPECT_FALSE(DelayPreferences::Write(path, {{4, 3}}));
+    EXPECT_EQ(editortest::filesUnder(repo), std::vector<std::string>{"Prefs.User.txt"});
+}
+
+// A preferences file the user made read-only is kept, silently.
+TEST(PreferencesFile, AReadOnlyFileIsKept) {
+    editortest::TempHome home;
+    const std::string path = DelayPreferences::FilePath();
+    ASSERT_TRUE(DelayPreferences::Write(path, {{4, 3}}));
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_TRUE(editortest::runWithoutPermissionOverride([&] { return !DelayPreferences::Write(path, {{4, 5}}); }));
+    EXPECT_EQ(editortest::readFile(path), "0:0\n1:0\n2:0\n3:0\n4:3\n");
+    EXPECT_EQ(editortest::modeOf(path), "0444");
 }
 
 TEST(PreferencesFile, WithoutAHomeNothingIsReadOrWritten) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <clocale>
 #include <cstdio>
 #include <cmath>
@@ -129,18 +130,90 @@ TEST(PresetParse, HandEditedAndDamagedFiles) {
     }
 }
 
+struct NameCase {
+    std::string name;
+    bool savable;   // may be typed to save a new preset
+    bool loadable;  // names one file of the folder: listed, loaded, saved again when loaded
+};
+
 TEST(PresetNames, NamesThatWouldLeaveTheFolderAreRefused) {
-    const std::vector<std::string> bad = {"", " ", "..", ".", "../x", "../../x", "a/b", "/abs", "a\\b",
-                                          "a\nb", "tab\there", std::string("nul\0x", 5), "\xff\xfe",
-                                          std::string(252, 'a')};
-    for (const std::string& name : bad) {
-        SCOPED_TRACE(name);
-        EXPECT_FALSE(DelayPresetFile::IsValidName(name));
-        EXPECT_EQ(DelayPresetFile::PathFor("/p/", name), "");
+    const std::vector<NameCase> cases = {
+        {"Warm", true, true},
+        {"a.b", true, true},
+        {"..x", true, true},
+        {"Caf\xc3\xa9 #1", true, true},
+        {std::string(251, 'a'), true, true},
+        {"a\\b", false, true},
+        {"Caf\xe9", false, true},
+        {"\xff\xfe", false, true},
+        {"", false, false},
+        {" ", false, false},
+        {"..", false, false},
+        {".", false, false},
+        {"../x", false, false},
+        {"../../x", false, false},
+        {"a/b", false, false},
+        {"/abs", false, false},
+        {"a\nb", false, false},
+        {"tab\there", false, false},
+        {std::string("nul\0x", 5), false, false},
+        {std::string(252, 'a'), false, false},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.name));
+        EXPECT_EQ(DelayPresetFile::IsSavableName(c.name), c.savable);
+        EXPECT_EQ(DelayPresetFile::IsLoadableName(c.name), c.loadable);
+        EXPECT_EQ(DelayPresetFile::PathFor("/p/", c.name), c.loadable ? "/p/" + c.name + ".txt" : "");
     }
-    for (const std::string& name : {std::string("Warm"), std::string("a.b"), std::string("..x"),
-                                    std::string("Caf\xc3\xa9 #1"), std::string(251, 'a')})
-        EXPECT_EQ(DelayPresetFile::PathFor("/p/", name), "/p/" + name + ".txt") << name;
+    EXPECT_EQ(DelayPresetFile::PathFor("", "Warm"), "");
+}
+
+struct SaveNameCase {
+    const char* what;
+    std::string fieldText;
+    DelayPresetStatus status;
+    std::string fileName;
+};
+
+// After "Caf\xe9.txt" (not UTF-8) was loaded the field shows "Caf\xc3\xa9"; only that text,
+// unchanged, writes the loaded file. Any other text is a new name with the usual rules.
+TEST(PresetSaveName, TheFieldUnchangedSavesTheLoadedFileAndOtherTextsAreNewNames) {
+    const std::string legacy = "Caf\xe9";
+    const std::string shown = "Caf\xc3\xa9";
+    std::string longLegacy(200, '\xe9');  // 400 bytes when shown
+    std::string longShown;
+    for (int i = 0; i < 200; ++i)
+        longShown += "\xc3\xa9";
+    const std::vector<SaveNameCase> cases = {
+        {"field unchanged", shown, DelayPresetStatus::Ok, legacy},
+        {"field edited", shown + " 2", DelayPresetStatus::Ok, shown + " 2"},
+        {"another name", "Warm", DelayPresetStatus::Ok, "Warm"},
+        {"typed name with a backslash", "a\\b", DelayPresetStatus::InvalidName, ""},
+        {"typed name leaving the folder", "../x", DelayPresetStatus::InvalidName, ""},
+        {"typed name too long", std::string(252, 'a'), DelayPresetStatus::NameTooLong, ""},
+    };
+    DelayPresetSaveName saveName;
+    saveName.Remember(legacy, shown);
+    for (const SaveNameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string fileName;
+        EXPECT_EQ(saveName.Resolve(c.fieldText, fileName), c.status);
+        EXPECT_EQ(fileName, c.fileName);
+    }
+
+    saveName.Remember(longLegacy, longShown);
+    std::string fileName;
+    EXPECT_EQ(saveName.Resolve(longShown, fileName), DelayPresetStatus::Ok);
+    EXPECT_EQ(fileName, longLegacy);
+    EXPECT_EQ(saveName.Resolve(longShown + "x", fileName), DelayPresetStatus::NameTooLong);
+    EXPECT_STREQ(DelayPresetFile::ErrorTitle(DelayPresetStatus::NameTooLong), "Cannot Save");
+    EXPECT_STREQ(DelayPresetFile::ErrorBody(DelayPresetStatus::NameTooLong),
+                 "Unable to save a preset under this name. Please use a shorter name.");
+
+    DelayPresetSaveName nothingLoaded;
+    EXPECT_EQ(nothingLoaded.Resolve(shown, fileName), DelayPresetStatus::Ok);
+    EXPECT_EQ(fileName, shown);
+    EXPECT_EQ(nothingLoaded.Resolve("", fileName), DelayPresetStatus::InvalidName);
 }
 
 class PresetFolderTest : public ::testing::Test {
@@ -180,23 +253,162 @@ TEST_F(PresetFolderTest, NamesUpToTheFieldsLengthSaveAndLoad) {
     }
 }
 
-// Saved presets and preferences are readable by everyone, as files made by hand are: the
-// temporary file they are written to starts private.
-TEST_F(PresetFolderTest, SavedFilesHaveMode0644) {
-    const auto modeOf = [](const std::string& path) {
-        struct stat info{};
-        EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-        char octal[8];
-        std::snprintf(octal, sizeof octal, "%04o", unsigned(info.st_mode & 07777));
-        return std::string(octal);
-    };
-    ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "Ann", "", kControls), DelayPresetStatus::Ok);
-    EXPECT_EQ(modeOf(userFolder() + "Warm.txt"), "0644") << "new preset";
-    ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "Bob", "", kControls), DelayPresetStatus::Ok);
-    EXPECT_EQ(modeOf(userFolder() + "Warm.txt"), "0644") << "replaced preset";
+struct NewModeCase {
+    unsigned umask;
+    const char* mode;
+};
+
+// A new preset or preferences file gets 0666 less the umask, as a file any editor makes:
+// readable by everyone under the usual umask 022, private under 077. The temporary file it
+// is written to is made with that mode at once, never wider.
+TEST_F(PresetFolderTest, SavedFilesHaveMode0644UnderTheUsualUmask) {
+    const std::vector<NewModeCase> cases = {{022, "0644"}, {027, "0640"}, {077, "0600"}, {0, "0666"}};
     const std::string prefs = DelayPreferences::FilePath();
+    for (const NewModeCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        editortest::ScopedUmask umask(c.umask);
+        ::unlink((userFolder() + "Warm.txt").c_str());
+        ::unlink(prefs.c_str());
+        ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "Ann", "", kControls), DelayPresetStatus::Ok);
+        EXPECT_EQ(editortest::modeOf(userFolder() + "Warm.txt"), c.mode) << "new preset";
+        ASSERT_TRUE(DelayPreferences::Write(prefs, {{4, 9}}));
+        EXPECT_EQ(editortest::modeOf(prefs), c.mode) << "new preferences";
+    }
+}
+
+// A file the user gave a mode keeps it when it is replaced, whatever the umask would give a
+// new one (bits the umask takes away, execute bits).
+TEST_F(PresetFolderTest, ReplacedFilesKeepTheirMode) {
+    editortest::ScopedUmask umask(022);
+    const std::string prefs = DelayPreferences::FilePath();
+    ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "Ann", "", kControls), DelayPresetStatus::Ok);
     ASSERT_TRUE(DelayPreferences::Write(prefs, {{4, 9}}));
-    EXPECT_EQ(modeOf(prefs), "0644") << "preferences";
+    for (mode_t mode : {0600, 0640, 0664, 0666, 0755}) {
+        const std::string octal = editortest::octalMode(mode);
+        SCOPED_TRACE(octal);
+        ASSERT_EQ(::chmod((userFolder() + "Warm.txt").c_str(), mode), 0);
+        ASSERT_EQ(::chmod(prefs.c_str(), mode), 0);
+        ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", octal, "", kControls), DelayPresetStatus::Ok);
+        ASSERT_TRUE(DelayPreferences::Write(prefs, {{3, int(mode % 5)}}));
+        EXPECT_EQ(editortest::modeOf(userFolder() + "Warm.txt"), octal) << "preset";
+        EXPECT_EQ(editortest::modeOf(prefs), octal) << "preferences";
+        EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt").substr(0, 11), "Author:" + octal);
+        EXPECT_EQ(DelayPreferences::Read(prefs)->values.at(3), int(mode % 5));
+    }
+}
+
+// On a file system that has no modes to set (vfat, some network mounts) saving still works;
+// a replaced file then keeps the mode it was made with, which is never wider than the old one.
+TEST_F(PresetFolderTest, AFileSystemThatRefusesModesStillSaves) {
+    editortest::ScopedUmask umask(022);
+    const std::string prefs = DelayPreferences::FilePath();
+    ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "old", "", kControls), DelayPresetStatus::Ok);
+    ASSERT_TRUE(DelayPreferences::Write(prefs, {{4, 1}}));
+    ASSERT_EQ(::chmod((userFolder() + "Warm.txt").c_str(), 0600), 0);
+    const bool saved = editortest::runWhereModesCannotChange([&] {
+        return DelayPresetFile::Save(userFolder(), "Warm", "new", "", kControls) == DelayPresetStatus::Ok &&
+               DelayPresetFile::Save(userFolder(), "Other", "new", "", kControls) == DelayPresetStatus::Ok &&
+               DelayPreferences::Write(prefs, {{4, 2}});
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt").substr(0, 10), "Author:new");
+    EXPECT_EQ(editortest::modeOf(userFolder() + "Warm.txt"), "0600");
+    EXPECT_EQ(editortest::modeOf(userFolder() + "Other.txt"), "0644");
+    EXPECT_EQ(editortest::readFile(prefs), "0:0\n1:0\n2:0\n3:0\n4:2\n");
+    EXPECT_EQ(editortest::filesUnder(userFolder()), (std::vector<std::string>{"Other.txt", "Warm.txt"}));
+}
+
+// A preset the user made read-only is kept: a rename needs only the folder's rights, so the
+// file's own are asked first. The save runs without the right to pass over permissions, as
+// any user's would; the same folder still takes a new preset then.
+TEST_F(PresetFolderTest, AReadOnlyPresetSaysCannotSaveAndIsKept) {
+    const std::string repo = home.path() + "/repo/";
+    editortest::writeFile(repo + "Linked.txt", "Author:linked\nDescription:\n");
+    ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "old", "", kControls), DelayPresetStatus::Ok);
+    ASSERT_EQ(::symlink((repo + "Linked.txt").c_str(), (userFolder() + "Linked.txt").c_str()), 0);
+    ASSERT_EQ(::chmod((userFolder() + "Warm.txt").c_str(), 0444), 0);
+    ASSERT_EQ(::chmod((repo + "Linked.txt").c_str(), 0444), 0);
+    const std::string before = editortest::readFile(userFolder() + "Warm.txt");
+    const bool refused = editortest::runWithoutPermissionOverride([&] {
+        return DelayPresetFile::Save(userFolder(), "Warm", "new", "", {}) == DelayPresetStatus::CannotSave &&
+               DelayPresetFile::Save(userFolder(), "Linked", "new", "", {}) == DelayPresetStatus::CannotSave &&
+               DelayPresetFile::Save(userFolder(), "Other", "new", "", {}) == DelayPresetStatus::Ok;
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"), before);
+    EXPECT_EQ(editortest::modeOf(userFolder() + "Warm.txt"), "0444");
+    EXPECT_EQ(editortest::readFile(repo + "Linked.txt"), "Author:linked\nDescription:\n");
+    EXPECT_EQ(editortest::entriesOf(userFolder()), (std::vector<std::string>{"Linked.txt", "Other.txt", "Warm.txt"}));
+    EXPECT_EQ(editortest::entriesOf(repo), std::vector<std::string>{"Linked.txt"});
+}
+
+struct LinkCase {
+    const char* name;     // the preset; its file in the preset folder is a link
+    std::string link;     // what the link holds
+    std::string target;   // the file the save must write, under the home folder; "" when it fails
+};
+
+// Presets kept as links (into a repository, say): the save writes the file the link finally
+// names, relative or absolute, through a chain, or makes it when it does not exist yet; the
+// link stays. A link whose target's folder is missing, or a loop, says "Cannot Save".
+TEST_F(PresetFolderTest, SavingThroughALinkWritesItsTargetAndKeepsTheLink) {
+    const std::string repo = home.path() + "/repo/";
+    editortest::makeFolder(userFolder());
+    const std::string up = "../../../../../repo/";  // from User/ back to the home folder
+    const std::vector<LinkCase> cases = {
+        {"Absolute", repo + "Absolute.txt", "repo/Absolute.txt"},
+        {"Relative", up + "Relative.txt", "repo/Relative.txt"},
+        {"Chain", up + "middle.txt", "repo/Chain.txt"},
+        {"New", repo + "New.txt", "repo/New.txt"},
+        {"NoFolder", repo + "missing/NoFolder.txt", ""},
+        {"Loop", "Loop.txt", ""},
+    };
+    editortest::writeFile(repo + "Absolute.txt", "old");
+    editortest::writeFile(repo + "Relative.txt", "old");
+    editortest::writeFile(repo + "Chain.txt", "old");
+    ASSERT_EQ(::symlink("Chain.txt", (repo + "middle.txt").c_str()), 0);
+    ASSERT_EQ(::chmod((repo + "Relative.txt").c_str(), 0640), 0);
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string link = userFolder() + c.name + ".txt";
+        ASSERT_EQ(::symlink(c.link.c_str(), link.c_str()), 0);
+        const DelayPresetStatus status = DelayPresetFile::Save(userFolder(), c.name, c.name, "", kControls);
+        EXPECT_EQ(status, c.target.empty() ? DelayPresetStatus::CannotSave : DelayPresetStatus::Ok);
+        struct stat info{};
+        ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link became a plain file";
+        char held[4096] = {};
+        ASSERT_GT(::readlink(link.c_str(), held, sizeof held - 1), 0);
+        EXPECT_EQ(std::string(held), c.link);
+        if (!c.target.empty()) {
+            EXPECT_EQ(editortest::readFile(home.path() + "/" + c.target),
+                      DelayPresetFile::Format(c.name, "", kControls));
+        }
+    }
+    EXPECT_EQ(editortest::modeOf(repo + "Relative.txt"), "0640");
+    EXPECT_EQ(editortest::readFile(repo + "middle.txt"), editortest::readFile(repo + "Chain.txt"));
+    // Nothing else was made: no temporary file, no plain file beside a link, no missing folder.
+    EXPECT_EQ(editortest::entriesOf(repo),
+              (std::vector<std::string>{"Absolute.txt", "Chain.txt", "New.txt", "Relative.txt", "middle.txt"}));
+    EXPECT_EQ(editortest::entriesOf(userFolder()), (std::vector<std::string>{"Absolute.txt", "Chain.txt", "Loop.txt",
+                                                                              "New.txt", "NoFolder.txt", "Relative.txt"}));
+}
+
+// The temporary file is made inside the preset folder, beside the preset: beside the folder
+// there is no room for a longer name when the folder's name fills a folder entry, and the
+// folder's parent may lie on another file system.
+TEST_F(PresetFolderTest, SavesIntoFoldersOfEveryNameLengthAndLeavesNothingBehind) {
+    const std::string root = home.presetsRoot();
+    for (size_t length : {10, 245, 255}) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 'f');
+        const std::string folder = root + name + "/";
+        ASSERT_EQ(DelayPresetFile::Save(folder, "Warm", "new", "", kControls), DelayPresetStatus::Ok);
+        ASSERT_EQ(DelayPresetFile::Save(folder, "Warm", "again", "", kControls), DelayPresetStatus::Ok);
+        EXPECT_EQ(editortest::filesUnder(root), std::vector<std::string>{name + "/Warm.txt"});
+        EXPECT_EQ(editortest::readFile(folder + "Warm.txt").substr(0, 12), "Author:again");
+        std::filesystem::remove_all(folder);
+    }
 }
 
 TEST_F(PresetFolderTest, OverwriteReplacesTheFileAndLeavesNoTemporaryFile) {

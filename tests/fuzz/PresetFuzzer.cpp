@@ -45,7 +45,7 @@ void checkName(std::string_view bytes) {
     // and every name a save accepts loads.
     if (DelayPresetFile::IsLoadableName(name))
         check(name.find('/') == std::string::npos && name != "." && name != ".." && !name.empty());
-    check(!DelayPresetFile::IsValidName(name) || DelayPresetFile::IsLoadableName(name));
+    check(!DelayPresetFile::IsSavableName(name) || DelayPresetFile::IsLoadableName(name));
     const std::string path = DelayPresetFile::PathFor("/presets/User/", name);
     if (path.empty())
         return;

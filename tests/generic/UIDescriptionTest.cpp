@@ -2,11 +2,17 @@
 // refuses as a whole, and a check of the shipped "Sock.uidesc" against the sample filter.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
+#include "FifoWatchdog.h"
 #include "generic/GenericEditorSupport.h"
 #include "sdk/vstgui/Bitmap.h"
 #include "sdk/vstgui/TextControls.h"
@@ -187,6 +193,56 @@ TEST(UIDescriptionReader, AFileThatCannotBeFoundIsRefused) {
     EXPECT_FALSE(missing.parse());
     UIDescription shipped("Sock.uidesc");
     EXPECT_TRUE(shipped.parse());
+}
+
+// A folder of the test's own under the system's temporary folder, removed afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-uidesc-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    std::string file(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+// Whatever stands in a bundle's place, opening its description must not wait: a FIFO waits
+// in open() for a writer that never comes, a folder or a device is no description.
+TEST(UIDescriptionReader, AFifoOrFolderInTheFilesPlaceIsRefusedWithoutWaiting) {
+    ScratchFolder folder;
+    const std::string fifo = folder.file("Sock.uidesc");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    bool parsed = true;
+    EXPECT_TRUE(vantrel_test::runsWithoutWaitingOnFifo(fifo, [&] { parsed = UIDescription(fifo).parse(); }))
+        << "the reader waited on the FIFO";
+    EXPECT_FALSE(parsed);
+    std::filesystem::create_directory(folder.file("Folder.uidesc"));
+    for (const std::string& path : {folder.file("Folder.uidesc"), std::string("/dev/zero")})
+        EXPECT_FALSE(UIDescription(path).parse()) << path;
+}
+
+// A description file is read whole up to the reader's bound and refused beyond it.
+TEST(UIDescriptionReader, FilesUpToTheSizeBoundAreReadAndLargerOnesRefused) {
+    ScratchFolder folder;
+    UIDescriptionLimits limits;
+    limits.maxFileBytes = 4096;
+    const std::string head = "<vstgui-ui-description><template name=\"Editor\"/>";
+    const std::string tail = "</vstgui-ui-description>";
+    for (size_t size : {limits.maxFileBytes, limits.maxFileBytes + 1}) {
+        const std::string path = folder.file(std::to_string(size) + ".uidesc");
+        std::ofstream(path, std::ios::binary) << head << std::string(size - head.size() - tail.size(), ' ') << tail;
+        ASSERT_EQ(std::filesystem::file_size(path), size);
+        UIDescription description(path, limits);
+        EXPECT_EQ(description.parse(), size <= limits.maxFileBytes) << size;
+        EXPECT_EQ(description.getTemplateNames().size(), size <= limits.maxFileBytes ? 1u : 0u) << size;
+    }
 }
 
 // Walks every element of a template.

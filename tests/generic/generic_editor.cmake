@@ -11,6 +11,7 @@ vantrel_test(generic_editor_tests
     ${CMAKE_CURRENT_LIST_DIR}/MetersTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PadControlsTest.cpp
     ${PROJECT_SOURCE_DIR}/tests/sdk/vstgui/ImageProbe.cpp
+    ${PROJECT_SOURCE_DIR}/tests/FifoWatchdog.cpp
   LIBS generic_editor
 )
 add_dependencies(generic_editor_tests generic_pictures)
