@@ -1,6 +1,8 @@
 // Drives one DSP module per input with arbitrary field values (any bit pattern, NaN and infinities
 // included) and arbitrary samples. The module may output garbage for garbage, but it must never read or
 // write outside its buffers and tables, hang, or hit undefined behaviour (the fuzz build runs ASan+UBSan).
+// tests/fuzz/make_dsp_seeds.py writes the starting corpus (tests/fuzz/seeds/dsp) in this decoding: keep the
+// two in step.
 
 #include "dsp/AllPass.h"
 #include "dsp/BiQuadModule.h"

@@ -1,12 +1,14 @@
-// The editor in a real X11 window under Xvfb, at three sizes of the resize menu: whatever the
-// user does (nothing, a knob drag, a hover with its tool tip, the resize menu, a dialog), the
-// window shows exactly what a full redraw of the same state shows. The window is repainted
-// piece by piece, so a repaint area that does not cover whole pixels leaves traces behind.
+// The editor in a real X11 window under Xvfb, at every size of the resize menu: whatever the
+// user does (nothing, a knob drag, a hover with its tool tip, the scoreboard fading back, the
+// resize menu, a dialog), the window shows what a full redraw of the same state shows. The
+// window is repainted piece by piece, so a repaint area that does not cover whole pixels
+// leaves traces behind; the inexact scales ("125%", "175%") put view edges between pixels.
 // Each comparison writes the window, the full redraw and their difference as pictures.
 
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,11 +31,14 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { ret
 namespace editor_test {
 namespace {
 
-// A channel may differ by 1 % of its range (rounding of the window's visual); a pixel beyond
-// that differs.
-constexpr int kChannelTolerance = 3;
-// Pixels that may differ beyond the tolerance in a whole window.
-constexpr int kAllowedPixels = 5;
+// What a piecewise repaint may differ by from a full redraw: a few pixels where antialiased
+// edges are drawn twice, by one level of one channel (measured at every size of the menu).
+constexpr int kChannelTolerance = 1;
+constexpr int kAllowedPixels = 2;
+// Ticks left of the scoreboard's fade-out when the fading window is compared (of 10).
+constexpr int kMidFade = 5;
+// Paint rounds after which a window that keeps changing fails the test.
+constexpr int kSettleRounds = 200;
 
 int channelDifference(uint32_t a, uint32_t b)
 {
@@ -52,14 +57,14 @@ uint32_t pixelOf(cairo_surface_t* image, int x, int y)
 }
 
 struct Comparison {
-    int differing = 0;   // pixels beyond the tolerance
+    int differing = 0;   // pixels that differ at all
     int worst = 0;       // largest channel difference
     int firstX = -1, firstY = -1;
 };
 
 // Compares the window with the full redraw and writes a picture of the differences: the
-// window dimmed to a quarter, every pixel beyond the tolerance in red, brighter the larger
-// the difference.
+// window dimmed to a quarter, every differing pixel in red, brighter the larger the
+// difference.
 Comparison compare(const x11test::Capture& window, cairo_surface_t* full, const std::string& differencePath)
 {
     cairo_surface_flush(full);
@@ -74,7 +79,7 @@ Comparison compare(const x11test::Capture& window, cairo_surface_t* full, const 
             const uint32_t shown = window.pixel(x, y);
             const int difference = channelDifference(shown, pixelOf(full, x, y));
             uint32_t out = (shown >> 2) & 0x3F3F3F;
-            if (difference > kChannelTolerance) {
+            if (difference > 0) {
                 if (result.differing++ == 0) {
                     result.firstX = x;
                     result.firstY = y;
@@ -93,7 +98,8 @@ Comparison compare(const x11test::Capture& window, cairo_surface_t* full, const 
 
 struct Size {
     const char* entry;  // as the resize menu names it
-    float scale;
+    float scale;        // single precision, as the editor keeps it
+    int width, height;  // the window: trunc(1710 x scale) by trunc(840 x scale)
 };
 
 void PrintTo(const Size& size, std::ostream* out) { *out << size.entry; }
@@ -107,8 +113,8 @@ protected:
         setUpEnvironment();
         X11::installPlatformFrame();
         const float scale = GetParam().scale;
-        width = static_cast<int>(1710 * scale);
-        height = static_cast<int>(840 * scale);
+        width = GetParam().width;
+        height = GetParam().height;
         host = std::make_unique<x11test::TestHost>(width, height);
         ASSERT_TRUE(host->ok());
         Steinberg::recordRunLoopForParent(host->parent(), host.get());
@@ -130,6 +136,7 @@ protected:
         opened = true;
         ASSERT_NE(X11::getWindowId(editor->getFrame()), 0u);
         ASSERT_EQ(editor->getFrame()->getWidth(), width);
+        ASSERT_EQ(editor->getFrame()->getHeight(), height);
         ASSERT_TRUE(host->runUntil([&] { return host->capture().pixel(width / 2, height / 2) != 0; }));
     }
     void TearDown() override
@@ -155,22 +162,44 @@ protected:
         host->click(static_cast<int>(p.x), static_cast<int>(p.y));
     }
 
-    // Lets the window draw what changed, then checks it against a full redraw of the frame.
-    void expectWindowShowsFullRedraw(const std::string& step)
+    // What the window shows once it has drawn everything that changed: paint rounds of the
+    // frame's timer run (each draws all that waits) until two captures in a row, a round
+    // apart, are the same. Knobs ask to be drawn again whenever they are drawn, so some area
+    // always waits; drawn again, it looks the same. With the timers held (the state frozen
+    // between two ticks) nothing paints, and the captures only wait for the server.
+    x11test::Capture settledWindow(bool timersHeld)
+    {
+        x11test::Capture previous = host->capture();
+        for (int round = 0; round < kSettleRounds; ++round) {
+            if (timersHeld)
+                host->run(10);
+            else if (!host->runTimerRounds(2))
+                break;
+            x11test::Capture now = host->capture();
+            if (now.countDifferences(previous, 0, 0, width, height) == 0)
+                return now;
+            previous = std::move(now);
+        }
+        ADD_FAILURE() << "the window kept changing for " << kSettleRounds << " paint rounds";
+        return x11test::Capture();
+    }
+
+    // Checks the settled window against a full redraw of the frame.
+    void expectWindowShowsFullRedraw(const std::string& step, bool timersHeld = false)
     {
         SCOPED_TRACE(step);
-        // Every tick ends with a paint, and without input nothing changes between ticks: after
-        // a few ticks the window shows the state of the views. (Knobs ask to be drawn again
-        // each time they are drawn, so some area is always waiting; drawn again, it must look
-        // the same.)
-        host->run(200);
-        const x11test::Capture window = host->capture();
+        const x11test::Capture window = settledWindow(timersHeld);
+        ASSERT_TRUE(window.valid());
         cairo_surface_t* full = frame()->renderToImage();
         const std::string name = std::string("repaint-") + sizeName() + "-" + step;
         window.savePNG(x11test::capturePath(name + "-window"));
         cairo_surface_write_to_png(full, x11test::capturePath(name + "-full").c_str());
         const Comparison c = compare(window, full, x11test::capturePath(name + "-difference"));
         cairo_surface_destroy(full);
+        std::printf("[ measured ] %s %s: %d pixels differ, by at most %d\n", GetParam().entry, step.c_str(),
+                    c.differing, c.worst);
+        EXPECT_LE(c.worst, kChannelTolerance) << "largest channel difference from a full redraw; see "
+                                              << x11test::capturePath(name + "-difference");
         EXPECT_LE(c.differing, kAllowedPixels)
             << "pixels differing from a full redraw, the first at (" << c.firstX << ", " << c.firstY
             << "), largest channel difference " << c.worst << "; see " << x11test::capturePath(name + "-difference");
@@ -193,8 +222,8 @@ protected:
 
 TEST_P(EditorRepaintInX11Window, WindowEqualsAFullRedrawAfterWhatAUserDoes)
 {
-    // Idle: the preset name settles on the scoreboard, the panel animates.
-    host->run(1000);
+    // Idle: the first tick puts the preset name on the scoreboard.
+    ASSERT_TRUE(host->runUntilAfterTimers([&] { return !editor->m_showPresetName; }));
     expectWindowShowsFullRedraw("idle");
 
     // A knob drag: the knob, the scoreboard's value and the preset name's mark change.
@@ -209,9 +238,10 @@ TEST_P(EditorRepaintInX11Window, WindowEqualsAFullRedrawAfterWhatAUserDoes)
         host->run(40);
     }
     host->releaseButton(1);
-    ASSERT_TRUE(std::any_of(connector.calls.begin(), connector.calls.end(),
-                            [](const ConnectorCall& call) { return call.kind == 'v'; }))
-        << "the drag reached no parameter";
+    ASSERT_TRUE(host->runUntil([&] {
+        return std::any_of(connector.calls.begin(), connector.calls.end(),
+                           [](const ConnectorCall& call) { return call.kind == 'v'; });
+    })) << "the drag reached no parameter";
     expectWindowShowsFullRedraw("knob-drag");
 
     // A hover: the tool-tip bar shows the control's tip, the scoreboard its value; the
@@ -221,9 +251,19 @@ TEST_P(EditorRepaintInX11Window, WindowEqualsAFullRedrawAfterWhatAUserDoes)
     host->movePointer(static_cast<int>(h.x), static_cast<int>(h.y));
     ASSERT_TRUE(host->runUntil([&] { return !std::string(editor->m_tooltipBar->getText()).empty(); }));
     expectWindowShowsFullRedraw("hover");
+    // Leaving the control holds the value for 50 ticks, then fades it out over 10 ticks: the
+    // loop stops on the tick that is half-way through the fade (counted by the editor's own
+    // countdown), and holding the timers keeps that state while it is compared.
     host->movePointer(width / 2, 2);  // the frame's texture: the tip goes, the value fades
-    host->run(1500);
-    expectWindowShowsFullRedraw("fading");
+    ASSERT_TRUE(host->runUntilAfterTimers(
+        [&] { return editor->m_scoreboardFadeOut && editor->m_scoreboardCountdown <= kMidFade; }, 30000))
+        << "the scoreboard never began to fade";
+    host->holdTimers(true);
+    const int alpha = editor->m_scoreboard->m_primaryLabel->getFontColor().alpha;
+    EXPECT_GT(alpha, 0) << "not fading";
+    EXPECT_LT(alpha, 255) << "not fading";
+    expectWindowShowsFullRedraw("fading", true);
+    host->holdTimers(false);
 
     // The resize menu pops up over the panel and closes again.
     click(editor->m_resizeButton);
@@ -249,7 +289,9 @@ TEST_P(EditorRepaintInX11Window, WindowEqualsAFullRedrawAfterWhatAUserDoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(ResizeMenuSizes, EditorRepaintInX11Window,
-                         testing::Values(Size{"75%", 0.5f}, Size{"100%", 0.6f}, Size{"200%", 1.0f}),
+                         testing::Values(Size{"75%", 0.5f, 855, 420}, Size{"100%", 0.6f, 1026, 504},
+                                         Size{"125%", 0.7f, 1196, 587}, Size{"150%", 0.8f, 1368, 672},
+                                         Size{"175%", 0.9f, 1538, 755}, Size{"200%", 1.0f, 1710, 840}),
                          [](const testing::TestParamInfo<Size>& info) {
                              std::string entry = info.param.entry;
                              entry.pop_back();

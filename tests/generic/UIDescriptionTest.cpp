@@ -2,15 +2,34 @@
 // refuses as a whole, and a check of the shipped "Sock.uidesc" against the sample filter.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <new>
 #include <set>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTREL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTREL_TEST_ASAN 1
+#endif
+#endif
+#ifdef VANTREL_TEST_ASAN
+// The address sanitizer's allocator statistics and hooks (not every compiler ships their header).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocate)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+#endif
 
 #include "FifoWatchdog.h"
 #include "generic/GenericEditorSupport.h"
@@ -142,6 +161,91 @@ std::string attributeDefaults(int defaults, size_t bytes, int views) {
     return text + "</template></vstgui-ui-description>";
 }
 
+// Runs a piece of work in a child process that may use at most `budgetBytes` more memory than
+// it started with, so that work which runs away with memory fails at once instead of taking
+// the machine down. The address-sanitizer build reserves terabytes of address space, so there
+// the child counts the bytes its allocator hands out; elsewhere its address space is limited
+// and its peak is checked afterwards (a failed allocation inside a C library may only show as
+// an error that the work reports).
+class MemoryBoundedChild {
+public:
+    enum class End { False, True, OverBudget, Died };
+
+    static End run(const std::function<bool()>& work, size_t budgetBytes) {
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid < 0)
+            return End::Died;
+        if (pid == 0)
+            _exit(runInChild(work, budgetBytes));
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status))
+            return End::Died;
+        switch (WEXITSTATUS(status)) {
+        case kFalse: return End::False;
+        case kTrue: return End::True;
+        case kOverBudget: return End::OverBudget;
+        default: return End::Died;
+        }
+    }
+
+    static const char* describe(End end) {
+        switch (end) {
+        case End::False: return "answered false";
+        case End::True: return "answered true";
+        case End::OverBudget: return "went over its memory budget";
+        case End::Died: return "died";
+        }
+        return "";
+    }
+
+private:
+    static constexpr int kFalse = 10, kTrue = 11, kOverBudget = 12;
+
+    static void overBudget() { _exit(kOverBudget); }
+
+    static int runInChild(const std::function<bool()>& work, size_t budgetBytes) {
+        std::set_new_handler(overBudget);
+#ifdef VANTREL_TEST_ASAN
+        s_allocatedLimit = __sanitizer_get_current_allocated_bytes() + budgetBytes;
+        __sanitizer_install_malloc_and_free_hooks(onAllocate, onFree);
+        return work() ? kTrue : kFalse;
+#else
+        const size_t start = kibOf("VmSize:") * 1024;
+        const rlimit limit{start + budgetBytes, start + budgetBytes};
+        if (start == 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+            return 1;
+        const bool result = work();
+        if (kibOf("VmPeak:") * 1024 > start + budgetBytes / 2)
+            return kOverBudget;
+        return result ? kTrue : kFalse;
+#endif
+    }
+
+#ifdef VANTREL_TEST_ASAN
+    static inline size_t s_allocatedLimit = 0;
+    static void onAllocate(const volatile void*, size_t) {
+        if (__sanitizer_get_current_allocated_bytes() > s_allocatedLimit)
+            overBudget();
+    }
+    static void onFree(const volatile void*) {}
+#else
+    // A "Vm...:" line of /proc/self/status, in KiB (0 when missing).
+    static size_t kibOf(const char* key) {
+        std::ifstream status("/proc/self/status");
+        std::string word;
+        while (status >> word)
+            if (word == key) {
+                size_t kib = 0;
+                status >> kib;
+                return kib;
+            }
+        return 0;
+    }
+#endif
+};
+
 TEST(UIDescriptionReader, RefusesWholeFilesThatBreakItsRules) {
     const std::string laughs = R"(<?xml version="1.0"?>
 <!DOCTYPE d [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">]>
@@ -162,8 +266,6 @@ TEST(UIDescriptionReader, RefusesWholeFilesThatBreakItsRules) {
         {"external entity", external, false},
         {"undeclared entity", "<vstgui-ui-description a=\"&x;\"/>", false},
         {"attribute defaults", attributeDefaults(2, 16, 3), false},
-        // 346 KB that would become 3.6 GB of attributes
-        {"attribute defaults for 15,000 views", attributeDefaults(60, 4000, 15000), false},
         {"element declarations only", "<!DOCTYPE vstgui-ui-description [<!ELEMENT view ANY>]><vstgui-ui-description/>",
          false},
         {"document type without internal subset",
@@ -185,6 +287,17 @@ TEST(UIDescriptionReader, RefusesWholeFilesThatBreakItsRules) {
             EXPECT_TRUE(description.getTemplateNames().empty()) << c.what;
         }
     }
+    // 346 KB that would become 3.6 GB of attributes: refused before it grows, so well within
+    // a budget of 128 MB (and quickly) even if the refusal should break.
+    const std::string defaults = attributeDefaults(60, 4000, 15000);
+    const auto end = MemoryBoundedChild::run(
+        [&] {
+            UIDescription description("unused");
+            return description.parseText(defaults.data(), defaults.size());
+        },
+        size_t{128} << 20);
+    EXPECT_TRUE(end == MemoryBoundedChild::End::False)
+        << "the reader, given attribute defaults for 15,000 views, " << MemoryBoundedChild::describe(end);
 }
 
 TEST(UIDescriptionReader, AFileThatCannotBeFoundIsRefused) {

@@ -57,7 +57,10 @@ class ArdourGui : public ::testing::TestWithParam<Format> {
 protected:
     void SetUp() override
     {
-        for (const char* tool : {"/usr/bin/ardour", "/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/xwd"}) {
+        // import and convert capture the screen: without them every wait for a change would
+        // compare empty captures and pass at once.
+        for (const char* tool :
+             {"/usr/bin/ardour", "/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/xwd", "/usr/bin/import", "/usr/bin/convert"}) {
             VANTREL_REQUIRE_TOOL(access(tool, X_OK) == 0, tool << " is missing");
         }
     }

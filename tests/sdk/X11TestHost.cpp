@@ -309,40 +309,66 @@ tresult TestHost::unregisterTimer(Linux::ITimerHandler* handler)
 void TestHost::run(int ms)
 {
     const int64_t end = nowMs() + ms;
-    for (;;) {
-        const int64_t now = nowMs();
-        if (now >= end)
-            break;
-        int64_t wait = end - now;
+    while (nowMs() < end)
+        serveOnce(end);
+}
+
+bool TestHost::serveOnce(int64_t endMs)
+{
+    const int64_t now = nowMs();
+    int64_t wait = std::max<int64_t>(0, endMs - now);
+    if (!timersHeld_)
         for (const Timer& t : timers_)
             wait = std::min(wait, std::max<int64_t>(0, t.dueMs - now));
-        std::vector<pollfd> fds;
-        for (const Handler& h : handlers_)
-            fds.push_back({h.fd, POLLIN, 0});
-        const std::vector<Handler> handlers = handlers_;
-        if (poll(fds.data(), fds.size(), static_cast<int>(wait)) > 0) {
-            for (size_t i = 0; i < fds.size(); ++i) {
-                const bool registered = std::any_of(handlers_.begin(), handlers_.end(),
-                                                    [&](const Handler& h) { return h.handler == handlers[i].handler; });
-                if (registered && (fds[i].revents & (POLLIN | POLLHUP)))
-                    handlers[i].handler->onFDIsSet(handlers[i].fd);
-            }
-        }
-        // Due timers, each checked again: a handler may unregister another one.
-        std::vector<Linux::ITimerHandler*> due;
-        for (Timer& t : timers_) {
-            if (t.dueMs <= nowMs()) {
-                due.push_back(t.handler);
-                t.dueMs = nowMs() + static_cast<int64_t>(t.intervalMs);
-            }
-        }
-        for (Linux::ITimerHandler* handler : due) {
-            const bool registered =
-                std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.handler == handler; });
-            if (registered)
-                handler->onTimer();
+    std::vector<pollfd> fds;
+    for (const Handler& h : handlers_)
+        fds.push_back({h.fd, POLLIN, 0});
+    const std::vector<Handler> handlers = handlers_;
+    if (poll(fds.data(), fds.size(), static_cast<int>(wait)) > 0) {
+        for (size_t i = 0; i < fds.size(); ++i) {
+            const bool registered = std::any_of(handlers_.begin(), handlers_.end(),
+                                                [&](const Handler& h) { return h.handler == handlers[i].handler; });
+            if (registered && (fds[i].revents & (POLLIN | POLLHUP)))
+                handlers[i].handler->onFDIsSet(handlers[i].fd);
         }
     }
+    if (timersHeld_)
+        return false;
+    // Due timers, each checked again: a handler may unregister another one.
+    std::vector<Linux::ITimerHandler*> due;
+    for (Timer& t : timers_) {
+        if (t.dueMs <= nowMs()) {
+            due.push_back(t.handler);
+            t.dueMs = nowMs() + static_cast<int64_t>(t.intervalMs);
+        }
+    }
+    for (Linux::ITimerHandler* handler : due) {
+        const bool registered =
+            std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.handler == handler; });
+        if (registered)
+            handler->onTimer();
+    }
+    if (due.empty())
+        return false;
+    ++timerRounds_;
+    return true;
+}
+
+bool TestHost::runTimerRounds(int rounds, int timeoutMs)
+{
+    const long target = timerRounds_ + rounds;
+    return runUntilAfterTimers([&] { return timerRounds_ >= target; }, timeoutMs);
+}
+
+bool TestHost::runUntilAfterTimers(const std::function<bool()>& done, int timeoutMs)
+{
+    const int64_t end = nowMs() + timeoutMs;
+    while (!done()) {
+        if (nowMs() >= end)
+            return false;
+        serveOnce(end);
+    }
+    return true;
 }
 
 bool TestHost::runUntil(const std::function<bool()>& done, int timeoutMs)

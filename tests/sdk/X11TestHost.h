@@ -85,6 +85,17 @@ public:
     void run(int ms);
     // Runs the loop until `done` answers true (checked after each round) or `timeoutMs` passed.
     bool runUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+    // Rounds of due timers served so far: a plug-in frame paints once per round of its timer.
+    long timerRounds() const { return timerRounds_; }
+    // Runs the loop until `rounds` more rounds of timers have been served; false when
+    // `timeoutMs` passed first (a cap, not a wait: the caller fails).
+    bool runTimerRounds(int rounds, int timeoutMs = 10000);
+    // Runs the loop until `done` answers true, checked after every descriptor and every round
+    // of timers served, so the loop stops right after what made it true; false after
+    // `timeoutMs`.
+    bool runUntilAfterTimers(const std::function<bool()>& done, int timeoutMs = 10000);
+    // While held, the loop serves descriptors but no timer: nothing ticks and nothing paints.
+    void holdTimers(bool held) { timersHeld_ = held; }
 
     // --- input, in window coordinates ---
     void movePointer(int x, int y);
@@ -115,6 +126,9 @@ private:
     };
     void fakeInput(uint8_t type, uint8_t detail);
     void sync();
+    // Serves ready descriptors, waiting at most until `endMs` or the next due timer, then the
+    // due timers. True when a round of timers ran.
+    bool serveOnce(int64_t endMs);
 
     xcb_connection_t* connection_ = nullptr;
     xcb_screen_t* screen_ = nullptr;
@@ -124,6 +138,8 @@ private:
     std::vector<Timer> timers_;
     int references_ = 0;
     int resizeRequests_ = 0;
+    long timerRounds_ = 0;
+    bool timersHeld_ = false;
 };
 
 }  // namespace x11test
