@@ -87,7 +87,7 @@ bool Write(const std::string& path, const std::map<int, int>& values) {
     const size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0)
         UserFolders::createFolder(path.substr(0, slash));
-    return DelayTextFile::WriteReplacing(path, Format(values));
+    return DelayTextFile::WriteReplacing(path, Format(values)) == DelayTextFile::WriteResult::Written;
 }
 
 float ScaleForDefaultSize(int value) { return static_cast<float>(0.5 + 0.1 * value); }

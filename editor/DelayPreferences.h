@@ -46,7 +46,9 @@ std::string FilePath();
 // Nothing when the file cannot be read.
 std::optional<Parsed> Read(const std::string& path);
 // Creates the folder when missing; replaces the file only once the new text is complete (as
-// DelayTextFile::WriteReplacing does: through a link, keeping the file's mode).
+// DelayTextFile::WriteReplacing does: through a link, keeping the file's mode). Anything but
+// a regular file in its place (a link to /dev/null that keeps settings from being stored, a
+// FIFO) is left as it is, and the answer is false.
 bool Write(const std::string& path, const std::map<int, int>& values);
 
 // Editor scale of a default-size value: 0.5 + 0.1 x value ("75%" to "200%").

@@ -167,15 +167,40 @@ bool Exists(const std::string& folder, const std::string& name) {
     return !path.empty() && DelayTextFile::Exists(path);
 }
 
+namespace {
+
+// Where a save may write: the presets root and each of its folders as the browser lists
+// them (a folder may be a link into a synchronised folder). None without a home folder.
+std::vector<std::string> presetFolders() {
+    const std::string root = UserFolders::presetsFolder();
+    if (root.empty())
+        return {};
+    std::vector<std::string> folders = {root};
+    for (const std::string& folder : ListFolders(root))
+        folders.push_back(root + folder + "/");
+    return folders;
+}
+
+}  // namespace
+
 DelayPresetStatus Save(const std::string& folder, const std::string& name, const std::string& author,
                        const std::string& description, const std::vector<DelayPresetControl>& controls) {
     const std::string path = PathFor(folder, name);
     if (path.empty())
         return DelayPresetStatus::InvalidName;
+    const std::string text = Format(author, description, controls);
+    if (text.size() > kMaxFileBytes)
+        return DelayPresetStatus::PresetTooLong;
     UserFolders::createFolder(folder);
-    if (!DelayTextFile::WriteReplacing(path, Format(author, description, controls)))
-        return DelayPresetStatus::CannotSave;
-    return DelayPresetStatus::Ok;
+    switch (DelayTextFile::WriteReplacingWithin(presetFolders(), path, text)) {
+    case DelayTextFile::WriteResult::Written:
+        return DelayPresetStatus::Ok;
+    case DelayTextFile::WriteResult::DiskFull:
+        return DelayPresetStatus::DiskFull;
+    case DelayTextFile::WriteResult::Refused:
+        break;
+    }
+    return DelayPresetStatus::CannotSave;
 }
 
 DelayPresetStatus Load(const std::string& folder, const std::string& name, DelayPreset& preset) {
@@ -193,8 +218,10 @@ const char* ErrorTitle(DelayPresetStatus status) {
     case DelayPresetStatus::Ok:
         return "";
     case DelayPresetStatus::CannotSave:
+    case DelayPresetStatus::DiskFull:
     case DelayPresetStatus::InvalidName:
     case DelayPresetStatus::NameTooLong:
+    case DelayPresetStatus::PresetTooLong:
         return "Cannot Save";
     default:
         return "Invalid Preset";
@@ -207,10 +234,14 @@ const char* ErrorBody(DelayPresetStatus status) {
         return "";
     case DelayPresetStatus::CannotSave:
         return "Unable to save this preset file. Please check folder permissions.";
+    case DelayPresetStatus::DiskFull:
+        return "Unable to save this preset file. The disk is full.";
     case DelayPresetStatus::InvalidName:
         return "Unable to save a preset under this name. Please use a name without / or \\.";
     case DelayPresetStatus::NameTooLong:
         return "Unable to save a preset under this name. Please use a shorter name.";
+    case DelayPresetStatus::PresetTooLong:
+        return "Unable to save this preset file. The preset is too long.";
     case DelayPresetStatus::CannotOpen:
         return "Unable to open this preset file.";
     case DelayPresetStatus::MissingAuthor:
@@ -281,13 +312,16 @@ std::vector<std::string> ListPresets(const std::string& folder) {
 
 }  // namespace DelayPresetFile
 
-void DelayPresetSaveName::Remember(std::string fileName, std::string shownName) {
+void DelayPresetSaveName::Remember(std::string folder, std::string fileName, std::string shownName) {
+    m_folder = std::move(folder);
     m_fileName = std::move(fileName);
     m_shownName = std::move(shownName);
 }
 
-DelayPresetStatus DelayPresetSaveName::Resolve(const std::string& fieldText, std::string& fileName) const {
-    if (!m_fileName.empty() && fieldText == m_shownName) {
+DelayPresetStatus DelayPresetSaveName::Resolve(const std::string& folder, const std::string& fieldText,
+                                               std::string& fileName) const {
+    if (!m_fileName.empty() && fieldText == m_shownName && folder == m_folder &&
+        DelayPresetFile::Exists(folder, m_fileName)) {
         fileName = m_fileName;
         return DelayPresetStatus::Ok;
     }

@@ -36,8 +36,10 @@ struct DelayPreset {
 enum class DelayPresetStatus {
     Ok,
     CannotSave,          // the file could not be written completely, or may not be written
+    DiskFull,            // the disk or the user's quota is full
     InvalidName,         // the name would not make a file inside the preset folder
     NameTooLong,         // the name would not fit a file name
+    PresetTooLong,       // the text would pass kMaxFileBytes, so the preset would not load again
     CannotOpen,          // missing, unreadable or oversized file
     MissingAuthor,
     MissingDescription,
@@ -81,7 +83,12 @@ bool Exists(const std::string& folder, const std::string& name);
 
 // Creates the folder (and its parents) when missing and replaces the preset file of that
 // name only once the new text is complete. The name must be loadable: whether a typed name
-// may be saved is DelayPresetSaveName's question.
+// may be saved is DelayPresetSaveName's question. Only a file inside the preset folders is
+// written: a preset that is a link (presets kept in a repository, or in another preset
+// folder) is followed to its target when that lies in the presets root
+// (UserFolders::presetsFolder()) or in one of its folders, links resolved; a link out of
+// them (planted by an unpacked preset pack, say) is refused, and so is anything in the file's
+// place that is not a regular file. A text too long to be loaded again is not written.
 DelayPresetStatus Save(const std::string& folder, const std::string& name, const std::string& author,
                        const std::string& description, const std::vector<DelayPresetControl>& controls);
 
@@ -105,17 +112,22 @@ std::vector<std::string> ListPresets(const std::string& folder);
 // or another file that happens to bear the look-alike's name. So while the field holds the
 // shown name of the preset last loaded or saved, unchanged, that preset's own file name is
 // used; any other text is a new name and must be savable.
+//
+// That holds only in the folder the preset was loaded from or saved to, and while its file
+// still exists: in another folder, or once the file was renamed, the field's text is a new
+// name like any other.
 class DelayPresetSaveName {
 public:
-    // A preset was loaded from, or saved to, the file `fileName` (without ".txt"), and the
-    // name field shows it as `shownName`.
-    void Remember(std::string fileName, std::string shownName);
+    // A preset was loaded from, or saved to, the file `fileName` (without ".txt") of
+    // `folder`, and the name field shows it as `shownName`.
+    void Remember(std::string folder, std::string fileName, std::string shownName);
 
-    // The name to save under for the field's text; InvalidName or NameTooLong when a new
-    // name cannot be saved.
-    DelayPresetStatus Resolve(const std::string& fieldText, std::string& fileName) const;
+    // The name to save under in `folder` for the field's text; InvalidName or NameTooLong
+    // when a new name cannot be saved.
+    DelayPresetStatus Resolve(const std::string& folder, const std::string& fieldText, std::string& fileName) const;
 
 private:
+    std::string m_folder;
     std::string m_fileName;
     std::string m_shownName;
 };

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <optional>
 
 namespace VSTGUI {
@@ -19,6 +20,11 @@ constexpr int kMaxLinks = 40;
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string nameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The path `path` finally names: links followed (a relative one from the link's own folder)
@@ -39,15 +45,59 @@ std::optional<std::string> finalPath(std::string path) {
     return std::nullopt;
 }
 
-// A rename needs only the folder's rights, so a file made read-only would be replaced all
-// the same: ask for the file itself as writing to it in place would. Nothing to ask of a
-// file that does not exist yet.
-bool mayReplace(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return errno == ENOENT;
-    ::close(fd);
-    return true;
+// `folder` with every link resolved, ending with '/'; nothing when it does not exist.
+std::optional<std::string> realFolder(const std::string& folder) {
+    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (!real)
+        return std::nullopt;
+    std::string resolved(real);
+    std::free(real);
+    if (resolved.back() != '/')
+        resolved += '/';
+    return resolved;
+}
+
+bool liesWithin(const std::string& realPath, const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        const std::optional<std::string> real = realFolder(folder);
+        if (real && realPath.compare(0, real->size(), *real) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The file a save replaces or makes, in its real folder (where the temporary file goes, so
+// that the rename stays on one file system and needs no right on the link's own folder).
+struct Target {
+    std::string folder;  // ends with '/'
+    std::string path;
+    bool exists = false;
+    mode_t mode = 0;
+};
+
+// Where `path` finally leads, when that is a place this user may write: a regular file (or
+// no file yet) in an existing folder, inside `within` when given. A rename needs only the
+// folder's rights, so a file made read-only would be replaced all the same: the file's own
+// rights are asked too, without opening it (an open would wake a FIFO's reader or wait for
+// one, and tell file watchers of a write).
+std::optional<Target> targetOf(const std::string& path, const std::vector<std::string>* within) {
+    const std::optional<std::string> final = finalPath(path);
+    if (!final)
+        return std::nullopt;
+    const std::optional<std::string> folder = realFolder(folderOf(*final));
+    if (!folder)
+        return std::nullopt;
+    Target target{*folder, *folder + nameOf(*final)};
+    if (within && !liesWithin(target.path, *within))
+        return std::nullopt;
+    struct stat info{};
+    if (::lstat(target.path.c_str(), &info) != 0)
+        return errno == ENOENT ? std::optional<Target>(target) : std::nullopt;
+    if (!S_ISREG(info.st_mode) || ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0)
+        return std::nullopt;
+    target.exists = true;
+    target.mode = info.st_mode;
+    return target;
 }
 
 // A new file of a short name of its own in `folder`, opened for writing: the file's name
@@ -76,6 +126,8 @@ bool writeAll(int fd, const std::string& text) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = EIO;
         if (n <= 0)
             return false;
         done += static_cast<size_t>(n);
@@ -83,30 +135,52 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-}  // namespace
+WriteResult failureOf(int error) {
+    return error == ENOSPC || error == EDQUOT ? WriteResult::DiskFull : WriteResult::Refused;
+}
 
-bool WriteReplacing(const std::string& path, const std::string& text) {
-    const std::optional<std::string> target = finalPath(path);
-    if (!target || !mayReplace(*target))
-        return false;
-    struct stat old{};
-    const bool replacing = ::stat(target->c_str(), &old) == 0;
+// Writes the whole text to the open temporary file and puts it on disk; the error of the
+// step that failed, or 0.
+int writeDurably(int fd, const std::string& text) {
+    int error = writeAll(fd, text) && ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
+// Writes `text` to the file `path` leads to, inside one of `within` when given.
+WriteResult replace(const std::string& path, const std::string& text, const std::vector<std::string>* within) {
+    const std::optional<Target> target = targetOf(path, within);
+    if (!target)
+        return WriteResult::Refused;
     // The temporary file is made no more open than the file it replaces, before it holds a byte.
-    const mode_t mode = replacing ? (old.st_mode & 0666) : 0666;
     std::string temporary;
-    const int fd = createTemporary(folderOf(*target), mode, temporary);
+    const int fd = createTemporary(target->folder, target->exists ? (target->mode & 0666) : 0666, temporary);
     if (fd < 0)
-        return false;
+        return failureOf(errno);
     // The old file's exact mode (bits the umask took away, execute bits); a file system that
     // refuses modes (vfat, some network mounts) keeps what it gave the new file.
-    if (replacing)
-        (void)::fchmod(fd, old.st_mode & 07777);
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary.c_str(), target->c_str()) == 0;
-    if (!ok)
+    if (target->exists)
+        (void)::fchmod(fd, target->mode & 07777);
+    int error = writeDurably(fd, text);
+    if (error == 0 && ::rename(temporary.c_str(), target->path.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
         ::unlink(temporary.c_str());
-    return ok;
+        return failureOf(error);
+    }
+    return WriteResult::Written;
+}
+
+}  // namespace
+
+WriteResult WriteReplacing(const std::string& path, const std::string& text) {
+    return replace(path, text, nullptr);
+}
+
+WriteResult WriteReplacingWithin(const std::vector<std::string>& folders, const std::string& path,
+                                 const std::string& text) {
+    return replace(path, text, &folders);
 }
 
 bool Exists(const std::string& path) {

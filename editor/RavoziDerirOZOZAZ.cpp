@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "editor/DelayGenericDialog.h"
@@ -155,6 +156,7 @@ void RavoziDerirOZOZAZ::clearViewFields()
     m_genericDialog = nullptr;
     m_savePresetDialog = nullptr;
     m_activeDialog = nullptr;
+    m_overwriteTarget.reset();
     m_textureTop = m_textureLeft = m_textureRight = m_textureBottom = nullptr;
     m_outputDisplay = nullptr;
     m_presetsButton = m_optionsButton = m_resizeButton = m_saveButton = nullptr;
@@ -867,10 +869,10 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
     case TAG_SAVE_DIALOG_SAVE:
         if (!m_savePresetDialog)
             return true;
-        // Typing still in progress belongs to the name that is saved.
-        if (frame)
-            frame->setFocusView(nullptr);
         if (DoesPresetFileExists()) {
+            SaveTarget target;
+            currentSaveTarget(target);
+            m_overwriteTarget = target;
             if (DelayGenericDialog* box = genericDialog()) {
                 box->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_OVERWRITE_OK);
                 box->AddSecondaryButton(DelayHelper::GetResName("DIALOG_BUTTON_CANCEL"), TAG_GENERIC_DIALOG_CLOSE);
@@ -891,6 +893,7 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
         ToggleAB();
         return true;
     case TAG_GENERIC_DIALOG_CLOSE:
+        m_overwriteTarget.reset();
         ShowGenericDialog(false);
         return true;
     case TAG_LOGO:
@@ -901,12 +904,14 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
         }
         ShowGenericDialog(true);
         return true;
-    case TAG_OVERWRITE_OK:
+    case TAG_OVERWRITE_OK: {
         ShowGenericDialog(false);
+        const std::optional<SaveTarget> asked = std::exchange(m_overwriteTarget, std::nullopt);
         // A failed save keeps the save dialog open, so the user can pick another name.
-        if (m_savePresetDialog && SavePreset())
+        if (m_savePresetDialog && (asked ? savePresetTo(*asked) : SavePreset()))
             HideDialog();
         return true;
+    }
     case TAG_RESIZE_MENU: {
         if (!m_resizeMenu)
             return true;
@@ -1199,42 +1204,54 @@ std::string folderForPresets(const DelayPresetsDialog* presets)
 }
 }  // namespace
 
-bool RavoziDerirOZOZAZ::DoesPresetFileExists()
+DelayPresetStatus RavoziDerirOZOZAZ::currentSaveTarget(SaveTarget& target)
 {
     DelaySavePresetDlg* save = savePresetDialog();
-    std::string fileName;
-    return save && m_saveName.Resolve(save->m_nameEdit->getText(), fileName) == DelayPresetStatus::Ok &&
-           DelayPresetFile::Exists(folderForPresets(presetsDialog()), fileName);
+    if (!save)
+        return DelayPresetStatus::InvalidName;
+    // Typing still in progress belongs to the name that is saved.
+    if (frame)
+        frame->setFocusView(nullptr);
+    target.folder = folderForPresets(presetsDialog());
+    target.shownName = save->m_nameEdit->getText();
+    return m_saveName.Resolve(target.folder, target.shownName, target.fileName);
 }
 
-void RavoziDerirOZOZAZ::rememberPresetFile(const std::string& fileName)
+bool RavoziDerirOZOZAZ::DoesPresetFileExists()
 {
-    DelaySavePresetDlg* save = savePresetDialog();
-    m_saveName.Remember(fileName, save ? save->m_nameEdit->getText() : Utf8::repaired(fileName));
+    SaveTarget target;
+    return currentSaveTarget(target) == DelayPresetStatus::Ok &&
+           DelayPresetFile::Exists(target.folder, target.fileName);
 }
 
 bool RavoziDerirOZOZAZ::SavePreset()
+{
+    SaveTarget target;
+    const DelayPresetStatus status = currentSaveTarget(target);
+    if (status == DelayPresetStatus::Ok)
+        return savePresetTo(target);
+    showErrorBox(DelayPresetFile::ErrorTitle(status), DelayPresetFile::ErrorBody(status));
+    return false;
+}
+
+bool RavoziDerirOZOZAZ::savePresetTo(const SaveTarget& target)
 {
     DelaySavePresetDlg* save = savePresetDialog();
     if (!save || !m_plugIn)
         return false;
     if (frame)
         frame->setFocusView(nullptr);
-    std::string name;
-    DelayPresetStatus status = m_saveName.Resolve(save->m_nameEdit->getText(), name);
-    if (status == DelayPresetStatus::Ok) {
-        std::vector<DelayPresetControl> controls;
-        for (const auto& [id, position] : currentPositions())
-            controls.push_back({m_plugIn->getUICtrlByControlID(static_cast<uint32_t>(id))->name, id, position});
-        status = DelayPresetFile::Save(folderForPresets(presetsDialog()), name, save->m_authorEdit->getText(),
-                                       save->m_descriptionEdit->getText(), controls);
-    }
+    std::vector<DelayPresetControl> controls;
+    for (const auto& [id, position] : currentPositions())
+        controls.push_back({m_plugIn->getUICtrlByControlID(static_cast<uint32_t>(id))->name, id, position});
+    const DelayPresetStatus status = DelayPresetFile::Save(target.folder, target.fileName, save->m_authorEdit->getText(),
+                                                           save->m_descriptionEdit->getText(), controls);
     if (status != DelayPresetStatus::Ok) {
         showErrorBox(DelayPresetFile::ErrorTitle(status), DelayPresetFile::ErrorBody(status));
         return false;
     }
-    rememberPresetFile(name);
-    m_presetName = name;
+    m_saveName.Remember(target.folder, target.fileName, target.shownName);
+    m_presetName = target.fileName;
     if (m_delayPlugIn)
         m_delayPlugIn->m_presetName = m_presetName;
     showPresetNameOnScoreboard(false);
@@ -1273,7 +1290,8 @@ void RavoziDerirOZOZAZ::LoadPreset(std::string name)
     presets->PopulateDescriptionField(m_presetAuthor, m_presetDescription);
     if (DelaySavePresetDlg* save = savePresetDialog())
         save->PopulateFields(m_presetName, m_presetAuthor, m_presetDescription);
-    rememberPresetFile(name);
+    DelaySavePresetDlg* save = savePresetDialog();
+    m_saveName.Remember(presets->m_currentFolder, name, save ? save->m_nameEdit->getText() : Utf8::repaired(name));
     showPresetNameOnScoreboard(true);
     presets->invalid();
     m_showPresetName = true;

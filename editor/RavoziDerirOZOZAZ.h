@@ -14,6 +14,7 @@
 // tempo and the LFO phase, and the tick collects them (OnEditorTimer, GetLFOIndexForDisplay).
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "editor/DelayDialogHost.h"
@@ -144,6 +145,16 @@ public:
     // Which file a save under the name field's text writes (the last loaded or saved preset's
     // own file while the field shows its name unchanged).
     DelayPresetSaveName m_saveName;
+    // The file a save writes: a folder, the file's name (without ".txt") and the name field's
+    // text that led to it.
+    struct SaveTarget {
+        std::string folder;
+        std::string fileName;
+        std::string shownName;
+    };
+    // The file the overwrite question on screen asks about, fixed when it was asked: its OK
+    // writes that file, whatever folder or name was picked while the question was up.
+    std::optional<SaveTarget> m_overwriteTarget;
     std::string m_prefsPath;
     CTextLabel* m_tooltipBar = nullptr;
     TQGUIScoreboardDisplay* m_scoreboard = nullptr;
@@ -191,8 +202,13 @@ protected:
     // The message box with one OK button, shown over the greyed panel.
     void showErrorBox(const char* title, const char* body);
     void showPresetNameOnScoreboard(bool clearSecondary);
-    // The preset now in use is the file `fileName`, shown under the name field's text.
-    void rememberPresetFile(const std::string& fileName);
+    // The file a save now writes: the browser's folder and the name field's text (the loaded
+    // preset's own file while the field shows it unchanged); a status other than Ok when the
+    // text is no name to save under.
+    DelayPresetStatus currentSaveTarget(SaveTarget& target);
+    // Saves the current positions with the save dialog's author and description to `target`;
+    // false, with the "Cannot Save" box and nothing replaced, when it could not.
+    bool savePresetTo(const SaveTarget& target);
     void applyPreferences(const std::map<int, int>& values);
     static bool isShown(const CView* view);
 

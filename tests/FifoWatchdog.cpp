@@ -22,7 +22,7 @@ std::string readFile(const std::string& path) {
 }
 
 // Whether thread `tid` of this process sleeps inside an open() system call, as a reader
-// waiting for a FIFO's writer does (opening a regular file never sleeps interruptibly).
+// waiting for a FIFO's writer, or a writer waiting for its reader, does (opening a regular file never sleeps interruptibly).
 bool sleepsInOpen(long tid) {
     const std::string task = "/proc/self/task/" + std::to_string(tid);
     const std::string stat = readFile(task + "/stat");
@@ -47,6 +47,7 @@ bool runsWithoutWaitingOnFifo(const std::string& fifo, const std::function<void(
     std::condition_variable finished;
     bool done = false;
     bool waited = false;
+    int reader = -1;
     std::thread watchdog([&] {
         using namespace std::chrono;
         // Polling only finds the fault; a step that works never waits on this clock. The cap
@@ -62,6 +63,10 @@ bool runsWithoutWaitingOnFifo(const std::string& fifo, const std::function<void(
             if (seen < 3 && steady_clock::now() < cap)
                 continue;
             waited = true;
+            // A reader frees a step that waits as a writer, and stays open until the step is
+            // over so that its writes meet no broken pipe; a writer frees a waiting reader.
+            if (reader < 0)
+                reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (writer >= 0)
                 ::close(writer);
@@ -74,6 +79,8 @@ bool runsWithoutWaitingOnFifo(const std::string& fifo, const std::function<void(
     }
     finished.notify_one();
     watchdog.join();
+    if (reader >= 0)
+        ::close(reader);
     return !waited;
 }
 

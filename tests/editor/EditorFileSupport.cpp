@@ -4,6 +4,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -101,27 +103,30 @@ bool givePermissionOverrideUp() {
            (now[0].permitted & rights) == 0;
 }
 
-// Makes every mode change of this process fail with EPERM. The filter answers by system call
-// number alone: the tests run on the architecture they were built for.
-bool refuseModeChanges() {
+// Makes every one of `calls` of this process fail with `error`. The filter answers by system
+// call number alone: the tests run on the architecture they were built for.
+bool refuseCalls(const std::vector<long>& calls, int error) {
     std::vector<sock_filter> program = {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
-    std::vector<long> calls = {SYS_chmod, SYS_fchmod, SYS_fchmodat};
-#ifdef SYS_fchmodat2
-    calls.push_back(SYS_fchmodat2);
-#endif
     for (long call : calls) {
         program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(call), 0, 1));
-        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<uint32_t>(error)));
     }
     program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter, 0, 0) == 0 &&
-           ::fchmod(-1, 0644) != 0 && errno == EPERM;  // without the filter: EBADF
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter, 0, 0) == 0;
+}
+
+bool refuseModeChanges() {
+    std::vector<long> calls = {SYS_chmod, SYS_fchmod, SYS_fchmodat};
+#ifdef SYS_fchmodat2
+    calls.push_back(SYS_fchmodat2);
+#endif
+    return refuseCalls(calls, EPERM) && ::fchmod(-1, 0644) != 0 && errno == EPERM;  // without the filter: EBADF
 }
 
 // Runs `step` in a child process after `prepare`; the child's exit code carries the answer.
-bool runInChild(bool (*prepare)(), const std::function<bool()>& step) {
+bool runInChild(const std::function<bool()>& prepare, const std::function<bool()>& step) {
     const pid_t child = ::fork();
     if (child < 0)
         return false;
@@ -142,6 +147,29 @@ bool runWithoutPermissionOverride(const std::function<bool()>& step) {
 }
 
 bool runWhereModesCannotChange(const std::function<bool()>& step) { return runInChild(refuseModeChanges, step); }
+
+bool runWhereFlushFails(int error, const std::function<bool()>& step) {
+    const auto prepare = [error] {
+        return refuseCalls({SYS_fsync, SYS_fdatasync}, error) && ::fsync(-1) != 0 && errno == error;
+    };
+    return runInChild(prepare, step);
+}
+
+bool runWithFileSizeLimit(size_t bytes, const std::function<bool()>& step) {
+    const auto prepare = [bytes] {
+        const rlimit limit{bytes, bytes};
+        return ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    };
+    return runInChild(prepare, step);
+}
+
+int openDescriptors() {
+    std::error_code ignored;
+    int count = 0;
+    for (auto it = fs::directory_iterator("/proc/self/fd", ignored); it != fs::directory_iterator(); it.increment(ignored))
+        ++count;
+    return count;
+}
 
 bool runWithoutWriteAccess(const std::string& folder, const std::function<bool()>& step) {
     ::chmod(folder.c_str(), 0555);

@@ -50,6 +50,19 @@ bool runWithoutWriteAccess(const std::string& folder, const std::function<bool()
 // network mounts). Answers the step's result; false when the refusal could not be set up.
 bool runWhereModesCannotChange(const std::function<bool()>& step);
 
+// Runs `step` in a child process whose every fsync and fdatasync fails with `error`: EIO as a
+// failing disk reports it, ENOSPC or EDQUOT as file systems that take space only when the
+// data reaches the disk (network mounts, thin provisioning) report a full disk or quota.
+bool runWhereFlushFails(int error, const std::function<bool()>& step);
+
+// Runs `step` in a child process that may write files of at most `bytes` bytes
+// (RLIMIT_FSIZE, with SIGXFSZ ignored so that a longer write fails with EFBIG instead of
+// ending the process): a write that fails after the file was made.
+bool runWithFileSizeLimit(size_t bytes, const std::function<bool()>& step);
+
+// The file descriptors this process has open.
+int openDescriptors();
+
 // Sets the process's umask while it lives.
 class ScopedUmask {
 public:

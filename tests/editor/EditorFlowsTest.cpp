@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +96,31 @@ protected:
         save->PopulateFields(name, author, description);
         click(save, TAG_SAVE_DIALOG_SAVE);
     }
+    // Clicks the folder `name` in the preset browser's folder list.
+    void pickFolder(const std::string& name) {
+        DelayPresetsDialog* presets = editor().presetsDialog();
+        const auto& names = presets->m_folderNames;
+        const auto found = std::find(names.begin(), names.end(), name);
+        ASSERT_NE(found, names.end()) << "no folder " << name;
+        clickCell(presets->m_folderBrowser, int(found - names.begin()), 0);
+    }
+    // Clicks the preset `name` in the preset browser's grid (filled column by column).
+    void pickPreset(const std::string& name) {
+        DelayPresetsDialog* presets = editor().presetsDialog();
+        const auto& names = presets->m_presetNames;
+        const auto found = std::find(names.begin(), names.end(), name);
+        ASSERT_NE(found, names.end()) << "no preset " << testing::PrintToString(name);
+        const int k = int(found - names.begin());
+        clickCell(presets->m_presetsBrowser, k % 9, k / 9);
+    }
+    void clickCell(CDataBrowser* browser, int row, int column) {
+        CPoint p = browser->getCellBounds(row, column).getCenter();
+        browser->localToFrame(p);
+        frame()->onMouseDown(p, kLButton);
+        frame()->onMouseUp(p, kLButton);
+    }
+    // Whether the message box is up with `title`: a title left from an earlier box does not count.
+    bool asks(const std::string& title) { return isShown(editor().m_genericDialog) && messageTitle() == title; }
     static bool isShown(const CView* view) { return view && view->isVisible() && view->getAlphaValue() > 0; }
     bool greyedOut() { return isShown(window->panel().m_greyOut); }
     std::string messageTitle() { return editor().genericDialog()->m_titleLabel->getText(); }
@@ -264,51 +290,201 @@ TEST_F(EditorFlows, FolderOrPresetThatRefusesWritesSaysCannotSaveAndLosesNothing
     }
 }
 
-// A preset whose file name is not UTF-8 ("Caf\xe9.txt", Latin-1) lists, loads and shows as a
-// look-alike ("Caf\xc3\xa9"). Saving it again under the name shown writes that very file,
-// after the overwrite question: never the look-alike beside it, not even when a preset of
-// that name exists. A name grown past a file name's length by the conversion saves unchanged;
-// edited, it says why it cannot be saved.
-TEST_F(EditorFlows, ANameThatIsNotUtf8SavesToItsOwnFile) {
-    const std::string legacy = "Caf\xe9";
-    std::string longLegacy(240, '\xe9');
-    const std::string lookAlike = "Caf\xc3\xa9";
-    editortest::writeFile(userFolder() + legacy + ".txt", "Author:old\nDescription:\n");
-    editortest::writeFile(userFolder() + longLegacy + ".txt", "Author:old\nDescription:\n");
-    editortest::writeFile(userFolder() + lookAlike + ".txt", "Author:other\nDescription:\n");
+// An unpacked preset pack may hold a link out of the preset folders, listed like any preset.
+// Saving under its name asks the usual question, then says "Cannot Save": the user's file
+// the link leads to is kept, and so is the link.
+TEST_F(EditorFlows, APlantedLinkOutOfThePresetFoldersIsNeverWritten) {
+    const std::string bashrc = home->path() + "/.bashrc";
+    editortest::writeFile(bashrc, "# the user's own\n");
+    editortest::makeFolder(userFolder());
+    ASSERT_EQ(::symlink("../../../../../.bashrc", (userFolder() + "Cool.txt").c_str()), 0);
     open();
     click(frame(), TAG_PRESETS_BUTTON);
-    DelaySavePresetDlg* save = editor().savePresetDialog();
-    for (const std::string& name : {legacy, longLegacy}) {
-        SCOPED_TRACE(name.size());
-        DelayPresetsDialog* presets = editor().presetsDialog();
-        ASSERT_EQ(std::count(presets->m_presetNames.begin(), presets->m_presetNames.end(), name), 1);
-        editor().LoadPreset(name);
+    ASSERT_EQ(editor().presetsDialog()->m_presetNames, std::vector<std::string>{"Cool"});
+    click(frame(), TAG_PRESETS_BUTTON);
+    saveAs("Cool");
+    ASSERT_TRUE(asks("Overwrite Preset?"));
+    click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+    ASSERT_TRUE(asks("Cannot Save"));
+    EXPECT_EQ(editortest::readFile(bashrc), "# the user's own\n");
+    struct stat info{};
+    ASSERT_EQ(::lstat((userFolder() + "Cool.txt").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{"Cool.txt"});
+    EXPECT_EQ(editor().m_presetName, "Init");
+}
+
+struct LegacyNameCase {
+    const char* what;
+    std::string fileName;  // not UTF-8
+    bool lookAlikeExists;  // a UTF-8 file of the name the field shows, beside it
+};
+
+// A preset whose file name is not UTF-8 ("Caf\xe9.txt", Latin-1) lists, loads and shows as a
+// look-alike ("Caf\xc3\xa9"). Saving it again under the name shown asks whether to overwrite
+// that very file, then writes it: never the look-alike beside it, whether or not a preset of
+// that name exists. A name grown past a file name's length by the conversion saves unchanged;
+// edited, it says why it cannot be saved.
+TEST_F(EditorFlows, ANameThatIsNotUtf8AsksAboutAndSavesToItsOwnFile) {
+    const std::string lookAlike = "Caf\xc3\xa9";
+    const std::vector<LegacyNameCase> cases = {
+        {"alone", "Caf\xe9", false},
+        {"beside a look-alike", "Caf\xe9", true},
+        {"grown past a file name by the conversion", std::string(240, '\xe9'), false},
+    };
+    for (const LegacyNameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(userFolder());
+        editortest::writeFile(userFolder() + c.fileName + ".txt", "Author:old\nDescription:\n");
+        if (c.lookAlikeExists)
+            editortest::writeFile(userFolder() + lookAlike + ".txt", "Author:other\nDescription:\n");
+        open();
+        click(frame(), TAG_PRESETS_BUTTON);
+        pickPreset(c.fileName);
+        ASSERT_EQ(editor().m_presetName, c.fileName);
         ASSERT_FALSE(isShown(editor().m_genericDialog));
-        const std::string shown = save->m_nameEdit->getText();
-        EXPECT_NE(shown, name);
+        DelaySavePresetDlg* save = editor().savePresetDialog();
+        EXPECT_NE(std::string(save->m_nameEdit->getText()), c.fileName) << "the field shows it converted";
 
         click(frame(), TAG_SAVE_BUTTON);
         type(save->m_authorEdit, "new");
         click(save, TAG_SAVE_DIALOG_SAVE);
-        EXPECT_EQ(messageTitle(), "Overwrite Preset?");
+        ASSERT_TRUE(asks("Overwrite Preset?")) << "replaced without a question";
+        EXPECT_EQ(linesOf(editortest::readFile(userFolder() + c.fileName + ".txt"))[0], "Author:old");
         click(editor().m_genericDialog, TAG_OVERWRITE_OK);
         EXPECT_FALSE(isShown(editor().m_savePresetDialog));
-        EXPECT_EQ(linesOf(editortest::readFile(userFolder() + name + ".txt"))[0], "Author:new");
-        EXPECT_EQ(editor().m_presetName, name);
+        EXPECT_EQ(linesOf(editortest::readFile(userFolder() + c.fileName + ".txt"))[0], "Author:new");
+        EXPECT_EQ(editor().m_presetName, c.fileName);
+        EXPECT_EQ(editortest::entriesOf(userFolder()).size(), c.lookAlikeExists ? 2u : 1u) << "a look-alike was made";
+        if (c.lookAlikeExists) {
+            EXPECT_EQ(linesOf(editortest::readFile(userFolder() + lookAlike + ".txt"))[0], "Author:other");
+        }
     }
-    EXPECT_EQ(linesOf(editortest::readFile(userFolder() + lookAlike + ".txt"))[0], "Author:other");
-    EXPECT_EQ(editortest::entriesOf(userFolder()).size(), 3u) << "no look-alike was made";
 
     // The long name edited: longer than a file name holds, and said so.
+    DelaySavePresetDlg* save = editor().savePresetDialog();
     click(frame(), TAG_SAVE_BUTTON);
     save->m_nameEdit->setText((std::string(save->m_nameEdit->getText()) + "x").c_str());
     click(save, TAG_SAVE_DIALOG_SAVE);
-    EXPECT_EQ(messageTitle(), "Cannot Save");
+    ASSERT_TRUE(asks("Cannot Save"));
     EXPECT_STREQ(editor().genericDialog()->m_bodyField->getText(),
                  "Unable to save a preset under this name. Please use a shorter name.");
     EXPECT_TRUE(isShown(editor().m_savePresetDialog));
-    EXPECT_EQ(editortest::entriesOf(userFolder()).size(), 3u);
+    EXPECT_EQ(editortest::entriesOf(userFolder()).size(), 1u);
+}
+
+// The loaded file is the one saved again only in its own folder and while it exists: saved
+// into another folder, or after the user renamed it, the field's text is a new name, and an
+// existing file of that name is asked about, never a look-alike made beside it.
+TEST_F(EditorFlows, ALegacyNameSavedElsewhereOrAfterARenameIsANewName) {
+    const std::string legacy = "Caf\xe9";
+    const std::string shown = "Caf\xc3\xa9";
+    const std::string other = home->presetsRoot() + "Other/";
+    editortest::writeFile(userFolder() + legacy + ".txt", "Author:old\nDescription:\n");
+    editortest::writeFile(other + shown + ".txt", "Author:other\nDescription:\n");
+    open();
+    DelaySavePresetDlg* save = editor().savePresetDialog();
+    const auto loadLegacyThenSaveFrom = [&](const std::string& folder, const std::string& author) {
+        click(frame(), TAG_PRESETS_BUTTON);
+        pickFolder("User");
+        pickPreset(legacy);
+        pickFolder(folder);
+        click(frame(), TAG_SAVE_BUTTON);
+        save->m_authorEdit->setText(author.c_str());
+        click(save, TAG_SAVE_DIALOG_SAVE);
+    };
+
+    loadLegacyThenSaveFrom("Other", "into other");
+    ASSERT_TRUE(asks("Overwrite Preset?")) << "Other holds " << shown;
+    click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+    EXPECT_EQ(editortest::entriesOf(other), std::vector<std::string>{shown + ".txt"});
+    EXPECT_EQ(linesOf(editortest::readFile(other + shown + ".txt"))[0], "Author:into other");
+    EXPECT_EQ(linesOf(editortest::readFile(userFolder() + legacy + ".txt"))[0], "Author:old");
+
+    // Loaded, then renamed to UTF-8 behind the editor's back.
+    click(frame(), TAG_PRESETS_BUTTON);
+    pickFolder("User");
+    pickPreset(legacy);
+    ASSERT_EQ(::rename((userFolder() + legacy + ".txt").c_str(), (userFolder() + shown + ".txt").c_str()), 0);
+    click(frame(), TAG_SAVE_BUTTON);
+    save->m_authorEdit->setText("renamed");
+    click(save, TAG_SAVE_DIALOG_SAVE);
+    ASSERT_TRUE(asks("Overwrite Preset?"));
+    click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+    EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{shown + ".txt"});
+    EXPECT_EQ(linesOf(editortest::readFile(userFolder() + shown + ".txt"))[0], "Author:renamed");
+}
+
+// The overwrite question does not block the other buttons. Its OK writes the file it asked
+// about, whatever folder is picked or name typed while it is up.
+TEST_F(EditorFlows, OverwriteOkWritesTheFileTheQuestionAskedAbout) {
+    const std::string other = home->presetsRoot() + "Other/";
+    editortest::writeFile(other + "Warm.txt", "Author:other\nDescription:\n");
+    open();
+    saveAs("Warm", "first");
+    ASSERT_EQ(linesOf(editortest::readFile(userFolder() + "Warm.txt"))[0], "Author:first");
+
+    saveAs("Warm", "second");
+    ASSERT_TRUE(asks("Overwrite Preset?"));
+    click(frame(), TAG_PRESETS_BUTTON);
+    pickFolder("Other");
+    ASSERT_EQ(editor().presetsDialog()->m_currentFolder, other);
+    click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+    EXPECT_EQ(linesOf(editortest::readFile(userFolder() + "Warm.txt"))[0], "Author:second");
+    EXPECT_EQ(linesOf(editortest::readFile(other + "Warm.txt"))[0], "Author:other");
+    EXPECT_FALSE(isShown(editor().m_genericDialog));
+
+    // Now in Other: the question is about Other/Warm.txt, and the name typed while it is up
+    // changes nothing about that.
+    saveAs("Warm", "third");
+    ASSERT_TRUE(asks("Overwrite Preset?"));
+    editor().savePresetDialog()->m_nameEdit->setText("Cold");
+    click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+    EXPECT_EQ(linesOf(editortest::readFile(other + "Warm.txt"))[0], "Author:third");
+    EXPECT_EQ(linesOf(editortest::readFile(userFolder() + "Warm.txt"))[0], "Author:second");
+    EXPECT_EQ(editortest::entriesOf(other), std::vector<std::string>{"Warm.txt"});
+    EXPECT_EQ(editor().m_presetName, "Warm");
+
+    // Cancel forgets the question: a later OK of another box cannot write that file.
+    saveAs("Warm", "fourth");
+    ASSERT_TRUE(asks("Overwrite Preset?"));
+    click(editor().m_genericDialog, TAG_GENERIC_DIALOG_CLOSE);
+    EXPECT_EQ(linesOf(editortest::readFile(other + "Warm.txt"))[0], "Author:third");
+}
+
+// Loading keeps a long description whole and a legacy-encoded one grows when it is repaired
+// to UTF-8. Saving such a preset again would write a file too long to load: it is refused
+// with a message that says so, and the old file is kept.
+TEST_F(EditorFlows, APresetThatWouldGrowPastTheLoadLimitIsNotSavedAgain) {
+    const std::string text = "Author:Ann\nDescription:" + std::string(600 * 1024, '\xe9') + "\n";
+    ASSERT_LT(text.size(), DelayPresetFile::kMaxFileBytes);
+    editortest::writeFile(userFolder() + "Big.txt", text);
+    open();
+    click(frame(), TAG_PRESETS_BUTTON);
+    pickPreset("Big");
+    ASSERT_FALSE(isShown(editor().m_genericDialog));
+    click(frame(), TAG_SAVE_BUTTON);
+    click(editor().savePresetDialog(), TAG_SAVE_DIALOG_SAVE);
+    ASSERT_TRUE(asks("Overwrite Preset?"));
+    click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+    ASSERT_TRUE(asks("Cannot Save"));
+    EXPECT_STREQ(editor().genericDialog()->m_bodyField->getText(),
+                 "Unable to save this preset file. The preset is too long.");
+    EXPECT_EQ(editortest::readFile(userFolder() + "Big.txt"), text);
+    EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{"Big.txt"});
+}
+
+// The name field takes 251 bytes, the longest name whose file fits a folder entry; that
+// name saves.
+TEST_F(EditorFlows, TheLongestNameTheFieldTakesSaves) {
+    open();
+    click(frame(), TAG_SAVE_BUTTON);
+    DelaySavePresetDlg* save = editor().savePresetDialog();
+    type(save->m_nameEdit, std::string(260, 'a'));
+    ASSERT_EQ(std::string(save->m_nameEdit->getText()), std::string(251, 'a'));
+    click(save, TAG_SAVE_DIALOG_SAVE);
+    EXPECT_FALSE(isShown(editor().m_genericDialog)) << messageTitle();
+    EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{std::string(251, 'a') + ".txt"});
 }
 
 struct DamagedCase {

@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <functional>
 #include <filesystem>
 #include <clocale>
 #include <cstdio>
@@ -18,6 +24,7 @@
 
 #include "editor/DelayPreferences.h"
 #include "editor/EditorFileSupport.h"
+#include "FifoWatchdog.h"
 
 using namespace VSTGUI;
 using editortest::TempHome;
@@ -168,59 +175,79 @@ TEST(PresetNames, NamesThatWouldLeaveTheFolderAreRefused) {
     EXPECT_EQ(DelayPresetFile::PathFor("", "Warm"), "");
 }
 
-struct SaveNameCase {
-    const char* what;
-    std::string fieldText;
-    DelayPresetStatus status;
-    std::string fileName;
-};
-
-// After "Caf\xe9.txt" (not UTF-8) was loaded the field shows "Caf\xc3\xa9"; only that text,
-// unchanged, writes the loaded file. Any other text is a new name with the usual rules.
-TEST(PresetSaveName, TheFieldUnchangedSavesTheLoadedFileAndOtherTextsAreNewNames) {
-    const std::string legacy = "Caf\xe9";
-    const std::string shown = "Caf\xc3\xa9";
-    std::string longLegacy(200, '\xe9');  // 400 bytes when shown
-    std::string longShown;
-    for (int i = 0; i < 200; ++i)
-        longShown += "\xc3\xa9";
-    const std::vector<SaveNameCase> cases = {
-        {"field unchanged", shown, DelayPresetStatus::Ok, legacy},
-        {"field edited", shown + " 2", DelayPresetStatus::Ok, shown + " 2"},
-        {"another name", "Warm", DelayPresetStatus::Ok, "Warm"},
-        {"typed name with a backslash", "a\\b", DelayPresetStatus::InvalidName, ""},
-        {"typed name leaving the folder", "../x", DelayPresetStatus::InvalidName, ""},
-        {"typed name too long", std::string(252, 'a'), DelayPresetStatus::NameTooLong, ""},
-    };
-    DelayPresetSaveName saveName;
-    saveName.Remember(legacy, shown);
-    for (const SaveNameCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string fileName;
-        EXPECT_EQ(saveName.Resolve(c.fieldText, fileName), c.status);
-        EXPECT_EQ(fileName, c.fileName);
-    }
-
-    saveName.Remember(longLegacy, longShown);
-    std::string fileName;
-    EXPECT_EQ(saveName.Resolve(longShown, fileName), DelayPresetStatus::Ok);
-    EXPECT_EQ(fileName, longLegacy);
-    EXPECT_EQ(saveName.Resolve(longShown + "x", fileName), DelayPresetStatus::NameTooLong);
-    EXPECT_STREQ(DelayPresetFile::ErrorTitle(DelayPresetStatus::NameTooLong), "Cannot Save");
-    EXPECT_STREQ(DelayPresetFile::ErrorBody(DelayPresetStatus::NameTooLong),
-                 "Unable to save a preset under this name. Please use a shorter name.");
-
-    DelayPresetSaveName nothingLoaded;
-    EXPECT_EQ(nothingLoaded.Resolve(shown, fileName), DelayPresetStatus::Ok);
-    EXPECT_EQ(fileName, shown);
-    EXPECT_EQ(nothingLoaded.Resolve("", fileName), DelayPresetStatus::InvalidName);
-}
-
 class PresetFolderTest : public ::testing::Test {
 protected:
     std::string userFolder() const { return home.presetsRoot() + "User/"; }
     TempHome home;
 };
+
+struct SaveNameCase {
+    const char* what;
+    std::string folder;
+    std::string fieldText;
+    DelayPresetStatus status;
+    std::string fileName;
+};
+
+// After "Caf\xe9.txt" (not UTF-8) was loaded from User the field shows "Caf\xc3\xa9"; only
+// that text, unchanged, saved into User while that file exists, writes the loaded file. Any
+// other text, the same text in another folder, or after the file was renamed, is a new name
+// with the usual rules.
+TEST_F(PresetFolderTest, TheFieldUnchangedSavesTheLoadedFileInItsFolderWhileItExists) {
+    const std::string legacy = "Caf\xe9";
+    const std::string shown = "Caf\xc3\xa9";
+    const std::string other = home.presetsRoot() + "Other/";
+    editortest::writeFile(userFolder() + legacy + ".txt", "Author:\nDescription:\n");
+    const std::vector<SaveNameCase> cases = {
+        {"field unchanged", userFolder(), shown, DelayPresetStatus::Ok, legacy},
+        {"field unchanged in another folder", other, shown, DelayPresetStatus::Ok, shown},
+        {"field edited", userFolder(), shown + " 2", DelayPresetStatus::Ok, shown + " 2"},
+        {"another name", userFolder(), "Warm", DelayPresetStatus::Ok, "Warm"},
+        {"typed name with a backslash", userFolder(), "a\\b", DelayPresetStatus::InvalidName, ""},
+        {"typed name leaving the folder", userFolder(), "../x", DelayPresetStatus::InvalidName, ""},
+        {"typed name of the longest length", userFolder(), std::string(251, 'a'), DelayPresetStatus::Ok,
+         std::string(251, 'a')},
+        {"typed name too long", userFolder(), std::string(252, 'a'), DelayPresetStatus::NameTooLong, ""},
+    };
+    DelayPresetSaveName saveName;
+    saveName.Remember(userFolder(), legacy, shown);
+    for (const SaveNameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string fileName;
+        EXPECT_EQ(saveName.Resolve(c.folder, c.fieldText, fileName), c.status);
+        EXPECT_EQ(fileName, c.fileName);
+    }
+
+    // The user renamed the file to UTF-8 meanwhile: the legacy name is not made again.
+    ASSERT_EQ(::rename((userFolder() + legacy + ".txt").c_str(), (userFolder() + shown + ".txt").c_str()), 0);
+    std::string fileName;
+    EXPECT_EQ(saveName.Resolve(userFolder(), shown, fileName), DelayPresetStatus::Ok);
+    EXPECT_EQ(fileName, shown);
+
+    DelayPresetSaveName nothingLoaded;
+    EXPECT_EQ(nothingLoaded.Resolve(userFolder(), shown, fileName), DelayPresetStatus::Ok);
+    EXPECT_EQ(fileName, shown);
+    EXPECT_EQ(nothingLoaded.Resolve(userFolder(), "", fileName), DelayPresetStatus::InvalidName);
+}
+
+// A legacy name grown past a file name's length by its conversion saves unchanged; edited,
+// it says why it cannot be saved.
+TEST_F(PresetFolderTest, ALongLegacyNameSavesUnchangedAndEditedSaysItIsTooLong) {
+    const std::string longLegacy(200, '\xe9');
+    std::string longShown;  // 400 bytes
+    for (int i = 0; i < 200; ++i)
+        longShown += "\xc3\xa9";
+    editortest::writeFile(userFolder() + longLegacy + ".txt", "Author:\nDescription:\n");
+    DelayPresetSaveName saveName;
+    saveName.Remember(userFolder(), longLegacy, longShown);
+    std::string fileName;
+    EXPECT_EQ(saveName.Resolve(userFolder(), longShown, fileName), DelayPresetStatus::Ok);
+    EXPECT_EQ(fileName, longLegacy);
+    EXPECT_EQ(saveName.Resolve(userFolder(), longShown + "x", fileName), DelayPresetStatus::NameTooLong);
+    EXPECT_STREQ(DelayPresetFile::ErrorTitle(DelayPresetStatus::NameTooLong), "Cannot Save");
+    EXPECT_STREQ(DelayPresetFile::ErrorBody(DelayPresetStatus::NameTooLong),
+                 "Unable to save a preset under this name. Please use a shorter name.");
+}
 
 TEST_F(PresetFolderTest, SaveCreatesTheFolderAndWritesTheWholeText) {
     ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "Ann", "Dark", kControls), DelayPresetStatus::Ok);
@@ -322,7 +349,7 @@ TEST_F(PresetFolderTest, AFileSystemThatRefusesModesStillSaves) {
 // file's own are asked first. The save runs without the right to pass over permissions, as
 // any user's would; the same folder still takes a new preset then.
 TEST_F(PresetFolderTest, AReadOnlyPresetSaysCannotSaveAndIsKept) {
-    const std::string repo = home.path() + "/repo/";
+    const std::string repo = home.presetsRoot() + "Repo/";
     editortest::writeFile(repo + "Linked.txt", "Author:linked\nDescription:\n");
     ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "old", "", kControls), DelayPresetStatus::Ok);
     ASSERT_EQ(::symlink((repo + "Linked.txt").c_str(), (userFolder() + "Linked.txt").c_str()), 0);
@@ -345,29 +372,41 @@ TEST_F(PresetFolderTest, AReadOnlyPresetSaysCannotSaveAndIsKept) {
 struct LinkCase {
     const char* name;     // the preset; its file in the preset folder is a link
     std::string link;     // what the link holds
-    std::string target;   // the file the save must write, under the home folder; "" when it fails
+    std::string target;   // the file the save must write, under the home folder; "" when refused
 };
 
-// Presets kept as links (into a repository, say): the save writes the file the link finally
-// names, relative or absolute, through a chain, or makes it when it does not exist yet; the
-// link stays. A link whose target's folder is missing, or a loop, says "Cannot Save".
-TEST_F(PresetFolderTest, SavingThroughALinkWritesItsTargetAndKeepsTheLink) {
-    const std::string repo = home.path() + "/repo/";
+// Presets kept as links (one preset folder sharing another's preset, a folder synchronised
+// elsewhere): the save writes the file the link finally names, relative or absolute, through
+// a chain, or makes it when it does not exist yet; the link stays. A link that leads out of
+// the preset folders (an unpacked preset pack may hold one) is refused with "Cannot Save",
+// as are a link whose target's folder is missing and a loop: nothing is written or made.
+TEST_F(PresetFolderTest, SavingThroughALinkWritesItsTargetOnlyInsideThePresetFolders) {
+    const std::string root = home.presetsRoot();
+    const std::string shared = root + "Shared/";
+    const std::string synced = home.path() + "/sync/";
     editortest::makeFolder(userFolder());
-    const std::string up = "../../../../../repo/";  // from User/ back to the home folder
+    editortest::makeFolder(synced);
+    editortest::makeFolder(home.path() + "/.config/autostart");
+    ASSERT_EQ(::symlink(synced.c_str(), (root + "Synced").c_str()), 0);  // a preset folder kept elsewhere
     const std::vector<LinkCase> cases = {
-        {"Absolute", repo + "Absolute.txt", "repo/Absolute.txt"},
-        {"Relative", up + "Relative.txt", "repo/Relative.txt"},
-        {"Chain", up + "middle.txt", "repo/Chain.txt"},
-        {"New", repo + "New.txt", "repo/New.txt"},
-        {"NoFolder", repo + "missing/NoFolder.txt", ""},
+        {"Absolute", shared + "Absolute.txt", "Shared/Absolute.txt"},
+        {"Relative", "../Shared/Relative.txt", "Shared/Relative.txt"},
+        {"Chain", "../Shared/middle.txt", "Shared/Chain.txt"},
+        {"New", "../Shared/New.txt", "Shared/New.txt"},
+        {"InSynced", "../Synced/InSynced.txt", "Synced/InSynced.txt"},
+        {"NoFolder", "../Shared/missing/NoFolder.txt", ""},
         {"Loop", "Loop.txt", ""},
+        {"OutAbsolute", home.path() + "/.bashrc", ""},
+        {"OutRelative", "../../../../../.bashrc", ""},
+        {"OutThroughChain", "../Shared/out.txt", ""},
+        {"OutDangling", home.path() + "/.config/autostart/evil.desktop", ""},
     };
-    editortest::writeFile(repo + "Absolute.txt", "old");
-    editortest::writeFile(repo + "Relative.txt", "old");
-    editortest::writeFile(repo + "Chain.txt", "old");
-    ASSERT_EQ(::symlink("Chain.txt", (repo + "middle.txt").c_str()), 0);
-    ASSERT_EQ(::chmod((repo + "Relative.txt").c_str(), 0640), 0);
+    for (const char* file : {"Absolute.txt", "Relative.txt", "Chain.txt"})
+        editortest::writeFile(shared + file, "old");
+    editortest::writeFile(home.path() + "/.bashrc", "# the user's own\n");
+    ASSERT_EQ(::symlink("Chain.txt", (shared + "middle.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("../../../../../.bashrc", (shared + "out.txt").c_str()), 0);
+    ASSERT_EQ(::chmod((shared + "Relative.txt").c_str(), 0640), 0);
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string link = userFolder() + c.name + ".txt";
@@ -381,17 +420,50 @@ TEST_F(PresetFolderTest, SavingThroughALinkWritesItsTargetAndKeepsTheLink) {
         ASSERT_GT(::readlink(link.c_str(), held, sizeof held - 1), 0);
         EXPECT_EQ(std::string(held), c.link);
         if (!c.target.empty()) {
-            EXPECT_EQ(editortest::readFile(home.path() + "/" + c.target),
-                      DelayPresetFile::Format(c.name, "", kControls));
+            EXPECT_EQ(editortest::readFile(root + c.target), DelayPresetFile::Format(c.name, "", kControls));
         }
     }
-    EXPECT_EQ(editortest::modeOf(repo + "Relative.txt"), "0640");
-    EXPECT_EQ(editortest::readFile(repo + "middle.txt"), editortest::readFile(repo + "Chain.txt"));
-    // Nothing else was made: no temporary file, no plain file beside a link, no missing folder.
-    EXPECT_EQ(editortest::entriesOf(repo),
-              (std::vector<std::string>{"Absolute.txt", "Chain.txt", "New.txt", "Relative.txt", "middle.txt"}));
-    EXPECT_EQ(editortest::entriesOf(userFolder()), (std::vector<std::string>{"Absolute.txt", "Chain.txt", "Loop.txt",
-                                                                              "New.txt", "NoFolder.txt", "Relative.txt"}));
+    EXPECT_EQ(editortest::modeOf(shared + "Relative.txt"), "0640");
+    EXPECT_EQ(editortest::readFile(shared + "middle.txt"), editortest::readFile(shared + "Chain.txt"));
+    EXPECT_EQ(editortest::readFile(home.path() + "/.bashrc"), "# the user's own\n");
+    // Nothing else was made: no temporary file, no plain file beside a link, no missing folder,
+    // nothing where a refused link led.
+    EXPECT_EQ(editortest::entriesOf(shared), (std::vector<std::string>{"Absolute.txt", "Chain.txt", "New.txt",
+                                                                        "Relative.txt", "middle.txt", "out.txt"}));
+    EXPECT_EQ(editortest::entriesOf(synced), std::vector<std::string>{"InSynced.txt"});
+    EXPECT_TRUE(editortest::entriesOf(home.path() + "/.config/autostart").empty());
+    EXPECT_EQ(editortest::entriesOf(userFolder()).size(), cases.size());
+
+    // Presets saved straight into the synchronised folder.
+    ASSERT_EQ(DelayPresetFile::Save(root + "Synced/", "Warm", "Ann", "", kControls), DelayPresetStatus::Ok);
+    EXPECT_EQ(editortest::readFile(synced + "Warm.txt"), DelayPresetFile::Format("Ann", "", kControls));
+}
+
+// The temporary file is made in the folder of the file a link leads to, not in the link's:
+// the link may sit in a folder this user cannot write, or on another file system, where the
+// rename from it would fail.
+TEST_F(PresetFolderTest, SavingThroughALinkInAReadOnlyFolderWritesBesideItsTarget) {
+    const std::string locked = home.presetsRoot() + "Locked/";
+    const std::string prefs = DelayPreferences::FilePath();
+    const std::string prefsFolder = prefs.substr(0, prefs.rfind('/') + 1);
+    const std::string dotfiles = home.path() + "/dotfiles/";
+    ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "old", "", {}), DelayPresetStatus::Ok);
+    editortest::writeFile(dotfiles + "Prefs.User.txt", "0:1\n1:1\n2:1\n3:1\n4:1\n");
+    editortest::makeFolder(locked);
+    editortest::makeFolder(prefsFolder);
+    ASSERT_EQ(::symlink("../User/Warm.txt", (locked + "Warm.txt").c_str()), 0);
+    ASSERT_EQ(::symlink((dotfiles + "Prefs.User.txt").c_str(), prefs.c_str()), 0);
+    ::chmod(locked.c_str(), 0555);
+    ::chmod(prefsFolder.c_str(), 0555);
+    const bool saved = editortest::runWithoutPermissionOverride([&] {
+        return DelayPresetFile::Save(locked, "Warm", "new", "", {}) == DelayPresetStatus::Ok &&
+               DelayPreferences::Write(prefs, {{4, 9}});
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"), "Author:new\nDescription:\n");
+    EXPECT_EQ(editortest::readFile(dotfiles + "Prefs.User.txt"), "0:0\n1:0\n2:0\n3:0\n4:9\n");
+    EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{"Warm.txt"});
+    EXPECT_EQ(editortest::entriesOf(dotfiles), std::vector<std::string>{"Prefs.User.txt"});
 }
 
 // The temporary file is made inside the preset folder, beside the preset: beside the folder
@@ -417,6 +489,210 @@ TEST_F(PresetFolderTest, OverwriteReplacesTheFileAndLeavesNoTemporaryFile) {
     ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "new", "", {}), DelayPresetStatus::Ok);
     EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"), "Author:new\nDescription:\n");
     EXPECT_EQ(editortest::filesUnder(userFolder()), std::vector<std::string>{"Warm.txt"});
+}
+
+enum class NodeKind { Fifo, FifoWithReader, Device, Socket, Folder };
+
+struct NodeCase {
+    const char* what;
+    NodeKind kind;
+};
+
+// Something that is not a regular file, made at a path: its kind is checked afterwards, and
+// a FIFO's reader (a program holding it open) must have received nothing.
+class SpecialNode {
+public:
+    SpecialNode(const std::string& path, NodeKind kind) : m_path(path) {
+        switch (kind) {
+        case NodeKind::Fifo:
+        case NodeKind::FifoWithReader:
+            m_made = ::mkfifo(path.c_str(), 0666) == 0;
+            if (m_made && kind == NodeKind::FifoWithReader)
+                m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            m_type = S_IFIFO;
+            break;
+        case NodeKind::Device:  // the null device's numbers, at a path of the test's own
+            m_made = ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+            m_type = S_IFCHR;
+            break;
+        case NodeKind::Socket: {
+            m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+            m_made = path.size() < sizeof address.sun_path &&
+                     ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            m_type = S_IFSOCK;
+            break;
+        }
+        case NodeKind::Folder:
+            m_made = ::mkdir(path.c_str(), 0755) == 0;
+            m_type = S_IFDIR;
+            break;
+        }
+    }
+    ~SpecialNode() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        ::remove(m_path.c_str());
+    }
+    bool made() const { return m_made; }
+    bool keptItsKind() const {
+        struct stat info{};
+        return ::lstat(m_path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == m_type;
+    }
+    // A FIFO's reader got no byte (other nodes have none).
+    bool readerGotNothing() const {
+        char byte;
+        return m_type != S_IFIFO || m_fd < 0 || ::read(m_fd, &byte, 1) <= 0;
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    mode_t m_type = 0;
+    bool m_made = false;
+};
+
+// Only a regular file is ever replaced. A FIFO, a device (a link to /dev/null keeps settings
+// from being stored), a socket or a folder in a preset's or the preferences' place stays what
+// it was; the save neither waits for a FIFO's other end nor wakes its reader. The preset says
+// "Cannot Save", the preferences fail silently.
+TEST_F(PresetFolderTest, OnlyARegularFileIsEverReplaced) {
+    const std::vector<NodeCase> cases = {
+        {"FIFO", NodeKind::Fifo},
+        {"FIFO held open by a reader", NodeKind::FifoWithReader},
+        {"device", NodeKind::Device},
+        {"socket", NodeKind::Socket},
+        {"folder", NodeKind::Folder},
+    };
+    const std::string prefs = DelayPreferences::FilePath();
+    const std::string scratch = home.path() + "/scratch/";
+    editortest::makeFolder(userFolder());
+    editortest::makeFolder(scratch);
+    editortest::makeFolder(prefs.substr(0, prefs.rfind('/')));
+    ASSERT_EQ(::symlink((scratch + "node").c_str(), prefs.c_str()), 0);
+    for (const NodeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpecialNode preset(userFolder() + "Warm.txt", c.kind);
+        SpecialNode linked(scratch + "node", c.kind);
+        if (!preset.made() || !linked.made()) {
+            if (c.kind == NodeKind::Device && !editortest::inCI()) {
+                std::printf("no device node made here (not root?): %s\n", c.what);
+                continue;
+            }
+            FAIL() << "could not make the node";
+        }
+        DelayPresetStatus status = DelayPresetStatus::Ok;
+        bool written = true;
+        EXPECT_TRUE(vantrel_test::runsWithoutWaitingOnFifo(userFolder() + "Warm.txt", [&] {
+            status = DelayPresetFile::Save(userFolder(), "Warm", "Ann", "", kControls);
+        })) << "the preset save waited on the FIFO";
+        EXPECT_TRUE(vantrel_test::runsWithoutWaitingOnFifo(scratch + "node", [&] {
+            written = DelayPreferences::Write(prefs, {{4, 9}});
+        })) << "the preferences waited on the FIFO";
+        EXPECT_EQ(status, DelayPresetStatus::CannotSave);
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(preset.keptItsKind());
+        EXPECT_TRUE(linked.keptItsKind());
+        EXPECT_TRUE(preset.readerGotNothing());
+        EXPECT_TRUE(linked.readerGotNothing());
+        EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{"Warm.txt"});
+        EXPECT_EQ(editortest::entriesOf(scratch), std::vector<std::string>{"node"});
+    }
+}
+
+struct LateFailureCase {
+    const char* what;
+    std::function<bool(const std::function<bool()>&)> runWhere;  // runs a step where the failure happens
+    DelayPresetStatus status;
+};
+
+// A save that fails once the temporary file exists (the disk reports an error when the data
+// is flushed, the disk or quota fills, the file grows past the size limit) reports the
+// failure, keeps the old file and leaves no temporary file behind; a full disk says so.
+TEST_F(PresetFolderTest, ASaveFailingAfterItsTemporaryFileExistsKeepsTheOldFileAndLeavesNothing) {
+    using editortest::runWhereFlushFails;
+    const std::vector<LateFailureCase> cases = {
+        {"flush fails (EIO)", [](auto step) { return runWhereFlushFails(EIO, step); }, DelayPresetStatus::CannotSave},
+        {"disk full at flush", [](auto step) { return runWhereFlushFails(ENOSPC, step); },
+         DelayPresetStatus::DiskFull},
+        {"quota full at flush", [](auto step) { return runWhereFlushFails(EDQUOT, step); },
+         DelayPresetStatus::DiskFull},
+        {"file size limit", [](auto step) { return editortest::runWithFileSizeLimit(16, step); },
+         DelayPresetStatus::CannotSave},
+    };
+    const std::string prefs = DelayPreferences::FilePath();
+    const std::string prefsFolder = prefs.substr(0, prefs.rfind('/'));
+    ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "old", "", kControls), DelayPresetStatus::Ok);
+    ASSERT_TRUE(DelayPreferences::Write(prefs, {{4, 3}}));
+    const std::string before = editortest::readFile(userFolder() + "Warm.txt");
+    for (const LateFailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool failed = c.runWhere([&] {
+            const int descriptors = editortest::openDescriptors();
+            return DelayPresetFile::Save(userFolder(), "Warm", "new", "", kControls) == c.status &&
+                   DelayPresetFile::Save(userFolder(), "Other", "new", "", kControls) == c.status &&
+                   !DelayPreferences::Write(prefs, {{0, 5}, {1, 1}, {2, 1}, {3, 4}, {4, 11}}) &&
+                   editortest::openDescriptors() == descriptors;
+        });
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"), before);
+        EXPECT_EQ(editortest::readFile(prefs), "0:0\n1:0\n2:0\n3:0\n4:3\n");
+        EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{"Warm.txt"});
+        EXPECT_EQ(editortest::entriesOf(prefsFolder), std::vector<std::string>{"Prefs.User.txt"});
+    }
+    EXPECT_STREQ(DelayPresetFile::ErrorTitle(DelayPresetStatus::DiskFull), "Cannot Save");
+    EXPECT_STREQ(DelayPresetFile::ErrorBody(DelayPresetStatus::DiskFull),
+                 "Unable to save this preset file. The disk is full.");
+}
+
+// Loading refuses a file over kMaxFileBytes, so a save never writes one: a preset of the
+// largest size saves and loads again, one byte more is refused before the old file is touched.
+TEST_F(PresetFolderTest, APresetTooLongToLoadAgainIsNotWritten) {
+    const size_t header = DelayPresetFile::Format("", "", kControls).size();
+    const std::string longest(DelayPresetFile::kMaxFileBytes - header, 'd');
+    ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "", longest, kControls), DelayPresetStatus::Ok);
+    const std::string before = editortest::readFile(userFolder() + "Warm.txt");
+    EXPECT_EQ(before.size(), DelayPresetFile::kMaxFileBytes);
+    DelayPreset preset;
+    EXPECT_EQ(DelayPresetFile::Load(userFolder(), "Warm", preset), DelayPresetStatus::Ok);
+
+    EXPECT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "", longest + "d", kControls),
+              DelayPresetStatus::PresetTooLong);
+    EXPECT_EQ(DelayPresetFile::Save(userFolder(), "New", "a", longest, kControls), DelayPresetStatus::PresetTooLong);
+    EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"), before);
+    EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{"Warm.txt"});
+    EXPECT_STREQ(DelayPresetFile::ErrorTitle(DelayPresetStatus::PresetTooLong), "Cannot Save");
+    EXPECT_STREQ(DelayPresetFile::ErrorBody(DelayPresetStatus::PresetTooLong),
+                 "Unable to save this preset file. The preset is too long.");
+}
+
+// Every way through saving and loading gives back the descriptors it opened: one lost per
+// click would, after about a thousand, stop presets and the host's own files from opening.
+TEST_F(PresetFolderTest, SavingAndLoadingKeepNoDescriptorOpen) {
+    const std::string prefs = DelayPreferences::FilePath();
+    ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "Ann", "", kControls), DelayPresetStatus::Ok);
+    ASSERT_EQ(::mkfifo((userFolder() + "Pipe.txt").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("../../../../../outside.txt", (userFolder() + "Out.txt").c_str()), 0);
+    editortest::makeFolder(userFolder() + "Folder.txt");
+    editortest::writeFile(userFolder() + "Huge.txt", std::string(DelayPresetFile::kMaxFileBytes + 1, 'x'));
+    const int before = editortest::openDescriptors();
+    for (int round = 0; round < 20; ++round) {
+        DelayPreset preset;
+        EXPECT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "Ann", "", kControls), DelayPresetStatus::Ok);
+        EXPECT_TRUE(vantrel_test::runsWithoutWaitingOnFifo(userFolder() + "Pipe.txt", [&] {
+            EXPECT_EQ(DelayPresetFile::Save(userFolder(), "Pipe", "Ann", "", kControls), DelayPresetStatus::CannotSave);
+        }));
+        EXPECT_EQ(DelayPresetFile::Save(userFolder(), "Out", "Ann", "", kControls), DelayPresetStatus::CannotSave);
+        EXPECT_EQ(DelayPresetFile::Save(userFolder(), "Folder", "Ann", "", kControls), DelayPresetStatus::CannotSave);
+        EXPECT_EQ(DelayPresetFile::Load(userFolder(), "Warm", preset), DelayPresetStatus::Ok);
+        for (const char* refused : {"Missing", "Pipe", "Folder", "Huge"})
+            EXPECT_EQ(DelayPresetFile::Load(userFolder(), refused, preset), DelayPresetStatus::CannotOpen) << refused;
+        EXPECT_TRUE(DelayPreferences::Write(prefs, {{4, round % 12}}));
+        EXPECT_TRUE(DelayPreferences::Read(prefs).has_value());
+    }
+    EXPECT_EQ(editortest::openDescriptors(), before);
 }
 
 TEST_F(PresetFolderTest, BadNamesWriteNothingAnywhere) {

@@ -4,4 +4,5 @@ vantrel_test(editor_files_tests
     ${CMAKE_CURRENT_LIST_DIR}/EditorFileSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PresetFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PreferencesTest.cpp
+    ${PROJECT_SOURCE_DIR}/tests/FifoWatchdog.cpp
   LIBS editor_files)
