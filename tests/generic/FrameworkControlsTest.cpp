@@ -1,12 +1,16 @@
 // The framework controls: what each kick button mode reports, the units of text views and
-// their copies, and the film-strip frame a quantizing knob draws (probed in pixels).
+// their copies, the film-strip frame a quantizing knob draws and the handles the sliders
+// place (probed in pixels), and where a press puts a slider with a handle that is not square.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generic/FrameworkControls.h"
 #include "sdk/vstgui/Bitmap.h"
+#include "sdk/vstgui/Frame.h"
 #include "sdk/vstgui/OffscreenContext.h"
 #include "sdk/vstgui/ImageProbe.h"
 
@@ -112,10 +116,10 @@ TEST(QuantizingKnob, DrawsTheFrameOfTheRoundedValueAndKeepsItsValue) {
 }
 
 // A handle of one colour.
-CBitmap* redHandle() {
-    auto context = COffscreenContext::create(nullptr, 10, 10);
+CBitmap* redHandle(CCoord width = 10, CCoord height = 10) {
+    auto context = COffscreenContext::create(nullptr, width, height);
     context->setFillColor(kRedCColor);
-    context->drawRect(CRect(0, 0, 10, 10), kDrawFilled);
+    context->drawRect(CRect(0, 0, width, height), kDrawFilled);
     CBitmap* bitmap = context->getBitmap();
     bitmap->remember();
     return bitmap;
@@ -140,6 +144,52 @@ TEST(QuantizingSlider, PlacesTheHandleOfTheRoundedValue) {
         EXPECT_EQ(slider.getValue(), c.value);
     }
     handle->forget();
+}
+
+// A horizontal slider with a handle narrower than it is high, so that taking the handle's size
+// on the wrong axis moves it: the view spans x 20..180, the handle (10 x 30) has its left edge
+// at 25 for the minimum and at 125 for the maximum, so the track ends at 135.
+TEST(HorizontalSlider, ANarrowHandleStaysOnTheTrackAndClicksMapAlongItsTravel) {
+    const CCoord viewLeft = 20, minPos = 5, maxPos = 105, handleWidth = 10;
+    const CCoord trackStart = viewLeft + minPos, travel = maxPos - minPos;
+    CBitmap* handle = redHandle(handleWidth, 30);
+    auto* frame = new CFrame(CRect(0, 0, 200, 50), nullptr);
+    auto* slider = new CHorizontalSliderZK(CRect(viewLeft, 10, 180, 40), nullptr, 1, static_cast<int32>(minPos),
+                                           static_cast<int32>(maxPos), handle, nullptr, CPoint());
+    frame->addView(slider);
+    handle->forget();
+
+    for (const float value : {0.f, 0.25f, 1.f}) {
+        SCOPED_TRACE(::testing::Message() << "value " << value);
+        slider->setValue(value);
+        vktest::Canvas canvas(200, 50);
+        slider->draw(canvas.context());
+        canvas.context()->endDraw();
+        const int left = static_cast<int>(trackStart + value * travel);
+        const int right = left + static_cast<int>(handleWidth);  // one past the handle
+        for (const auto& [x, inside] : {std::pair{left - 1, false}, {left, true}, {right - 1, true}, {right, false}})
+            EXPECT_EQ(vktest::matches(canvas.at(x, 25), kRedCColor), inside)
+                << "column " << x << ": " << vktest::describe(canvas.at(x, 25));
+        if (HasFailure())
+            canvas.save("horizontal_slider_narrow_handle");
+    }
+
+    // A press off the handle centres the handle on the pointer: the value is where the handle's
+    // left edge then sits, (x - handleWidth / 2 - trackStart) / travel, kept within 0..1.
+    struct Press {
+        float from;
+        CCoord x;
+    } const presses[] = {{0.f, 80}, {0.5f, 50}, {0.f, 130}, {1.f, 40}, {0.f, 170}, {1.f, 22}};
+    for (const Press& p : presses) {
+        SCOPED_TRACE(::testing::Message() << "press at " << p.x << " from " << p.from);
+        slider->setValue(p.from);
+        CPoint where(p.x, 25);
+        frame->onMouseDown(where, kLButton);
+        frame->onMouseUp(where, kLButton);
+        const double expected = std::clamp((p.x - handleWidth / 2 - trackStart) / travel, 0.0, 1.0);
+        EXPECT_FLOAT_EQ(slider->getValueNormalized(), static_cast<float>(expected));
+    }
+    frame->forget();
 }
 
 } // namespace

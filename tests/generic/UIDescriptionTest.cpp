@@ -1,5 +1,6 @@
 // The description reader: its tables, the views it builds for a controller, the input it
-// refuses as a whole, and a check of the shipped "Sock.uidesc" against the sample filter.
+// refuses as a whole, the descriptors of the file reader beneath it, and a check of the
+// shipped "Sock.uidesc" against the sample filter.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -34,6 +36,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocate)(cons
 #include "FifoWatchdog.h"
 #include "generic/GenericEditorSupport.h"
 #include "sdk/vstgui/Bitmap.h"
+#include "sdk/vstgui/RegularFileReader.h"
 #include "sdk/vstgui/TextControls.h"
 #include "sdk/vstgui/UIDescription.h"
 #include "sdk/vstgui/ViewContainer.h"
@@ -355,6 +358,51 @@ TEST(UIDescriptionReader, FilesUpToTheSizeBoundAreReadAndLargerOnesRefused) {
         UIDescription description(path, limits);
         EXPECT_EQ(description.parse(), size <= limits.maxFileBytes) << size;
         EXPECT_EQ(description.getTemplateNames().size(), size <= limits.maxFileBytes ? 1u : 0u) << size;
+    }
+}
+
+// Entries of /proc/self/fd: the descriptors this process holds (plus the one listing them).
+size_t openDescriptors() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+// Descriptions, presets and settings all come through the file reader, once per click or
+// editor open: whether it gives back the text or refuses the file, it must hand back its
+// descriptor, or the process runs out of them after about a thousand clicks. The watchdog
+// frees a reader that would wait on the FIFO, so that it fails instead of hanging.
+TEST(RegularFileReader, KeepsNoDescriptorOpenWhetherItReadsOrRefuses) {
+    ScratchFolder folder;
+    const size_t bound = 64;
+    const std::string atBound(bound, 'a');
+    std::ofstream(folder.file("small"), std::ios::binary) << "<text/>";
+    std::ofstream(folder.file("at-bound"), std::ios::binary) << atBound;
+    std::ofstream(folder.file("over-bound"), std::ios::binary) << atBound << 'b';
+    std::filesystem::create_directory(folder.file("folder"));
+    ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0644), 0);
+    struct Case {
+        const char* what;
+        std::string path;
+        std::optional<std::string> text;
+    } const cases[] = {
+        {"small file", folder.file("small"), "<text/>"},
+        {"file at the bound", folder.file("at-bound"), atBound},
+        {"file over the bound", folder.file("over-bound"), std::nullopt},
+        {"missing file", folder.file("missing"), std::nullopt},
+        {"folder", folder.file("folder"), std::nullopt},
+        {"FIFO", folder.file("fifo"), std::nullopt},
+        {"device", "/dev/null", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const size_t before = openDescriptors();
+        const bool waited = !vantrel_test::runsWithoutWaitingOnFifo(folder.file("fifo"), [&] {
+            for (int read = 0; read < 20; ++read)
+                EXPECT_EQ(ReadRegularFile(c.path, bound), c.text) << c.what;
+        });
+        EXPECT_FALSE(waited) << c.what;
+        EXPECT_EQ(openDescriptors(), before) << "descriptors left open by 20 reads of the " << c.what;
     }
 }
 

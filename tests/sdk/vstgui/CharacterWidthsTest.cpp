@@ -1,12 +1,14 @@
 // Widths added a character at a time: with real fonts they are exactly cairo's widths of the
-// whole strings, and each distinct character is measured once.
+// whole strings, each distinct character is measured once and keeps its own width.
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
+#include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sdk/vstgui/CharacterWidths.h"
@@ -53,6 +55,69 @@ TEST(CharacterWidths, MeasureEachDistinctCharacterOnce) {
     EXPECT_EQ(widths.width("ab\xc3\xa9" "ba\xc3\xa9\xe2\x82\xac"), 11);
     EXPECT_EQ(widths.width("\xe2\x82\xac" "ba"), 5);
     EXPECT_EQ(measured, (std::vector<std::string>{"a", "b", "\xc3\xa9", "\xe2\x82\xac"}));
+}
+
+// A font in which each of these characters has a width of its own.
+const std::map<std::string, CCoord> kDistinctWidths = {
+    {"\xe2\x82\xac", 7},       // euro sign
+    {"\xe3\x82\xac", 13},      // katakana ga
+    {"\xc3\xa9", 5},            // e acute
+    {"\xc3\xa3", 6},            // a tilde
+    {"\xf0\x9f\x8e\xb8", 17},  // guitar
+    {"\xf0\x9f\x8e\xb9", 19},  // musical keyboard
+};
+
+CCoord distinctWidth(std::string_view character) {
+    const auto found = kDistinctWidths.find(std::string(character));
+    if (found == kDistinctWidths.end()) {
+        ADD_FAILURE() << "measured an unexpected sequence of " << character.size() << " bytes";
+        return -1;
+    }
+    return found->second;
+}
+
+// Pairs of sequences that differ in one byte only, so that a cache key made from fewer than
+// all of their bytes, or with bytes laid over the byte count or over each other, files both
+// under one entry.
+TEST(CharacterWidths, SequencesThatDifferInOneByteKeepTheirOwnWidths) {
+    struct Pair {
+        const char* what;
+        std::string first, second;
+    } const pairs[] = {
+        // E2 and E3 differ in the lowest bit, where the byte count 3 has its bits too.
+        {"euro and katakana ga: the lead byte", "\xe2\x82\xac", "\xe3\x82\xac"},
+        {"e acute and a tilde: the last byte", "\xc3\xa9", "\xc3\xa3"},
+        {"guitar and keyboard: the fourth byte, past 32 bits of key", "\xf0\x9f\x8e\xb8", "\xf0\x9f\x8e\xb9"},
+    };
+    for (const Pair& p : pairs) {
+        for (const bool swapped : {false, true}) {
+            const std::string& a = swapped ? p.second : p.first;
+            const std::string& b = swapped ? p.first : p.second;
+            SCOPED_TRACE(testing::Message() << p.what << (swapped ? ", second one first" : ""));
+            CCharacterWidths widths(distinctWidth);
+            EXPECT_EQ(widths.width(a + b + a), 2 * distinctWidth(a) + distinctWidth(b));
+            EXPECT_EQ(widths.advance(b), distinctWidth(b));
+            EXPECT_EQ(widths.advance(a), distinctWidth(a));
+        }
+    }
+}
+
+// Single bytes on both sides of the end of the ASCII table: the last ASCII byte, and lone bytes
+// above it (views repair such text before measuring, but the measurer takes any bytes), are
+// each measured once and keep the width measured.
+TEST(CharacterWidths, SingleBytesAroundTheEndOfASCIIAreMeasuredOnce) {
+    for (const unsigned char byte : {0x7f, 0x80, 0xc3, 0xff}) {
+        SCOPED_TRACE(testing::Message() << "byte " << int(byte));
+        const std::string character(1, static_cast<char>(byte));
+        std::vector<std::string> measured;
+        CCharacterWidths widths([&measured](std::string_view c) {
+            measured.emplace_back(c);
+            return 1000.0 + static_cast<unsigned char>(c[0]);
+        });
+        EXPECT_EQ(widths.advance(character), 1000.0 + byte);
+        EXPECT_EQ(widths.advance(character), 1000.0 + byte);
+        EXPECT_EQ(measured, std::vector<std::string>{character});
+    }
 }
 
 }  // namespace
