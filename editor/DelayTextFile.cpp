@@ -81,13 +81,13 @@ struct Target {
 // rights are asked too, without opening it (an open would wake a FIFO's reader or wait for
 // one, and tell file watchers of a write).
 std::optional<Target> targetOf(const std::string& path, const std::vector<std::string>* within) {
-    const std::optional<std::string> final = finalPath(path);
-    if (!final)
+    const std::optional<std::string> leadsTo = finalPath(path);
+    if (!leadsTo)
         return std::nullopt;
-    const std::optional<std::string> folder = realFolder(folderOf(*final));
+    const std::optional<std::string> folder = realFolder(folderOf(*leadsTo));
     if (!folder)
         return std::nullopt;
-    Target target{*folder, *folder + nameOf(*final)};
+    Target target{*folder, *folder + nameOf(*leadsTo)};
     if (within && !liesWithin(target.path, *within))
         return std::nullopt;
     struct stat info{};
