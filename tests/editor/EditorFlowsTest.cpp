@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -529,6 +530,36 @@ TEST_F(EditorFlows, DamagedPresetsShowTheirMessageAndSendOnlyWhatIsSound) {
             EXPECT_EQ(messageTitle(), c.title);
             EXPECT_STREQ(editor().genericDialog()->m_bodyField->getText(), c.body);
         }
+    }
+}
+
+// A preferences file linked to /dev/null keeps the options from being stored. Pressing
+// OPTIONS (which writes the preferences) leaves such a device as it is: the test makes a
+// node of the null device's numbers in a folder of its own, and the same for a FIFO, which
+// must not hold the window either.
+TEST_F(EditorFlows, OptionsLeaveAPreferencesLinkToADeviceOrFifoAsItIs) {
+    const std::string prefs = home->path() + "/.config/Thornquiller/VantrelDelay/Prefs.User.txt";
+    const std::string scratch = home->path() + "/scratch/";
+    editortest::makeFolder(prefs.substr(0, prefs.rfind('/')));
+    editortest::makeFolder(scratch);
+    ASSERT_EQ(::symlink((scratch + "null").c_str(), prefs.c_str()), 0);
+    for (const mode_t type : {mode_t(S_IFCHR), mode_t(S_IFIFO)}) {
+        SCOPED_TRACE(type == S_IFCHR ? "device" : "FIFO");
+        if (::mknod((scratch + "null").c_str(), type | 0666, type == S_IFCHR ? makedev(1, 3) : 0) != 0) {
+            ASSERT_TRUE(type == S_IFCHR && !editortest::inCI()) << "could not make the node";
+            continue;  // no device nodes without root
+        }
+        EXPECT_TRUE(vantrel_test::runsWithoutWaitingOnFifo(scratch + "null", [&] {
+            open();
+            click(frame(), TAG_OPTIONS_BUTTON);
+            click(editor().optionsDialog(), TAG_OPTIONS_DIALOG_CLOSE);
+        })) << "the editor waited on the FIFO";
+        EXPECT_FALSE(isShown(editor().m_optionsDialog));
+        struct stat info{};
+        ASSERT_EQ(::lstat((scratch + "null").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, type) << "replaced by a plain file";
+        EXPECT_EQ(editortest::entriesOf(scratch), std::vector<std::string>{"null"});
+        ::unlink((scratch + "null").c_str());
     }
 }
 
