@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -37,8 +38,8 @@ constexpr int kChannelTolerance = 1;
 constexpr int kAllowedPixels = 2;
 // Ticks left of the scoreboard's fade-out when the fading window is compared (of 10).
 constexpr int kMidFade = 5;
-// Paint rounds after which a window that keeps changing fails the test.
-constexpr int kSettleRounds = 200;
+// Steps of two paint rounds after which a window that keeps changing fails the test.
+constexpr int kSettleSteps = 200;
 
 int channelDifference(uint32_t a, uint32_t b)
 {
@@ -138,6 +139,11 @@ protected:
         ASSERT_EQ(editor->getFrame()->getWidth(), width);
         ASSERT_EQ(editor->getFrame()->getHeight(), height);
         ASSERT_TRUE(host->runUntil([&] { return host->capture().pixel(width / 2, height / 2) != 0; }));
+        // Asking the frame where the pointer is makes a round trip on its own X connection.
+        host->setWindowRoundTrip([this] {
+            CPoint where;
+            frame()->getCurrentMouseLocation(where);
+        });
     }
     void TearDown() override
     {
@@ -156,40 +162,23 @@ protected:
         const CRect r = frameRectOf(view);
         return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
-    void click(const CView* view)
+    // Clicks the middle of `view` and runs the loop until `done` answers true.
+    bool clickAndWait(const CView* view, const std::function<bool()>& done)
     {
         const CPoint p = middleOf(view);
-        host->click(static_cast<int>(p.x), static_cast<int>(p.y));
+        return host->clickAndWait(static_cast<int>(p.x), static_cast<int>(p.y), done);
     }
 
-    // What the window shows once it has drawn everything that changed: paint rounds of the
-    // frame's timer run (each draws all that waits) until two captures in a row, a round
-    // apart, are the same. Knobs ask to be drawn again whenever they are drawn, so some area
-    // always waits; drawn again, it looks the same. With the timers held (the state frozen
-    // between two ticks) nothing paints, and the captures only wait for the server.
-    x11test::Capture settledWindow(bool timersHeld)
-    {
-        x11test::Capture previous = host->capture();
-        for (int round = 0; round < kSettleRounds; ++round) {
-            if (timersHeld)
-                host->run(10);
-            else if (!host->runTimerRounds(2))
-                break;
-            x11test::Capture now = host->capture();
-            if (now.countDifferences(previous, 0, 0, width, height) == 0)
-                return now;
-            previous = std::move(now);
-        }
-        ADD_FAILURE() << "the window kept changing for " << kSettleRounds << " paint rounds";
-        return x11test::Capture();
-    }
-
-    // Checks the settled window against a full redraw of the frame.
-    void expectWindowShowsFullRedraw(const std::string& step, bool timersHeld = false)
+    // Checks the window, once it has drawn everything that changed, against a full redraw of
+    // the frame. Paint rounds of the frame's timer run (each draws all that waits) until two
+    // captures in a row are the same. Knobs ask to be drawn again whenever they are drawn, so
+    // some area always waits; drawn again, it looks the same. With the timers held (the state
+    // frozen between two ticks) nothing paints, and the captures only wait for the server.
+    void expectWindowShowsFullRedraw(const std::string& step)
     {
         SCOPED_TRACE(step);
-        const x11test::Capture window = settledWindow(timersHeld);
-        ASSERT_TRUE(window.valid());
+        const x11test::Capture window = host->settledCapture(kSettleSteps);
+        ASSERT_TRUE(window.valid()) << "the window kept changing for " << kSettleSteps << " steps of two paint rounds";
         cairo_surface_t* full = frame()->renderToImage();
         const std::string name = std::string("repaint-") + sizeName() + "-" + step;
         window.savePNG(x11test::capturePath(name + "-window"));
@@ -203,6 +192,11 @@ protected:
         EXPECT_LE(c.differing, kAllowedPixels)
             << "pixels differing from a full redraw, the first at (" << c.firstX << ", " << c.firstY
             << "), largest channel difference " << c.worst << "; see " << x11test::capturePath(name + "-difference");
+    }
+    int connectorCalls(char kind) const
+    {
+        return static_cast<int>(std::count_if(connector.calls.begin(), connector.calls.end(),
+                                              [&](const ConnectorCall& call) { return call.kind == kind; }));
     }
     std::string sizeName() const
     {
@@ -223,25 +217,15 @@ protected:
 TEST_P(EditorRepaintInX11Window, WindowEqualsAFullRedrawAfterWhatAUserDoes)
 {
     // Idle: the first tick puts the preset name on the scoreboard.
-    ASSERT_TRUE(host->runUntilAfterTimers([&] { return !editor->m_showPresetName; }));
+    ASSERT_TRUE(host->runUntil([&] { return !editor->m_showPresetName; }));
     expectWindowShowsFullRedraw("idle");
 
     // A knob drag: the knob, the scoreboard's value and the preset name's mark change.
     CControl* knob = editor->m_controlMap.at(DelayControlID::kDelayLeft);
     const CPoint k = middleOf(knob);
-    host->movePointer(static_cast<int>(k.x), static_cast<int>(k.y));
-    host->run(60);
-    host->pressButton(1);
-    host->run(60);
-    for (int step = 1; step <= 6; ++step) {
-        host->movePointer(static_cast<int>(k.x), static_cast<int>(k.y) - 10 * step);
-        host->run(40);
-    }
-    host->releaseButton(1);
-    ASSERT_TRUE(host->runUntil([&] {
-        return std::any_of(connector.calls.begin(), connector.calls.end(),
-                           [](const ConnectorCall& call) { return call.kind == 'v'; });
-    })) << "the drag reached no parameter";
+    host->drag(static_cast<int>(k.x), static_cast<int>(k.y), static_cast<int>(k.x), static_cast<int>(k.y) - 60, 6);
+    ASSERT_TRUE(host->runUntil([&] { return connectorCalls('e') > 0; })) << "the drag did not end";
+    ASSERT_GT(connectorCalls('v'), 0) << "the drag reached no parameter";
     expectWindowShowsFullRedraw("knob-drag");
 
     // A hover: the tool-tip bar shows the control's tip, the scoreboard its value; the
@@ -255,19 +239,18 @@ TEST_P(EditorRepaintInX11Window, WindowEqualsAFullRedrawAfterWhatAUserDoes)
     // loop stops on the tick that is half-way through the fade (counted by the editor's own
     // countdown), and holding the timers keeps that state while it is compared.
     host->movePointer(width / 2, 2);  // the frame's texture: the tip goes, the value fades
-    ASSERT_TRUE(host->runUntilAfterTimers(
+    ASSERT_TRUE(host->runUntil(
         [&] { return editor->m_scoreboardFadeOut && editor->m_scoreboardCountdown <= kMidFade; }, 30000))
         << "the scoreboard never began to fade";
     host->holdTimers(true);
     const int alpha = editor->m_scoreboard->m_primaryLabel->getFontColor().alpha;
     EXPECT_GT(alpha, 0) << "not fading";
     EXPECT_LT(alpha, 255) << "not fading";
-    expectWindowShowsFullRedraw("fading", true);
+    expectWindowShowsFullRedraw("fading");
     host->holdTimers(false);
 
     // The resize menu pops up over the panel and closes again.
-    click(editor->m_resizeButton);
-    ASSERT_TRUE(host->runUntil([&] { return editor->m_resizeMenu->isPopupOpen(); }));
+    ASSERT_TRUE(clickAndWait(editor->m_resizeButton, [&] { return editor->m_resizeMenu->isPopupOpen(); }));
     expectWindowShowsFullRedraw("resize-menu-open");
     host->tapKey(XK_Escape);
     ASSERT_TRUE(host->runUntil([&] { return !editor->m_resizeMenu->isPopupOpen(); }));
@@ -275,16 +258,14 @@ TEST_P(EditorRepaintInX11Window, WindowEqualsAFullRedrawAfterWhatAUserDoes)
 
     // The save dialog over the greyed panel, then cancelled.
     auto* dialog = static_cast<DelaySavePresetDlg*>(editor->m_savePresetDialog);
-    click(editor->m_saveButton);
-    ASSERT_TRUE(host->runUntil([&] { return dialog->isVisible(); }));
+    ASSERT_TRUE(clickAndWait(editor->m_saveButton, [&] { return dialog->isVisible(); }));
     expectWindowShowsFullRedraw("dialog-open");
     CView* cancel = nullptr;
     for (CView* child : dialog->getChildren())
         if (auto* control = dynamic_cast<CControl*>(child); control && control->getTag() == TAG_SAVE_DIALOG_CANCEL)
             cancel = control;
     ASSERT_NE(cancel, nullptr);
-    click(cancel);
-    ASSERT_TRUE(host->runUntil([&] { return !dialog->isVisible(); }));
+    ASSERT_TRUE(clickAndWait(cancel, [&] { return !dialog->isVisible(); }));
     expectWindowShowsFullRedraw("dialog-closed");
 }
 

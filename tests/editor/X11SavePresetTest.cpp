@@ -62,23 +62,23 @@ TEST(EditorInX11Window, TypedNameReachesTheSavePresetDialog)
     auto* dialog = static_cast<DelaySavePresetDlg*>(editor->m_savePresetDialog);
     ASSERT_FALSE(dialog->isVisible());
     const CPoint save = middleOf(editor->m_saveButton);
-    host.click(static_cast<int>(save.x), static_cast<int>(save.y));
-    ASSERT_TRUE(host.runUntil([&] { return dialog->isVisible(); }));
-    host.run(100);
+    ASSERT_TRUE(
+        host.clickAndWait(static_cast<int>(save.x), static_cast<int>(save.y), [&] { return dialog->isVisible(); }));
+    ASSERT_TRUE(host.runTimerRounds(2));  // the dialog is drawn
 
     // The click selects the placeholder "name": the typed letters replace it.
     TQGUITextEdit* name = dialog->m_nameEdit;
     ASSERT_STREQ(name->getText(), "name");
     const CPoint field = middleOf(name);
-    host.click(static_cast<int>(field.x), static_cast<int>(field.y));
-    ASSERT_TRUE(host.runUntil([&] { return editor->getFrame()->getFocusView() == name; }));
+    ASSERT_TRUE(host.clickAndWait(static_cast<int>(field.x), static_cast<int>(field.y),
+                                  [&] { return editor->getFrame()->getFocusView() == name; }));
     host.typeText("Dusk");
-    host.run(150);
-    host.capture().savePNG(x11test::capturePath("editor-save-preset-typed"));
+    ASSERT_TRUE(host.runUntil([&] { return name->getEditText() == "Dusk"; })) << "typed: " << name->getEditText();
+    host.settledCapture().savePNG(x11test::capturePath("editor-save-preset-typed"));
     // A second click, at the field's left end, puts the caret before the first letter.
     const CRect fieldRect = frameRectOf(name);
-    host.click(static_cast<int>(fieldRect.left) + 1, static_cast<int>(field.y));
-    ASSERT_TRUE(host.runUntil([&] { return name->getCaret() == 0; }));
+    ASSERT_TRUE(host.clickAndWait(static_cast<int>(fieldRect.left) + 1, static_cast<int>(field.y),
+                                  [&] { return name->getCaret() == 0; }));
     EXPECT_EQ(name->getSelectionAnchor(), 0u);
     EXPECT_EQ(name->getEditText(), "Dusk");
     host.tapKey(XK_Return);  // ends the editing: the typed text becomes the field's text

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -184,6 +185,11 @@ protected:
         ASSERT_TRUE(host->ok());
     }
 
+    // Whether the delay knob looks turned from `before`.
+    static bool knobTurned(TestHost& h, const Capture& before)
+    {
+        return h.capture().countDifferences(before, kKnobX - 40, kKnobY - 40, kKnobX + 40, kKnobY + 40) > 50;
+    }
     // Waits until the editor has drawn (the window is no longer the host's black).
     bool waitUntilDrawn(TestHost& h)
     {
@@ -194,19 +200,32 @@ protected:
                       << h.registeredHandlers();
         return false;
     }
-    void drag(TestHost& h, int x, int y, int dy)
+    // How a test waits for what the editor does: a VST 3 host runs its loop, a VST 2.4 host
+    // sends idle calls. True once `done` answers true, false after the cap.
+    using WaitUntil = std::function<bool(const std::function<bool()>&)>;
+    static WaitUntil loopOf(TestHost& h)
     {
+        return [&h](const std::function<bool()>& done) { return h.runUntil(done); };
+    }
+
+    // Drags from (x, y) by `dy` pixels with the button held, waiting after each step until
+    // the host has been told of it: the gesture's begin, a value, its end.
+    void drag(TestHost& h, const EditLog& log, const WaitUntil& waitUntil, int x, int y, int dy)
+    {
+        const int begins = log.count('b');
+        const int ends = log.count('e');
         h.movePointer(x, y);
-        h.run(60);
         h.pressButton(1);
-        h.run(60);
+        ASSERT_TRUE(waitUntil([&] { return log.count('b') > begins; })) << "the press began no gesture";
         for (int step = 1; step <= 6; ++step) {
+            const int values = log.count('p');
             h.movePointer(x, y + dy * step / 6);
-            h.run(40);
+            ASSERT_TRUE(waitUntil([&] { return log.count('p') > values; })) << "step " << step << " sent no value";
         }
         h.releaseButton(1);
-        h.run(100);
+        ASSERT_TRUE(waitUntil([&] { return log.count('e') > ends; })) << "the release ended no gesture";
     }
+    void drag(TestHost& h, const EditLog& log, int x, int y, int dy) { drag(h, log, loopOf(h), x, y, dy); }
 
     bundle_test::Module module;
     std::unique_ptr<TestHost> host;
@@ -221,20 +240,19 @@ TEST_F(X11Editor, Vst3EditorIsDrawnAtItsSizeAndAKnobDragReachesTheHost)
     EXPECT_EQ(size.getWidth(), kWidth);
     EXPECT_EQ(size.getHeight(), kHeight);
     ASSERT_TRUE(waitUntilDrawn(*host));
-    host->run(300);
+    const Capture before = host->settledCapture();
+    ASSERT_TRUE(before.valid()) << "the editor kept changing";
     plugIn.handler.log.edits.clear();  // opening sends every parameter to the host once
-    const Capture before = host->capture();
     before.savePNG(x11test::capturePath("vst3-editor-open"));
     EXPECT_EQ(host->countChildWindows(), 1);
 
-    drag(*host, kKnobX, kKnobY, -80);
+    ASSERT_NO_FATAL_FAILURE(drag(*host, plugIn.handler.log, kKnobX, kKnobY, -80));
     plugIn.handler.log.expectOneGesture();
     EXPECT_GT(plugIn.handler.log.edits[plugIn.handler.log.edits.size() - 2].value,
               plugIn.handler.log.edits[1].value);  // dragged up: the value grew
-    host->run(200);
-    const Capture after = host->capture();
-    after.savePNG(x11test::capturePath("vst3-editor-knob-dragged"));
-    EXPECT_GT(after.countDifferences(before, kKnobX - 40, kKnobY - 40, kKnobX + 40, kKnobY + 40), 50);
+    const bool turned = host->runUntil([&] { return knobTurned(*host, before); });
+    host->capture().savePNG(x11test::capturePath("vst3-editor-knob-dragged"));
+    EXPECT_TRUE(turned) << "the knob was not drawn turned";
 }
 
 TEST_F(X11Editor, Vst3HoveringAControlShowsItsToolTip)
@@ -243,9 +261,9 @@ TEST_F(X11Editor, Vst3HoveringAControlShowsItsToolTip)
     ASSERT_TRUE(plugIn.openView(*host));
     ASSERT_TRUE(waitUntilDrawn(*host));
     host->movePointer(kWidth / 2, 5);  // the texture frame: no tool tip
-    host->run(300);
+    const Capture plain = host->settledCapture();
+    ASSERT_TRUE(plain.valid()) << "the editor kept changing";
     plugIn.handler.log.edits.clear();
-    const Capture plain = host->capture();
     host->movePointer(kKnobX, kKnobY);
     const bool shown = host->runUntil([&] {
         return host->capture().countDifferences(plain, kTipLeft, kTipTop, kTipRight, kTipBottom) > 100;
@@ -260,14 +278,22 @@ TEST_F(X11Editor, Vst3HoveringAControlShowsItsToolTip)
 constexpr int kResizeButtonX = 850, kResizeButtonY = 18;
 constexpr int k200PercentX = 870, k200PercentY = kResizeButtonY + 7 * 23 + 11;
 
+// Whether the size menu shows over the panel: its "200%" row looks different from `closed`.
+bool sizeMenuShown(TestHost& h, const Capture& closed)
+{
+    return h.capture().countDifferences(closed, k200PercentX - 10, k200PercentY - 5, k200PercentX + 10,
+                                        k200PercentY + 5) > 20;
+}
+
 TEST_F(X11Editor, Vst3ScaleChangeResizesTheHostWindow)
 {
     Vst3Instance plugIn(module);
     ASSERT_TRUE(plugIn.openView(*host));
     ASSERT_TRUE(waitUntilDrawn(*host));
-    host->click(kResizeButtonX, kResizeButtonY);
-    host->run(200);
-    host->capture().savePNG(x11test::capturePath("vst3-editor-resize-menu"));
+    const Capture closed = host->settledCapture();
+    ASSERT_TRUE(host->clickAndWait(kResizeButtonX, kResizeButtonY, [&] { return sizeMenuShown(*host, closed); }))
+        << "the size menu did not open";
+    host->settledCapture().savePNG(x11test::capturePath("vst3-editor-resize-menu"));
     host->click(k200PercentX, k200PercentY);
     ASSERT_TRUE(host->runUntil([&] { return host->windowSize().getWidth() == 1710; }))
         << "host window " << host->windowSize().getWidth() << " x " << host->windowSize().getHeight();
@@ -278,8 +304,7 @@ TEST_F(X11Editor, Vst3ScaleChangeResizesTheHostWindow)
     EXPECT_EQ(size.getWidth(), 1710);
     // The whole larger window is drawn, down to its lower right corner.
     EXPECT_TRUE(host->runUntil([&] { return host->capture().pixel(1700, 830) != 0; }));
-    host->run(300);
-    host->capture().savePNG(x11test::capturePath("vst3-editor-200-percent"));
+    host->settledCapture().savePNG(x11test::capturePath("vst3-editor-200-percent"));
 }
 
 TEST_F(X11Editor, Vst3TwoInstancesOpenAtOnceEachInItsOwnWindow)
@@ -293,13 +318,14 @@ TEST_F(X11Editor, Vst3TwoInstancesOpenAtOnceEachInItsOwnWindow)
     ASSERT_TRUE(waitUntilDrawn(secondHost));
     first.handler.log.edits.clear();
     second.handler.log.edits.clear();
-    drag(secondHost, kKnobX, kKnobY, -60);
+    ASSERT_NO_FATAL_FAILURE(drag(secondHost, second.handler.log, kKnobX, kKnobY, -60));
     second.handler.log.expectOneGesture();
     EXPECT_TRUE(first.handler.log.edits.empty());
 
     second.closeView();
-    EXPECT_EQ(secondHost.countChildWindows(), 0);
-    drag(*host, kKnobX, kKnobY, -60);  // the first still works on its own
+    EXPECT_TRUE(secondHost.waitForChildWindows(0));
+    // The first still works on its own.
+    ASSERT_NO_FATAL_FAILURE(drag(*host, first.handler.log, kKnobX, kKnobY, -60));
     first.handler.log.expectOneGesture();
 }
 
@@ -313,11 +339,14 @@ TEST_F(X11Editor, Vst3OpenCloseCyclesLeaveNoWindowOrRegistration)
     const int descriptors = x11test::openDescriptors();
     for (int i = 0; i < 10; ++i) {
         ASSERT_TRUE(plugIn.openView(*host)) << "cycle " << i;
-        host->run(i % 3 == 0 ? 60 : 0);
+        // Now and then the window is served (exposed, painted) before it closes.
+        if (i % 3 == 0) {
+            ASSERT_TRUE(host->runTimerRounds(2));
+        }
         plugIn.closeView();
     }
     EXPECT_EQ(x11test::openDescriptors(), descriptors);
-    EXPECT_EQ(host->countChildWindows(), 0);
+    EXPECT_TRUE(host->waitForChildWindows(0));
     EXPECT_EQ(host->registeredHandlers(), 0u);
     EXPECT_EQ(host->registeredTimers(), 0u);
     EXPECT_EQ(host->references(), 0);
@@ -339,18 +368,24 @@ TEST_F(X11Editor, Vst3SecondViewOfOnePlugInIsRefusedAndClosesInEitherOrder)
         second->setFrame(&secondHost);
         EXPECT_EQ(second->attached(secondHost.parent(), kPlatformTypeX11EmbedWindowID), kResultFalse);
         EXPECT_EQ(secondHost.countChildWindows(), 0);
-        secondHost.run(100);
-        host->run(100);
+        secondHost.settle();
+        ASSERT_TRUE(host->runTimerRounds(2));
 
-        // Pointer motion across the windows and the timer ticks after a close.
+        // Pointer motion across the windows and the timer ticks after a close: a few rounds of
+        // whatever timers are left (none on a window without an editor).
+        auto tick = [](TestHost* h) {
+            if (h->registeredTimers() > 0) {
+                EXPECT_TRUE(h->runTimerRounds(3));
+            }
+        };
         auto moveAndTick = [&] {
             for (TestHost* h : {host.get(), &secondHost}) {
                 h->movePointer(kWidth / 2, kHeight / 2);
-                h->run(60);
+                tick(h);
                 h->movePointer(kKnobX, kKnobY);
-                h->run(120);
+                tick(h);
                 h->movePointer(kWidth + 40, kHeight / 2);  // out again
-                h->run(60);
+                tick(h);
             }
         };
         auto closeSecond = [&] {
@@ -363,7 +398,8 @@ TEST_F(X11Editor, Vst3SecondViewOfOnePlugInIsRefusedAndClosesInEitherOrder)
             closeSecond();
             moveAndTick();
             plugIn.handler.log.edits.clear();
-            drag(*host, kKnobX, kKnobY, -60);  // the first window still edits
+            // The first window still edits.
+            ASSERT_NO_FATAL_FAILURE(drag(*host, plugIn.handler.log, kKnobX, kKnobY, -60));
             plugIn.handler.log.expectOneGesture();
             plugIn.closeView();
             moveAndTick();
@@ -373,8 +409,8 @@ TEST_F(X11Editor, Vst3SecondViewOfOnePlugInIsRefusedAndClosesInEitherOrder)
             closeSecond();
             moveAndTick();
         }
-        EXPECT_EQ(host->countChildWindows(), 0);
-        EXPECT_EQ(secondHost.countChildWindows(), 0);
+        EXPECT_TRUE(host->waitForChildWindows(0));
+        EXPECT_TRUE(secondHost.waitForChildWindows(0));
         for (const TestHost* h : {host.get(), &secondHost}) {
             EXPECT_EQ(h->registeredHandlers(), 0u);
             EXPECT_EQ(h->registeredTimers(), 0u);
@@ -429,6 +465,8 @@ struct Vst2Host {
 
 class X11Vst2Editor : public X11Editor {
 protected:
+    static constexpr int kIdlePeriodMs = 10;
+
     void SetUp() override
     {
         X11Editor::SetUp();
@@ -452,14 +490,46 @@ protected:
     {
         return effect->dispatcher(effect, opcode, index, value, ptr, 0.f);
     }
-    // The host's editor idle, every 20 ms, for `ms` milliseconds.
-    void idle(int ms)
+    // A VST 2.4 host serves the editor only through idle calls, which it sends from a timer
+    // of its own. The editor's timers run on real time, so the calls are paced as a host's
+    // are; every wait still ends on what it waits for.
+    void idleCalls(int count)
     {
-        for (int t = 0; t < ms; t += 20) {
+        for (int i = 0; i < count; ++i) {
             dispatch(effEditIdle);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(kIdlePeriodMs));
         }
     }
+    // Sends idle calls until `done` answers true; false after the cap.
+    bool idleUntil(const std::function<bool()>& done)
+    {
+        const auto cap = std::chrono::steady_clock::now() + std::chrono::milliseconds(TestHost::kCapMs);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= cap)
+                return false;
+            idleCalls(1);
+        }
+        return true;
+    }
+    WaitUntil idleWait()
+    {
+        return [this](const std::function<bool()>& done) { return idleUntil(done); };
+    }
+    // The window's picture once it has stopped changing: captures a few idle calls apart (over
+    // more than one tick of the editor's paint timer) until two in a row are equal.
+    Capture idleUntilSettled()
+    {
+        Capture previous = host->capture();
+        for (int step = 0; step < 200; ++step) {
+            idleCalls(3);
+            Capture now = host->capture();
+            if (now.valid() && now.countDifferences(previous, 0, 0, now.width(), now.height()) == 0)
+                return now;
+            previous = std::move(now);
+        }
+        return Capture();
+    }
+    bool drawnIn(TestHost& h) { return h.capture().pixel(kWidth / 2, kHeight / 2) != 0; }
     void* windowId() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(host->window())); }
 
     Vst2Host vst2;
@@ -475,58 +545,43 @@ TEST_F(X11Vst2Editor, EditorOpensOnTheWindowIdIsDrawnAndAKnobDragReachesTheHost)
     EXPECT_EQ(rect->right - rect->left, kWidth);
     EXPECT_EQ(rect->bottom - rect->top, kHeight);
     ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1);
-    idle(400);
+    EXPECT_TRUE(idleUntil([&] { return drawnIn(*host); })) << "the editor was not drawn";
+    const Capture before = idleUntilSettled();
+    ASSERT_TRUE(before.valid()) << "the editor kept changing";
     vst2.log.edits.clear();  // opening sends every parameter to the host once
-    const Capture before = host->capture();
     before.savePNG(x11test::capturePath("vst2-editor-open"));
-    EXPECT_NE(before.pixel(kWidth / 2, kHeight / 2), 0u);
     EXPECT_EQ(host->countChildWindows(), 1);
 
-    host->movePointer(kKnobX, kKnobY);
-    idle(60);
-    host->pressButton(1);
-    idle(60);
-    for (int step = 1; step <= 6; ++step) {
-        host->movePointer(kKnobX, kKnobY - 80 * step / 6);
-        idle(40);
-    }
-    host->releaseButton(1);
-    idle(200);
+    ASSERT_NO_FATAL_FAILURE(drag(*host, vst2.log, idleWait(), kKnobX, kKnobY, -80));
     vst2.log.expectOneGesture();
-    const Capture after = host->capture();
-    after.savePNG(x11test::capturePath("vst2-editor-knob-dragged"));
-    EXPECT_GT(after.countDifferences(before, kKnobX - 40, kKnobY - 40, kKnobX + 40, kKnobY + 40), 50);
+    const bool turned = idleUntil([&] { return knobTurned(*host, before); });
+    host->capture().savePNG(x11test::capturePath("vst2-editor-knob-dragged"));
+    EXPECT_TRUE(turned) << "the knob was not drawn turned";
 
     dispatch(effEditClose);
-    EXPECT_EQ(host->countChildWindows(), 0);
+    EXPECT_TRUE(host->waitForChildWindows(0));
     // Idle after closing reaches nothing.
-    idle(60);
+    idleCalls(3);
 }
 
 TEST_F(X11Vst2Editor, ScaleChangeAsksTheHostToResizeTheWindow)
 {
     ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1);
-    idle(300);
-    host->movePointer(kResizeButtonX, kResizeButtonY);
-    idle(40);
-    host->pressButton(1);
-    host->releaseButton(1);
-    idle(200);
-    host->movePointer(k200PercentX, k200PercentY);
-    idle(40);
-    host->pressButton(1);
-    host->releaseButton(1);
-    for (int i = 0; i < 100 && host->windowSize().getWidth() != 1710; ++i)
-        idle(20);
+    EXPECT_TRUE(idleUntil([&] { return drawnIn(*host); })) << "the editor was not drawn";
+    const Capture closed = idleUntilSettled();
+    host->click(kResizeButtonX, kResizeButtonY);
+    ASSERT_TRUE(idleUntil([&] { return sizeMenuShown(*host, closed); })) << "the size menu did not open";
+    host->click(k200PercentX, k200PercentY);
+    EXPECT_TRUE(idleUntil([&] { return host->windowSize().getWidth() == 1710; }));
     EXPECT_GE(vst2.sizeRequests, 1);
     EXPECT_EQ(host->windowSize().getWidth(), 1710);
     EXPECT_EQ(host->windowSize().getHeight(), 840);
     ERect* rect = nullptr;
     ASSERT_EQ(dispatch(effEditGetRect, 0, 0, &rect), 1);
     EXPECT_EQ(rect->right - rect->left, 1710);
-    idle(300);
-    EXPECT_NE(host->capture().pixel(1700, 830), 0u);
-    host->capture().savePNG(x11test::capturePath("vst2-editor-200-percent"));
+    EXPECT_TRUE(idleUntil([&] { return host->capture().pixel(1700, 830) != 0; }))
+        << "the larger window was not drawn down to its lower right corner";
+    idleUntilSettled().savePNG(x11test::capturePath("vst2-editor-200-percent"));
     dispatch(effEditClose);
 }
 
@@ -537,11 +592,12 @@ TEST_F(X11Vst2Editor, OpenCloseCyclesLeaveNoWindow)
     const int descriptors = x11test::openDescriptors();
     for (int i = 0; i < 10; ++i) {
         ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1) << "cycle " << i;
-        idle(i % 3 == 0 ? 60 : 0);
+        if (i % 3 == 0)  // now and then the window is served (exposed, painted) before it closes
+            idleCalls(3);
         dispatch(effEditClose);
     }
     EXPECT_EQ(x11test::openDescriptors(), descriptors);
-    EXPECT_EQ(host->countChildWindows(), 0);
+    EXPECT_TRUE(host->waitForChildWindows(0));
 }
 
 // A VST 2.4 effect has one editor window: opening it on a second window moves it there, and
@@ -551,22 +607,20 @@ TEST_F(X11Vst2Editor, OpeningOnASecondWindowMovesTheOneEditorThere)
     TestHost secondHost(kWidth, kHeight, 10, 600);
     void* secondWindow = reinterpret_cast<void*>(static_cast<uintptr_t>(secondHost.window()));
     ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1);
-    idle(200);
+    EXPECT_TRUE(idleUntil([&] { return drawnIn(*host); })) << "the editor was not drawn";
     ASSERT_EQ(dispatch(effEditOpen, 0, 0, secondWindow), 1);
-    EXPECT_EQ(host->countChildWindows(), 0);
+    EXPECT_TRUE(host->waitForChildWindows(0));
     EXPECT_EQ(secondHost.countChildWindows(), 1);
     for (TestHost* h : {host.get(), &secondHost}) {
         h->movePointer(kKnobX, kKnobY);
-        idle(100);
+        idleCalls(3);
         h->movePointer(kWidth + 40, kHeight / 2);
-        idle(60);
+        idleCalls(3);
     }
-    for (int i = 0; i < 100 && secondHost.capture().pixel(kWidth / 2, kHeight / 2) == 0; ++i)
-        idle(20);
-    EXPECT_NE(secondHost.capture().pixel(kWidth / 2, kHeight / 2), 0u);
+    EXPECT_TRUE(idleUntil([&] { return drawnIn(secondHost); })) << "the editor was not drawn in the second window";
     dispatch(effEditClose);
-    idle(60);
-    EXPECT_EQ(secondHost.countChildWindows(), 0);
+    idleCalls(3);
+    EXPECT_TRUE(secondHost.waitForChildWindows(0));
 }
 
 // Host automation while the editor is open reaches the editor through the idle calls: the
@@ -582,15 +636,12 @@ TEST_F(X11Vst2Editor, AutomationFromTheHostTurnsTheKnobOnScreen)
     }
     ASSERT_GE(delayLeft, 0);
     ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1);
-    idle(400);
-    const Capture before = host->capture();
+    EXPECT_TRUE(idleUntil([&] { return drawnIn(*host); })) << "the editor was not drawn";
+    const Capture before = idleUntilSettled();
+    ASSERT_TRUE(before.valid()) << "the editor kept changing";
     const float start = effect->getParameter(effect, delayLeft);
     effect->setParameter(effect, delayLeft, start < 0.5f ? 0.9f : 0.1f);
-    bool turned = false;
-    for (int i = 0; i < 100 && !turned; ++i) {
-        idle(20);
-        turned = host->capture().countDifferences(before, kKnobX - 40, kKnobY - 40, kKnobX + 40, kKnobY + 40) > 50;
-    }
+    const bool turned = idleUntil([&] { return knobTurned(*host, before); });
     host->capture().savePNG(x11test::capturePath("vst2-editor-automated"));
     EXPECT_TRUE(turned) << "the knob did not follow the host's value";
     dispatch(effEditClose);

@@ -120,14 +120,9 @@ TEST_F(SampleFilterBundle, TheHostGetsTheDescriptionEditorInAWindowAndItsUserEdi
 
     // The Fc knob (centre 56, 90) turned from nine o'clock to twelve o'clock.
     handler.calls.clear();
-    host.movePointer(36, 90);
-    host.run(50);
-    host.pressButton(1);
-    host.run(50);
-    host.movePointer(56, 70);
-    host.run(50);
-    host.releaseButton(1);
-    host.runUntil([&] { return !handler.calls.empty() && handler.calls.back() == "end 0"; });
+    host.drag(36, 90, 56, 70, 1);
+    EXPECT_TRUE(host.runUntil([&] { return !handler.calls.empty() && handler.calls.back() == "end 0"; }))
+        << "the drag did not end";
     ASSERT_GE(handler.calls.size(), 3u);
     EXPECT_EQ(handler.calls.front(), "begin 0");
     EXPECT_EQ(handler.calls.back(), "end 0");

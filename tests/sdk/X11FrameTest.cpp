@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -235,14 +237,37 @@ protected:
         view->release();
         view = nullptr;
     }
-    bool waitForPixel(int x, int y, uint32_t rgb, int timeoutMs = 3000)
+    bool waitForPixel(int x, int y, uint32_t rgb)
     {
-        if (host->runUntil([&] { return host->capture().pixel(x, y) == rgb; }, timeoutMs))
+        if (host->runUntil([&] { return host->capture().pixel(x, y) == rgb; }))
             return true;
         ADD_FAILURE() << "pixel " << std::hex << host->capture().pixel(x, y) << " children " << host->countChildWindows()
                       << " timers " << host->registeredTimers() << " window " << view->windowId() << " host "
                       << host->window();
         return false;
+    }
+    // Runs the loop until the views' listener has recorded `event` `count` times.
+    bool waitForRecorded(const std::string& event, int count)
+    {
+        if (host->runUntil([&] { return view->recorder.count(event) >= count; }))
+            return true;
+        ADD_FAILURE() << "recorded \"" << event << "\" " << view->recorder.count(event) << " times, waited for "
+                      << count;
+        return false;
+    }
+    // Presses on the knob at (70, 110) and waits until the drag has begun.
+    void pressOnTheKnob()
+    {
+        host->movePointer(70, 110);
+        host->pressButton(1);
+        ASSERT_TRUE(waitForRecorded("begin", 1));
+    }
+    // Moves the pointer during a drag and waits until the knob has taken a new value.
+    void dragTo(int x, int y)
+    {
+        const int values = view->recorder.count("value");
+        host->movePointer(x, y);
+        ASSERT_TRUE(waitForRecorded("value", values + 1));
     }
     CPoint centre(const CRect& r) const { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 
@@ -272,16 +297,11 @@ TEST_F(X11Frame, KnobDragIsOneGestureThatFollowsThePointer)
 {
     open();
     ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
-    host->movePointer(70, 110);
-    host->run(40);
-    host->pressButton(1);
-    host->run(40);
-    for (int y = 100; y >= 10; y -= 10) {  // 100 pixels up: half of the knob's range
-        host->movePointer(70, y);
-        host->run(20);
-    }
+    ASSERT_NO_FATAL_FAILURE(pressOnTheKnob());
+    for (int y = 100; y >= 10; y -= 10)  // 100 pixels up: half of the knob's range
+        ASSERT_NO_FATAL_FAILURE(dragTo(70, y));
     host->releaseButton(1);
-    host->run(60);
+    ASSERT_TRUE(waitForRecorded("end", 1));
     const Recorder& r = view->recorder;
     EXPECT_EQ(r.count("begin"), 1);
     EXPECT_EQ(r.count("end"), 1);
@@ -301,16 +321,13 @@ TEST_F(X11Frame, DragThatLeavesTheWindowContinuesAndEndsOnRelease)
 {
     open();
     ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
-    host->movePointer(70, 110);
-    host->run(40);
-    host->pressButton(1);
-    host->run(40);
+    ASSERT_NO_FATAL_FAILURE(pressOnTheKnob());
     host->movePointer(800, 110);  // far right of the window: the knob runs to its maximum
-    host->run(60);
-    EXPECT_FLOAT_EQ(view->knob->getValueNormalized(), 1.f);
+    EXPECT_TRUE(host->runUntil([&] { return view->knob->getValueNormalized() == 1.f; }))
+        << "the knob stopped at " << view->knob->getValueNormalized();
     EXPECT_EQ(view->recorder.count("end"), 0);
     host->releaseButton(1);
-    host->run(60);
+    ASSERT_TRUE(waitForRecorded("end", 1));
     EXPECT_EQ(view->recorder.count("begin"), 1);
     EXPECT_EQ(view->recorder.count("end"), 1);
     EXPECT_EQ(view->getFrame()->getMouseOverView(), nullptr);  // the pointer is outside now
@@ -320,20 +337,17 @@ TEST_F(X11Frame, DragEndsCleanlyWhenTheWindowLosesThePointer)
 {
     open();
     ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
-    host->movePointer(70, 110);
-    host->run(40);
-    host->pressButton(1);
-    host->run(40);
-    host->movePointer(70, 60);
-    host->run(60);
+    ASSERT_NO_FATAL_FAILURE(pressOnTheKnob());
+    ASSERT_NO_FATAL_FAILURE(dragTo(70, 60));
     ASSERT_GT(view->knob->getValueNormalized(), 0.f);
     host->hide();  // the grab goes with the window's visibility
-    host->run(100);
-    EXPECT_EQ(view->recorder.count("end"), 1);
+    ASSERT_TRUE(waitForRecorded("end", 1));
     EXPECT_FLOAT_EQ(view->knob->getValueNormalized(), 0.f);  // a cancelled drag restores the value
     host->releaseButton(1);
     host->show();
-    host->run(100);
+    // Shown again, the window is exposed and draws the knob back: that exposure came after
+    // the release, so the release has been handled by now, if it reached the window at all.
+    EXPECT_TRUE(waitForPixel(70, 70, kKnobEmpty));
     EXPECT_EQ(view->recorder.count("end"), 1);
     EXPECT_EQ(view->recorder.count("begin"), 1);
 }
@@ -360,18 +374,21 @@ TEST_F(X11Frame, WheelNotchesAndDoubleClicksReachTheViewUnderThePointer)
     open();
     ASSERT_TRUE(waitForPixel(310, 70, 0xFFFF00));
     host->movePointer(310, 70);
-    host->run(30);
+    float notches = 0;
     for (int button : {4, 4, 4, 5}) {
         host->pressButton(button);
         host->releaseButton(button);
+        notches += button == 4 ? 1.f : -1.f;
+        ASSERT_TRUE(host->runUntil([&] { return view->input->wheel == notches; }))
+            << "wheel " << view->input->wheel << ", waited for " << notches;
     }
-    host->run(60);
     EXPECT_FLOAT_EQ(view->input->wheel, 2.f);
     EXPECT_TRUE(view->input->presses.empty());  // wheel notches are no presses
-    for (int i = 0; i < 3; ++i) {
+    // Double clicks are told by the server's times of the presses: nothing here waits long.
+    for (size_t i = 1; i <= 3; ++i) {
         host->pressButton(1);
         host->releaseButton(1);
-        host->run(20);
+        ASSERT_TRUE(host->runUntil([&] { return view->input->presses.size() >= i; })) << "press " << i;
     }
     ASSERT_EQ(view->input->presses.size(), 3u);
     EXPECT_FALSE(view->input->presses[0].isDoubleClick());
@@ -384,13 +401,11 @@ TEST_F(X11Frame, TypedKeysEditTextWhileItHasTheFocus)
 {
     open();
     ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
-    host->click(120, 155);
-    ASSERT_TRUE(view->text->isEditingText());
+    ASSERT_TRUE(host->clickAndWait(120, 155, [&] { return view->text->isEditingText(); }));
     host->typeText("My Preset 2!");
     host->tapKey(0xff08);  // BackSpace
     host->tapKey(0xff0d);  // Return
-    host->run(40);
-    EXPECT_FALSE(view->text->isEditingText());
+    EXPECT_TRUE(host->runUntil([&] { return !view->text->isEditingText(); })) << "Return did not end the editing";
     EXPECT_EQ(view->recorder.lastText, "My Preset 2");
     host->capture().savePNG(x11test::capturePath("x11frame-text"));
 }
@@ -401,8 +416,7 @@ TEST_F(X11Frame, KeysThroughTheHostEditTextToo)
     ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
     // Nothing has the focus: the host keeps its keys.
     EXPECT_EQ(view->onKeyDown('a', 0, 0), Steinberg::kResultFalse);
-    host->click(120, 155);
-    ASSERT_TRUE(view->text->isEditingText());
+    ASSERT_TRUE(host->clickAndWait(120, 155, [&] { return view->text->isEditingText(); }));
     struct Key {
         char16_t character;
         int16_t virtualKey;
@@ -418,7 +432,7 @@ TEST_F(X11Frame, KeysThroughTheHostEditTextToo)
     EXPECT_EQ(view->recorder.lastText, "Abx ");
     // The host's wheel reaches the view under the pointer.
     host->movePointer(310, 70);
-    host->run(40);
+    ASSERT_TRUE(host->runUntil([&] { return view->getFrame()->getMouseOverView() == view->input; }));
     EXPECT_EQ(view->onWheel(-3.f), Steinberg::kResultTrue);
     EXPECT_FLOAT_EQ(view->input->wheel, -3.f);
 }
@@ -428,26 +442,52 @@ TEST_F(X11Frame, SelfInvalidatingViewIsRedrawnOncePerTickNotInALoop)
     open();
     ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
     const int before = view->spinner->draws;
-    host->run(500);
-    const int draws = view->spinner->draws - before;
-    // One paint per tick of the run loop at most, and it keeps animating.
-    EXPECT_GE(draws, 5);
-    EXPECT_LE(draws, 500 / static_cast<int>(X11::kTickMs) + 3);
+    constexpr int kTicks = 30;
+    ASSERT_TRUE(host->runTimerRounds(kTicks));
+    // One paint per tick of the run loop, never more, and it keeps animating.
+    EXPECT_EQ(view->spinner->draws - before, kTicks);
+}
+
+// The host is busy elsewhere for `ms` milliseconds: its loop serves nothing meanwhile. This is
+// the stall the timers are tested against, not a wait for anything.
+void stallTheHost(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+using Clock = std::chrono::steady_clock;
+long long millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
 TEST_F(X11Frame, TimersRunOnRealTimeAndCatchUpOnlyALittleAfterAStall)
 {
     open();
-    host->run(60);
-    int start = view->ticks.ticks;
-    host->run(1000);
-    // A 50 ms timer: 20 ticks, a few fewer when a loaded machine delays the loop past the cap.
-    EXPECT_GE(view->ticks.ticks - start, 12);
-    EXPECT_LE(view->ticks.ticks - start, 22);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the host was busy
-    start = view->ticks.ticks;
-    host->run(30);
-    EXPECT_LE(view->ticks.ticks - start, static_cast<int>(CVSTGUITimer::kMaxCatchUpMs / 50) + 1);
+    // The view's 50 ms timer ticks once per 50 ms of the kit's clock, which the frame's ticks
+    // move on by the real time that passed, never by more.
+    const Clock::time_point started = Clock::now();
+    ASSERT_TRUE(host->runTimerRounds(1));
+    const uint64 clockStart = CVSTGUITimer::getCurrentTime();
+    const int ticksStart = view->ticks.ticks;
+    ASSERT_TRUE(host->runUntil([&] { return view->ticks.ticks >= ticksStart + 10; }));
+    const auto clockMoved = static_cast<long long>(CVSTGUITimer::getCurrentTime() - clockStart);
+    EXPECT_LE(clockMoved, millisecondsSince(started));
+    EXPECT_NEAR(view->ticks.ticks - ticksStart, clockMoved / 50.0, 1.0);
+
+    // After a short stall the next tick of the frame makes up for all of it...
+    ASSERT_TRUE(host->runTimerRounds(1));
+    uint64 clockBefore = CVSTGUITimer::getCurrentTime();
+    stallTheHost(70);
+    ASSERT_TRUE(host->runTimerRounds(1));
+    EXPECT_GE(CVSTGUITimer::getCurrentTime() - clockBefore, 70u);
+    EXPECT_LE(CVSTGUITimer::getCurrentTime() - clockBefore, CVSTGUITimer::kMaxCatchUpMs);
+
+    // ... after a long one only for a little: the timer ticks a few times, not once for
+    // every period it missed.
+    clockBefore = CVSTGUITimer::getCurrentTime();
+    const int ticksBefore = view->ticks.ticks;
+    stallTheHost(800);
+    ASSERT_TRUE(host->runTimerRounds(1));
+    EXPECT_EQ(CVSTGUITimer::getCurrentTime() - clockBefore, CVSTGUITimer::kMaxCatchUpMs);
+    EXPECT_LE(view->ticks.ticks - ticksBefore, static_cast<int>(CVSTGUITimer::kMaxCatchUpMs / 50) + 1);
 }
 
 TEST_F(X11Frame, SizeChangeResizesTheHostWindowAndTheFrame)
@@ -484,17 +524,13 @@ TEST_F(X11Frame, TwoEditorsOpenAtOnceAndClosingOneLeavesTheOther)
     second->setFrame(nullptr);
     second->release();
     EXPECT_EQ(secondHost.registeredTimers(), 0u);
-    EXPECT_EQ(secondHost.countChildWindows(), 0);
+    EXPECT_TRUE(secondHost.waitForChildWindows(0));
 
     // The first one still takes a drag.
-    host->movePointer(70, 110);
-    host->run(40);
-    host->pressButton(1);
-    host->run(40);
-    host->movePointer(70, 60);
-    host->run(40);
+    ASSERT_NO_FATAL_FAILURE(pressOnTheKnob());
+    ASSERT_NO_FATAL_FAILURE(dragTo(70, 60));
     host->releaseButton(1);
-    host->run(40);
+    ASSERT_TRUE(waitForRecorded("end", 1));
     EXPECT_EQ(view->recorder.count("end"), 1);
     EXPECT_GT(view->knob->getValueNormalized(), 0.2f);
 }
@@ -506,10 +542,13 @@ TEST_F(X11Frame, HundredOpenCloseCyclesLeaveNoWindowConnectionOrRegistration)
     const int descriptors = x11test::openDescriptors();
     for (int i = 0; i < 100; ++i) {
         open();
-        host->run(i % 10 == 0 ? 30 : 0);
+        // Now and then the window is served (exposed, painted) before it closes.
+        if (i % 10 == 0) {
+            ASSERT_TRUE(host->runTimerRounds(2));
+        }
         close();
     }
-    EXPECT_EQ(host->countChildWindows(), 0);
+    EXPECT_TRUE(host->waitForChildWindows(0));
     EXPECT_EQ(host->registeredHandlers(), 0u);
     EXPECT_EQ(host->registeredTimers(), 0u);
     EXPECT_EQ(host->references(), 0);  // every reference the views took on the host is back
@@ -520,14 +559,18 @@ TEST_F(X11Frame, WithoutARunLoopTheWindowIsDrawnAndNothingBreaks)
 {
     open(false);
     EXPECT_EQ(host->registeredTimers(), 0u);
-    ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty, 1000));
+    ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
     // The host's calls still reach the window: a new size is drawn at once.
     ViewRect larger(0, 0, 450, 220);
     host->resizeView(view, &larger);
-    EXPECT_TRUE(waitForPixel(445, 215, kBackground, 1000));
+    EXPECT_TRUE(waitForPixel(445, 215, kBackground));
+    // What the window does without a loop (read its events, draw) ticks no timer, and
+    // breaks nothing.
     const int ticks = view->ticks.ticks;
-    host->run(200);
-    EXPECT_EQ(view->ticks.ticks, ticks);  // no loop, no timer: and no crash
+    host->movePointer(190, 70);
+    view->getFrame()->invalid();
+    host->settle();
+    EXPECT_EQ(view->ticks.ticks, ticks);
 }
 
 TEST_F(X11Frame, WithoutADisplayFramesOpenHeadless)
@@ -584,7 +627,7 @@ TEST_F(X11Frame, TwentyValueChangesBetweenTwoTicksArePaintedOnce)
     view->getFrame()->addView(counted);
     counted->invalid();
     ASSERT_TRUE(host->runUntil([&] { return counted->draws > 0; }));
-    host->run(60);
+    ASSERT_TRUE(host->runTimerRounds(2));
     const int before = counted->draws;
     for (int change = 1; change <= 20; ++change) {
         counted->setValueNormalized(change / 20.f);
@@ -592,6 +635,7 @@ TEST_F(X11Frame, TwentyValueChangesBetweenTwoTicksArePaintedOnce)
     }
     EXPECT_EQ(counted->draws, before) << "drawn before the loop ticked";
     ASSERT_TRUE(host->runUntil([&] { return counted->draws > before; }));
+    ASSERT_TRUE(host->runTimerRounds(2));  // and not again on the ticks after
     EXPECT_EQ(counted->draws, before + 1);
     EXPECT_TRUE(waitForPixel(355, 135, kKnobFilled));  // the last value is the one shown
 }

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <thread>
+#include <utility>
 
 namespace x11test {
 
@@ -306,35 +306,38 @@ tresult TestHost::unregisterTimer(Linux::ITimerHandler* handler)
     return kInvalidArgument;
 }
 
-void TestHost::run(int ms)
-{
-    const int64_t end = nowMs() + ms;
-    while (nowMs() < end)
-        serveOnce(end);
-}
-
-bool TestHost::serveOnce(int64_t endMs)
+void TestHost::serveOnce(int64_t endMs)
 {
     const int64_t now = nowMs();
-    int64_t wait = std::max<int64_t>(0, endMs - now);
+    int64_t wait = std::clamp<int64_t>(endMs - now, 0, kPollMs);
     if (!timersHeld_)
         for (const Timer& t : timers_)
             wait = std::min(wait, std::max<int64_t>(0, t.dueMs - now));
+    serveReadyDescriptors(static_cast<int>(wait));
+    if (!timersHeld_ && serveDueTimers())
+        ++timerRounds_;
+}
+
+bool TestHost::serveReadyDescriptors(int waitMs)
+{
     std::vector<pollfd> fds;
     for (const Handler& h : handlers_)
         fds.push_back({h.fd, POLLIN, 0});
     const std::vector<Handler> handlers = handlers_;
-    if (poll(fds.data(), fds.size(), static_cast<int>(wait)) > 0) {
-        for (size_t i = 0; i < fds.size(); ++i) {
-            const bool registered = std::any_of(handlers_.begin(), handlers_.end(),
-                                                [&](const Handler& h) { return h.handler == handlers[i].handler; });
-            if (registered && (fds[i].revents & (POLLIN | POLLHUP)))
-                handlers[i].handler->onFDIsSet(handlers[i].fd);
-        }
-    }
-    if (timersHeld_)
+    if (poll(fds.data(), fds.size(), waitMs) <= 0)
         return false;
-    // Due timers, each checked again: a handler may unregister another one.
+    for (size_t i = 0; i < fds.size(); ++i) {
+        // Checked again: a handler may unregister another one.
+        const bool registered = std::any_of(handlers_.begin(), handlers_.end(),
+                                            [&](const Handler& h) { return h.handler == handlers[i].handler; });
+        if (registered && (fds[i].revents & (POLLIN | POLLHUP)))
+            handlers[i].handler->onFDIsSet(handlers[i].fd);
+    }
+    return true;
+}
+
+bool TestHost::serveDueTimers()
+{
     std::vector<Linux::ITimerHandler*> due;
     for (Timer& t : timers_) {
         if (t.dueMs <= nowMs()) {
@@ -343,26 +346,18 @@ bool TestHost::serveOnce(int64_t endMs)
         }
     }
     for (Linux::ITimerHandler* handler : due) {
+        // Checked again: a handler may unregister another one.
         const bool registered =
             std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.handler == handler; });
         if (registered)
             handler->onTimer();
     }
-    if (due.empty())
-        return false;
-    ++timerRounds_;
-    return true;
+    return !due.empty();
 }
 
-bool TestHost::runTimerRounds(int rounds, int timeoutMs)
+bool TestHost::runUntil(const std::function<bool()>& done, int capMs)
 {
-    const long target = timerRounds_ + rounds;
-    return runUntilAfterTimers([&] { return timerRounds_ >= target; }, timeoutMs);
-}
-
-bool TestHost::runUntilAfterTimers(const std::function<bool()>& done, int timeoutMs)
-{
-    const int64_t end = nowMs() + timeoutMs;
+    const int64_t end = nowMs() + capMs;
     while (!done()) {
         if (nowMs() >= end)
             return false;
@@ -371,21 +366,25 @@ bool TestHost::runUntilAfterTimers(const std::function<bool()>& done, int timeou
     return true;
 }
 
-bool TestHost::runUntil(const std::function<bool()>& done, int timeoutMs)
+bool TestHost::runTimerRounds(int rounds, int capMs)
 {
-    const int64_t end = nowMs() + timeoutMs;
-    while (nowMs() < end) {
-        run(20);
-        if (done())
-            return true;
+    const long target = timerRounds_ + rounds;
+    return runUntil([&] { return timerRounds_ >= target; }, capMs);
+}
+
+void TestHost::settle()
+{
+    sync();
+    // Bounded: a descriptor that never stops being readable would otherwise hold the test.
+    constexpr int kMostTurns = 1000;
+    for (int turn = 0; turn < kMostTurns && serveReadyDescriptors(0); ++turn) {
     }
-    return done();
 }
 
 void TestHost::fakeInput(uint8_t type, uint8_t detail)
 {
     xcb_test_fake_input(connection_, type, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    sync();
+    settle();
 }
 
 void TestHost::movePointer(int x, int y)
@@ -399,7 +398,7 @@ void TestHost::movePointer(int x, int y)
     xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen_->root, translated->dst_x,
                         translated->dst_y, 0);
     std::free(translated);
-    sync();
+    settle();
 }
 
 void TestHost::pressButton(int button) { fakeInput(XCB_BUTTON_PRESS, static_cast<uint8_t>(button)); }
@@ -408,11 +407,23 @@ void TestHost::releaseButton(int button) { fakeInput(XCB_BUTTON_RELEASE, static_
 void TestHost::click(int x, int y, int button)
 {
     movePointer(x, y);
-    run(30);
     pressButton(button);
-    run(30);
     releaseButton(button);
-    run(30);
+}
+
+bool TestHost::clickAndWait(int x, int y, const std::function<bool()>& done, int button)
+{
+    click(x, y, button);
+    return runUntil(done);
+}
+
+void TestHost::drag(int fromX, int fromY, int toX, int toY, int steps, int button)
+{
+    movePointer(fromX, fromY);
+    pressButton(button);
+    for (int step = 1; step <= steps; ++step)
+        movePointer(fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
+    releaseButton(button);
 }
 
 void TestHost::tapKey(uint32_t keysym)
@@ -438,7 +449,6 @@ void TestHost::tapKey(uint32_t keysym)
     fakeInput(XCB_KEY_RELEASE, code);
     if (needsShift)
         fakeInput(XCB_KEY_RELEASE, shift);
-    run(10);
 }
 
 void TestHost::typeText(const std::string& ascii)
@@ -450,13 +460,13 @@ void TestHost::typeText(const std::string& ascii)
 void TestHost::hide()
 {
     xcb_unmap_window(connection_, window_);
-    sync();
+    settle();
 }
 
 void TestHost::show()
 {
     xcb_map_window(connection_, window_);
-    sync();
+    settle();
 }
 
 Capture TestHost::capture() const
@@ -499,5 +509,33 @@ int countBelow(xcb_connection_t* connection, xcb_window_t window)
 } // namespace
 
 int TestHost::countChildWindows() const { return countBelow(connection_, window_); }
+
+bool TestHost::waitForChildWindows(int count)
+{
+    return runUntil([&] { return countChildWindows() == count; });
+}
+
+Capture TestHost::settledCapture(int maxSteps)
+{
+    auto captureDrawn = [&] {
+        if (windowRoundTrip_)
+            windowRoundTrip_();
+        return capture();
+    };
+    Capture previous = captureDrawn();
+    for (int step = 0; step < maxSteps; ++step) {
+        // A round of timers is where a frame paints. With none to wait for, the captures are a
+        // round trip apart: time for the server to get to what was drawn before.
+        if (timersHeld_ || timers_.empty())
+            settle();
+        else if (!runTimerRounds(2))
+            return Capture();
+        Capture now = captureDrawn();
+        if (now.valid() && now.countDifferences(previous, 0, 0, now.width(), now.height()) == 0)
+            return now;
+        previous = std::move(now);
+    }
+    return Capture();
+}
 
 } // namespace x11test

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sdk/vst3/IPlugView.h"
@@ -81,27 +82,41 @@ public:
     size_t registeredHandlers() const { return handlers_.size(); }
     size_t registeredTimers() const { return timers_.size(); }
 
-    // Runs the loop for `ms` milliseconds of real time.
-    void run(int ms);
-    // Runs the loop until `done` answers true (checked after each round) or `timeoutMs` passed.
-    bool runUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+    // --- the loop ---
+    // Every wait below ends on what it waits for. Its cap in time only turns a lost event into
+    // a failure (false) instead of a hang; it is never what lets a test go on.
+    static constexpr int kCapMs = 10000;
+    // How often a wait looks again at what no descriptor announces.
+    static constexpr int kPollMs = 20;
+
+    // Runs the loop until `done` answers true. It is checked after every descriptor served,
+    // every round of timers, and at least every kPollMs for what no descriptor announces
+    // (pixels, window sizes), so the loop stops right after what made it true.
+    bool runUntil(const std::function<bool()>& done, int capMs = kCapMs);
     // Rounds of due timers served so far: a plug-in frame paints once per round of its timer.
     long timerRounds() const { return timerRounds_; }
-    // Runs the loop until `rounds` more rounds of timers have been served; false when
-    // `timeoutMs` passed first (a cap, not a wait: the caller fails).
-    bool runTimerRounds(int rounds, int timeoutMs = 10000);
-    // Runs the loop until `done` answers true, checked after every descriptor and every round
-    // of timers served, so the loop stops right after what made it true; false after
-    // `timeoutMs`.
-    bool runUntilAfterTimers(const std::function<bool()>& done, int timeoutMs = 10000);
+    // Runs the loop until `rounds` more rounds of timers have been served.
+    bool runTimerRounds(int rounds, int capMs = kCapMs);
+    // Has the server carry out every request of this host so far (a round trip), then serves
+    // every descriptor that has something to read, until none has.
+    void settle();
     // While held, the loop serves descriptors but no timer: nothing ticks and nothing paints.
     void holdTimers(bool held) { timersHeld_ = held; }
 
     // --- input, in window coordinates ---
+    // Each input returns settled (see settle()). That is no promise that a plug-in window has
+    // handled it: the server may hold a client's events back while it still has requests of
+    // that client to carry out. So a test waits on the effect it checks (runUntil); events
+    // reach a window in the order they happened, so the effect of the last input shows that
+    // every input before it has been handled too.
     void movePointer(int x, int y);
     void pressButton(int button);
     void releaseButton(int button);
     void click(int x, int y, int button = 1);
+    // Clicks, then runs the loop until `done` answers true (false after the cap).
+    bool clickAndWait(int x, int y, const std::function<bool()>& done, int button = 1);
+    // Presses at (fromX, fromY), moves to (toX, toY) in `steps` even steps, and releases.
+    void drag(int fromX, int fromY, int toX, int toY, int steps, int button = 1);
     // Presses and releases the key of `keysym` (with Shift when the symbol needs it).
     void tapKey(uint32_t keysym);
     void typeText(const std::string& ascii);
@@ -111,8 +126,20 @@ public:
 
     // The window's picture now (children included).
     Capture capture() const;
+    // The window's picture once it has stopped changing: captures a step apart (two rounds of
+    // timers, or a settle() while the timers are held) until two in a row are equal. An
+    // invalid capture when it still changed after `maxSteps`.
+    Capture settledCapture(int maxSteps = 200);
+    // A round trip on the plug-in window's own X connection, for a test that reaches the
+    // window's frame in its process. settledCapture() makes it before each capture: the server
+    // has then carried out all that the window drew, which it may otherwise still have to do
+    // when the host captures.
+    void setWindowRoundTrip(std::function<void()> roundTrip) { windowRoundTrip_ = std::move(roundTrip); }
     // Windows under the top-level window (direct and deeper children).
     int countChildWindows() const;
+    // Runs the loop until the window has `count` windows under it: a plug-in's window goes when
+    // the server gets to that plug-in's requests, which may be after the host's next one.
+    bool waitForChildWindows(int count);
 
 private:
     struct Handler {
@@ -125,10 +152,15 @@ private:
         int64_t dueMs;
     };
     void fakeInput(uint8_t type, uint8_t detail);
+    // A round trip on the host's connection; the host's own events are dropped.
     void sync();
-    // Serves ready descriptors, waiting at most until `endMs` or the next due timer, then the
-    // due timers. True when a round of timers ran.
-    bool serveOnce(int64_t endMs);
+    // One turn of the loop: serves the descriptors that become readable before `endMs`, the
+    // next due timer or kPollMs, whichever is first, then the due timers.
+    void serveOnce(int64_t endMs);
+    // Calls the handler of every descriptor readable within `waitMs`; false when none was.
+    bool serveReadyDescriptors(int waitMs);
+    // Calls every due timer once; false when none was due.
+    bool serveDueTimers();
 
     xcb_connection_t* connection_ = nullptr;
     xcb_screen_t* screen_ = nullptr;
@@ -140,6 +172,7 @@ private:
     int resizeRequests_ = 0;
     long timerRounds_ = 0;
     bool timersHeld_ = false;
+    std::function<void()> windowRoundTrip_;
 };
 
 }  // namespace x11test
