@@ -192,4 +192,50 @@ TEST(HorizontalSlider, ANarrowHandleStaysOnTheTrackAndClicksMapAlongItsTravel) {
     frame->forget();
 }
 
+// The same for a vertical slider, whose minimum sits at the bottom: the view spans
+// y 20..180, the handle (30 x 10) has its top edge at 125 for the minimum and at 25 for the
+// maximum, so the track runs from 25 to 135.
+TEST(VerticalSlider, AFlatHandleStaysOnTheTrackAndClicksMapAlongItsTravel) {
+    const CCoord viewTop = 20, minPos = 5, maxPos = 105, handleHeight = 10;
+    const CCoord trackStart = viewTop + minPos, travel = maxPos - minPos;
+    CBitmap* handle = redHandle(30, handleHeight);
+    auto* frame = new CFrame(CRect(0, 0, 50, 200), nullptr);
+    auto* slider = new CVerticalSliderZK(CRect(10, viewTop, 40, 180), nullptr, 1, static_cast<int32>(minPos),
+                                         static_cast<int32>(maxPos), handle, nullptr, CPoint());
+    frame->addView(slider);
+    handle->forget();
+
+    for (const float value : {0.f, 0.25f, 1.f}) {
+        SCOPED_TRACE(::testing::Message() << "value " << value);
+        slider->setValue(value);
+        vktest::Canvas canvas(50, 200);
+        slider->draw(canvas.context());
+        canvas.context()->endDraw();
+        const int top = static_cast<int>(trackStart + (1 - value) * travel);
+        const int bottom = top + static_cast<int>(handleHeight);  // one past the handle
+        for (const auto& [y, inside] : {std::pair{top - 1, false}, {top, true}, {bottom - 1, true}, {bottom, false}})
+            EXPECT_EQ(vktest::matches(canvas.at(25, y), kRedCColor), inside)
+                << "row " << y << ": " << vktest::describe(canvas.at(25, y));
+        if (HasFailure())
+            canvas.save("vertical_slider_flat_handle");
+    }
+
+    // A press off the handle centres the handle on the pointer; the value grows upwards:
+    // 1 - (y - handleHeight / 2 - trackStart) / travel, kept within 0..1.
+    struct Press {
+        float from;
+        CCoord y;
+    } const presses[] = {{0.f, 80}, {0.5f, 50}, {1.f, 130}, {0.f, 40}, {1.f, 170}, {0.f, 22}};
+    for (const Press& p : presses) {
+        SCOPED_TRACE(::testing::Message() << "press at " << p.y << " from " << p.from);
+        slider->setValue(p.from);
+        CPoint where(25, p.y);
+        frame->onMouseDown(where, kLButton);
+        frame->onMouseUp(where, kLButton);
+        const double expected = 1.0 - std::clamp((p.y - handleHeight / 2 - trackStart) / travel, 0.0, 1.0);
+        EXPECT_FLOAT_EQ(slider->getValueNormalized(), static_cast<float>(expected));
+    }
+    frame->forget();
+}
+
 } // namespace
