@@ -1288,9 +1288,9 @@ void RavoziDerirOZOZAZ::LoadPreset(std::string name)
     if (m_delayPlugIn)
         m_delayPlugIn->m_presetName = m_presetName;
     presets->PopulateDescriptionField(m_presetAuthor, m_presetDescription);
-    if (DelaySavePresetDlg* save = savePresetDialog())
-        save->PopulateFields(m_presetName, m_presetAuthor, m_presetDescription);
     DelaySavePresetDlg* save = savePresetDialog();
+    if (save)
+        save->PopulateFields(m_presetName, m_presetAuthor, m_presetDescription);
     m_saveName.Remember(presets->m_currentFolder, name, save ? save->m_nameEdit->getText() : Utf8::repaired(name));
     showPresetNameOnScoreboard(true);
     presets->invalid();
