@@ -146,96 +146,70 @@ TEST(QuantizingSlider, PlacesTheHandleOfTheRoundedValue) {
     handle->forget();
 }
 
-// A horizontal slider with a handle narrower than it is high, so that taking the handle's size
-// on the wrong axis moves it: the view spans x 20..180, the handle (10 x 30) has its left edge
-// at 25 for the minimum and at 125 for the maximum, so the track ends at 135.
-TEST(HorizontalSlider, ANarrowHandleStaysOnTheTrackAndClicksMapAlongItsTravel) {
-    const CCoord viewLeft = 20, minPos = 5, maxPos = 105, handleWidth = 10;
-    const CCoord trackStart = viewLeft + minPos, travel = maxPos - minPos;
-    CBitmap* handle = redHandle(handleWidth, 30);
-    auto* frame = new CFrame(CRect(0, 0, 200, 50), nullptr);
-    auto* slider = new CHorizontalSliderZK(CRect(viewLeft, 10, 180, 40), nullptr, 1, static_cast<int32>(minPos),
-                                           static_cast<int32>(maxPos), handle, nullptr, CPoint());
-    frame->addView(slider);
-    handle->forget();
+// A framework slider with a handle that is not square, so that taking the handle's size on the
+// wrong axis moves it. Along the track each view spans 20..180 and the handle is 10 long and
+// 30 across; it starts 5 into the view and travels 100, so the track runs from 25 to 135. The
+// minimum sits at the left of a horizontal slider and at the bottom of a vertical one.
+TEST(FrameworkSlider, AHandleThatIsNotSquareStaysOnTheTrackAndPressesMapAlongItsTravel) {
+    const CCoord viewStart = 20, minPos = 5, maxPos = 105, handleLength = 10, across = 25;
+    const CCoord trackStart = viewStart + minPos, travel = maxPos - minPos;
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        // A point given along the track and across it.
+        const auto at = [vertical](CCoord along, CCoord side) {
+            return vertical ? CPoint(side, along) : CPoint(along, side);
+        };
+        // How far along the track a value puts the handle (its own inverse).
+        const auto fractionOf = [vertical](double value) { return vertical ? 1.0 - value : value; };
+        CBitmap* handle = vertical ? redHandle(30, handleLength) : redHandle(handleLength, 30);
+        const CPoint size = at(200, 50), from = at(viewStart, 10), to = at(180, 40);
+        auto* frame = new CFrame(CRect(0, 0, size.x, size.y), nullptr);
+        const CRect view(from.x, from.y, to.x, to.y);
+        const auto min = static_cast<int32>(minPos), max = static_cast<int32>(maxPos);
+        CControl* slider = nullptr;
+        if (vertical)
+            slider = new CVerticalSliderZK(view, nullptr, 1, min, max, handle, nullptr, CPoint());
+        else
+            slider = new CHorizontalSliderZK(view, nullptr, 1, min, max, handle, nullptr, CPoint());
+        frame->addView(slider);
+        handle->forget();
 
-    for (const float value : {0.f, 0.25f, 1.f}) {
-        SCOPED_TRACE(::testing::Message() << "value " << value);
-        slider->setValue(value);
-        vktest::Canvas canvas(200, 50);
-        slider->draw(canvas.context());
-        canvas.context()->endDraw();
-        const int left = static_cast<int>(trackStart + value * travel);
-        const int right = left + static_cast<int>(handleWidth);  // one past the handle
-        for (const auto& [x, inside] : {std::pair{left - 1, false}, {left, true}, {right - 1, true}, {right, false}})
-            EXPECT_EQ(vktest::matches(canvas.at(x, 25), kRedCColor), inside)
-                << "column " << x << ": " << vktest::describe(canvas.at(x, 25));
-        if (HasFailure())
-            canvas.save("horizontal_slider_narrow_handle");
+        for (const float value : {0.f, 0.25f, 1.f}) {
+            SCOPED_TRACE(::testing::Message() << "value " << value);
+            slider->setValue(value);
+            vktest::Canvas canvas(static_cast<int>(size.x), static_cast<int>(size.y));
+            slider->draw(canvas.context());
+            canvas.context()->endDraw();
+            const int start = static_cast<int>(trackStart + fractionOf(value) * travel);
+            const int end = start + static_cast<int>(handleLength);  // one past the handle
+            for (const auto& [along, inside] :
+                 {std::pair{start - 1, false}, {start, true}, {end - 1, true}, {end, false}}) {
+                const CPoint p = at(along, across);
+                const auto pixel = canvas.at(static_cast<int>(p.x), static_cast<int>(p.y));
+                EXPECT_EQ(vktest::matches(pixel, kRedCColor), inside)
+                    << "at " << along << ": " << vktest::describe(pixel);
+            }
+            if (HasFailure())
+                canvas.save(vertical ? "vertical_slider_flat_handle" : "horizontal_slider_narrow_handle");
+        }
+
+        // A press off the handle centres the handle on the pointer: the handle then starts at
+        // the fraction (along - handleLength / 2 - trackStart) / travel of the track, within 0..1.
+        struct Press {
+            double fromFraction;
+            CCoord along;
+        } const presses[] = {{0, 80}, {0.5, 50}, {0, 130}, {1, 40}, {0, 170}, {1, 22}};
+        for (const Press& press : presses) {
+            SCOPED_TRACE(::testing::Message() << "press at " << press.along << " from " << press.fromFraction);
+            slider->setValue(static_cast<float>(fractionOf(press.fromFraction)));
+            CPoint where = at(press.along, across);
+            frame->onMouseDown(where, kLButton);
+            frame->onMouseUp(where, kLButton);
+            const double fraction = std::clamp((press.along - handleLength / 2 - trackStart) / travel, 0.0, 1.0);
+            EXPECT_FLOAT_EQ(slider->getValueNormalized(), static_cast<float>(fractionOf(fraction)));
+        }
+        frame->forget();
     }
-
-    // A press off the handle centres the handle on the pointer: the value is where the handle's
-    // left edge then sits, (x - handleWidth / 2 - trackStart) / travel, kept within 0..1.
-    struct Press {
-        float from;
-        CCoord x;
-    } const presses[] = {{0.f, 80}, {0.5f, 50}, {0.f, 130}, {1.f, 40}, {0.f, 170}, {1.f, 22}};
-    for (const Press& p : presses) {
-        SCOPED_TRACE(::testing::Message() << "press at " << p.x << " from " << p.from);
-        slider->setValue(p.from);
-        CPoint where(p.x, 25);
-        frame->onMouseDown(where, kLButton);
-        frame->onMouseUp(where, kLButton);
-        const double expected = std::clamp((p.x - handleWidth / 2 - trackStart) / travel, 0.0, 1.0);
-        EXPECT_FLOAT_EQ(slider->getValueNormalized(), static_cast<float>(expected));
-    }
-    frame->forget();
-}
-
-// The same for a vertical slider, whose minimum sits at the bottom: the view spans
-// y 20..180, the handle (30 x 10) has its top edge at 125 for the minimum and at 25 for the
-// maximum, so the track runs from 25 to 135.
-TEST(VerticalSlider, AFlatHandleStaysOnTheTrackAndClicksMapAlongItsTravel) {
-    const CCoord viewTop = 20, minPos = 5, maxPos = 105, handleHeight = 10;
-    const CCoord trackStart = viewTop + minPos, travel = maxPos - minPos;
-    CBitmap* handle = redHandle(30, handleHeight);
-    auto* frame = new CFrame(CRect(0, 0, 50, 200), nullptr);
-    auto* slider = new CVerticalSliderZK(CRect(10, viewTop, 40, 180), nullptr, 1, static_cast<int32>(minPos),
-                                         static_cast<int32>(maxPos), handle, nullptr, CPoint());
-    frame->addView(slider);
-    handle->forget();
-
-    for (const float value : {0.f, 0.25f, 1.f}) {
-        SCOPED_TRACE(::testing::Message() << "value " << value);
-        slider->setValue(value);
-        vktest::Canvas canvas(50, 200);
-        slider->draw(canvas.context());
-        canvas.context()->endDraw();
-        const int top = static_cast<int>(trackStart + (1 - value) * travel);
-        const int bottom = top + static_cast<int>(handleHeight);  // one past the handle
-        for (const auto& [y, inside] : {std::pair{top - 1, false}, {top, true}, {bottom - 1, true}, {bottom, false}})
-            EXPECT_EQ(vktest::matches(canvas.at(25, y), kRedCColor), inside)
-                << "row " << y << ": " << vktest::describe(canvas.at(25, y));
-        if (HasFailure())
-            canvas.save("vertical_slider_flat_handle");
-    }
-
-    // A press off the handle centres the handle on the pointer; the value grows upwards:
-    // 1 - (y - handleHeight / 2 - trackStart) / travel, kept within 0..1.
-    struct Press {
-        float from;
-        CCoord y;
-    } const presses[] = {{0.f, 80}, {0.5f, 50}, {1.f, 130}, {0.f, 40}, {1.f, 170}, {0.f, 22}};
-    for (const Press& p : presses) {
-        SCOPED_TRACE(::testing::Message() << "press at " << p.y << " from " << p.from);
-        slider->setValue(p.from);
-        CPoint where(25, p.y);
-        frame->onMouseDown(where, kLButton);
-        frame->onMouseUp(where, kLButton);
-        const double expected = 1.0 - std::clamp((p.y - handleHeight / 2 - trackStart) / travel, 0.0, 1.0);
-        EXPECT_FLOAT_EQ(slider->getValueNormalized(), static_cast<float>(expected));
-    }
-    frame->forget();
 }
 
 } // namespace
