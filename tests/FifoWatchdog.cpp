@@ -22,7 +22,8 @@ std::string readFile(const std::string& path) {
 }
 
 // Whether thread `tid` of this process sleeps inside an open() system call, as a reader
-// waiting for a FIFO's writer, or a writer waiting for its reader, does (opening a regular file never sleeps interruptibly).
+// waiting for a FIFO's writer, or a writer waiting for its reader, does (opening a regular
+// file never sleeps interruptibly).
 bool sleepsInOpen(long tid) {
     const std::string task = "/proc/self/task/" + std::to_string(tid);
     const std::string stat = readFile(task + "/stat");

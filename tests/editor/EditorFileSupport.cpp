@@ -163,14 +163,6 @@ bool runWithFileSizeLimit(size_t bytes, const std::function<bool()>& step) {
     return runInChild(prepare, step);
 }
 
-int openDescriptors() {
-    std::error_code ignored;
-    int count = 0;
-    for (auto it = fs::directory_iterator("/proc/self/fd", ignored); it != fs::directory_iterator(); it.increment(ignored))
-        ++count;
-    return count;
-}
-
 bool runWithoutWriteAccess(const std::string& folder, const std::function<bool()>& step) {
     ::chmod(folder.c_str(), 0555);
     return runWithoutPermissionOverride(step);

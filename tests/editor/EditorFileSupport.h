@@ -60,9 +60,6 @@ bool runWhereFlushFails(int error, const std::function<bool()>& step);
 // ending the process): a write that fails after the file was made.
 bool runWithFileSizeLimit(size_t bytes, const std::function<bool()>& step);
 
-// The file descriptors this process has open.
-int openDescriptors();
-
 // Sets the process's umask while it lives.
 class ScopedUmask {
 public:

@@ -25,6 +25,7 @@
 #include "editor/DelayPreferences.h"
 #include "editor/EditorFileSupport.h"
 #include "FifoWatchdog.h"
+#include "OpenDescriptors.h"
 
 using namespace VSTGUI;
 using editortest::TempHome;
@@ -630,11 +631,11 @@ TEST_F(PresetFolderTest, ASaveFailingAfterItsTemporaryFileExistsKeepsTheOldFileA
     for (const LateFailureCase& c : cases) {
         SCOPED_TRACE(c.what);
         const bool failed = c.runWhere([&] {
-            const int descriptors = editortest::openDescriptors();
+            const int descriptors = vantrel_test::openDescriptors();
             return DelayPresetFile::Save(userFolder(), "Warm", "new", "", kControls) == c.status &&
                    DelayPresetFile::Save(userFolder(), "Other", "new", "", kControls) == c.status &&
                    !DelayPreferences::Write(prefs, {{0, 5}, {1, 1}, {2, 1}, {3, 4}, {4, 11}}) &&
-                   editortest::openDescriptors() == descriptors;
+                   vantrel_test::openDescriptors() == descriptors;
         });
         EXPECT_TRUE(failed);
         EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"), before);
@@ -677,7 +678,7 @@ TEST_F(PresetFolderTest, SavingAndLoadingKeepNoDescriptorOpen) {
     ASSERT_EQ(::symlink("../../../../../outside.txt", (userFolder() + "Out.txt").c_str()), 0);
     editortest::makeFolder(userFolder() + "Folder.txt");
     editortest::writeFile(userFolder() + "Huge.txt", std::string(DelayPresetFile::kMaxFileBytes + 1, 'x'));
-    const int before = editortest::openDescriptors();
+    const int before = vantrel_test::openDescriptors();
     for (int round = 0; round < 20; ++round) {
         DelayPreset preset;
         EXPECT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "Ann", "", kControls), DelayPresetStatus::Ok);
@@ -692,7 +693,7 @@ TEST_F(PresetFolderTest, SavingAndLoadingKeepNoDescriptorOpen) {
         EXPECT_TRUE(DelayPreferences::Write(prefs, {{4, round % 12}}));
         EXPECT_TRUE(DelayPreferences::Read(prefs).has_value());
     }
-    EXPECT_EQ(editortest::openDescriptors(), before);
+    EXPECT_EQ(vantrel_test::openDescriptors(), before);
 }
 
 TEST_F(PresetFolderTest, BadNamesWriteNothingAnywhere) {

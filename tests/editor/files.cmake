@@ -5,4 +5,5 @@ vantrel_test(editor_files_tests
     ${CMAKE_CURRENT_LIST_DIR}/PresetFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PreferencesTest.cpp
     ${PROJECT_SOURCE_DIR}/tests/FifoWatchdog.cpp
+    ${PROJECT_SOURCE_DIR}/tests/OpenDescriptors.cpp
   LIBS editor_files)

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "OpenDescriptors.h"
 #include "X11TestHost.h"
 #include "sdk/vst2/Vst2Abi.h"
 #include "sdk/vst3/IComponent.h"
@@ -336,7 +337,7 @@ TEST_F(X11Editor, Vst3OpenCloseCyclesLeaveNoWindowOrRegistration)
     // leave no window, registration or X connection behind.
     ASSERT_TRUE(plugIn.openView(*host));
     plugIn.closeView();
-    const int descriptors = x11test::openDescriptors();
+    const int descriptors = vantrel_test::openDescriptors();
     for (int i = 0; i < 10; ++i) {
         ASSERT_TRUE(plugIn.openView(*host)) << "cycle " << i;
         // Now and then the window is served (exposed, painted) before it closes.
@@ -345,7 +346,7 @@ TEST_F(X11Editor, Vst3OpenCloseCyclesLeaveNoWindowOrRegistration)
         }
         plugIn.closeView();
     }
-    EXPECT_EQ(x11test::openDescriptors(), descriptors);
+    EXPECT_EQ(vantrel_test::openDescriptors(), descriptors);
     EXPECT_TRUE(host->waitForChildWindows(0));
     EXPECT_EQ(host->registeredHandlers(), 0u);
     EXPECT_EQ(host->registeredTimers(), 0u);
@@ -589,14 +590,14 @@ TEST_F(X11Vst2Editor, OpenCloseCyclesLeaveNoWindow)
 {
     ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1);
     dispatch(effEditClose);
-    const int descriptors = x11test::openDescriptors();
+    const int descriptors = vantrel_test::openDescriptors();
     for (int i = 0; i < 10; ++i) {
         ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1) << "cycle " << i;
         if (i % 3 == 0)  // now and then the window is served (exposed, painted) before it closes
             idleCalls(3);
         dispatch(effEditClose);
     }
-    EXPECT_EQ(x11test::openDescriptors(), descriptors);
+    EXPECT_EQ(vantrel_test::openDescriptors(), descriptors);
     EXPECT_TRUE(host->waitForChildWindows(0));
 }
 

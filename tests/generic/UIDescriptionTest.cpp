@@ -34,6 +34,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocate)(cons
 #endif
 
 #include "FifoWatchdog.h"
+#include "OpenDescriptors.h"
 #include "generic/GenericEditorSupport.h"
 #include "sdk/vstgui/Bitmap.h"
 #include "sdk/vstgui/RegularFileReader.h"
@@ -361,14 +362,6 @@ TEST(UIDescriptionReader, FilesUpToTheSizeBoundAreReadAndLargerOnesRefused) {
     }
 }
 
-// Entries of /proc/self/fd: the descriptors this process holds (plus the one listing them).
-size_t openDescriptors() {
-    size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count;
-}
-
 // Descriptions, presets and settings all come through the file reader, once per click or
 // editor open: whether it gives back the text or refuses the file, it must hand back its
 // descriptor, or the process runs out of them after about a thousand clicks. The watchdog
@@ -396,13 +389,13 @@ TEST(RegularFileReader, KeepsNoDescriptorOpenWhetherItReadsOrRefuses) {
         {"device", "/dev/null", std::nullopt},
     };
     for (const Case& c : cases) {
-        const size_t before = openDescriptors();
+        const int before = vantrel_test::openDescriptors();
         const bool waited = !vantrel_test::runsWithoutWaitingOnFifo(folder.file("fifo"), [&] {
             for (int read = 0; read < 20; ++read)
                 EXPECT_EQ(ReadRegularFile(c.path, bound), c.text) << c.what;
         });
         EXPECT_FALSE(waited) << c.what;
-        EXPECT_EQ(openDescriptors(), before) << "descriptors left open by 20 reads of the " << c.what;
+        EXPECT_EQ(vantrel_test::openDescriptors(), before) << "descriptors left open by 20 reads of the " << c.what;
     }
 }
 

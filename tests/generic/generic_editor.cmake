@@ -12,6 +12,7 @@ vantrel_test(generic_editor_tests
     ${CMAKE_CURRENT_LIST_DIR}/PadControlsTest.cpp
     ${PROJECT_SOURCE_DIR}/tests/sdk/vstgui/ImageProbe.cpp
     ${PROJECT_SOURCE_DIR}/tests/FifoWatchdog.cpp
+    ${PROJECT_SOURCE_DIR}/tests/OpenDescriptors.cpp
   LIBS generic_editor
 )
 add_dependencies(generic_editor_tests generic_pictures)

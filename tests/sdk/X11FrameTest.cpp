@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "RequiredTool.h"
+#include "OpenDescriptors.h"
 #include "X11TestHost.h"
 #include "sdk/vst3/VSTGUIEditor.h"
 #include "sdk/vstgui/DrawContext.h"
@@ -539,7 +540,7 @@ TEST_F(X11Frame, HundredOpenCloseCyclesLeaveNoWindowConnectionOrRegistration)
 {
     open();
     close();
-    const int descriptors = x11test::openDescriptors();
+    const int descriptors = vantrel_test::openDescriptors();
     for (int i = 0; i < 100; ++i) {
         open();
         // Now and then the window is served (exposed, painted) before it closes.
@@ -552,7 +553,7 @@ TEST_F(X11Frame, HundredOpenCloseCyclesLeaveNoWindowConnectionOrRegistration)
     EXPECT_EQ(host->registeredHandlers(), 0u);
     EXPECT_EQ(host->registeredTimers(), 0u);
     EXPECT_EQ(host->references(), 0);  // every reference the views took on the host is back
-    EXPECT_EQ(x11test::openDescriptors(), descriptors);  // each window's X connection is closed
+    EXPECT_EQ(vantrel_test::openDescriptors(), descriptors);  // each window's X connection is closed
 }
 
 TEST_F(X11Frame, WithoutARunLoopTheWindowIsDrawnAndNothingBreaks)

@@ -1,6 +1,5 @@
 #include "X11TestHost.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -130,17 +129,6 @@ std::string capturePath(const std::string& name)
         std::filesystem::path(binary ? binary : std::filesystem::temp_directory_path().string()) / "captures";
     std::filesystem::create_directories(folder);
     return (folder / (name + ".png")).string();
-}
-
-int openDescriptors()
-{
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir))
-            ++count;
-        closedir(dir);
-    }
-    return count;
 }
 
 // --- Capture ---

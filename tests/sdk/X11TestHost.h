@@ -21,8 +21,6 @@ namespace x11test {
 std::string startVirtualDisplay();
 // Whether tests must fail instead of skipping when a tool is missing.
 bool requiredByCI();
-// File descriptors the process has open (an X connection is one).
-int openDescriptors();
 // Where a capture named `name` goes for a person to look at: captures/ under the build folder
 // (VANTREL_BINARY_DIR), or under the temporary folder; the folder is made when missing.
 std::string capturePath(const std::string& name);
