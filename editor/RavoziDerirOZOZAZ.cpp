@@ -869,10 +869,8 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
     case TAG_SAVE_DIALOG_SAVE:
         if (!m_savePresetDialog)
             return true;
-        if (DoesPresetFileExists()) {
-            SaveTarget target;
-            currentSaveTarget(target);
-            m_overwriteTarget = target;
+        m_overwriteTarget = existingSaveTarget();
+        if (m_overwriteTarget) {
             if (DelayGenericDialog* box = genericDialog()) {
                 box->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_OVERWRITE_OK);
                 box->AddSecondaryButton(DelayHelper::GetResName("DIALOG_BUTTON_CANCEL"), TAG_GENERIC_DIALOG_CLOSE);
@@ -1217,12 +1215,15 @@ DelayPresetStatus RavoziDerirOZOZAZ::currentSaveTarget(SaveTarget& target)
     return m_saveName.Resolve(target.folder, target.shownName, target.fileName);
 }
 
-bool RavoziDerirOZOZAZ::DoesPresetFileExists()
+std::optional<RavoziDerirOZOZAZ::SaveTarget> RavoziDerirOZOZAZ::existingSaveTarget()
 {
     SaveTarget target;
-    return currentSaveTarget(target) == DelayPresetStatus::Ok &&
-           DelayPresetFile::Exists(target.folder, target.fileName);
+    if (currentSaveTarget(target) != DelayPresetStatus::Ok || !DelayPresetFile::Exists(target.folder, target.fileName))
+        return std::nullopt;
+    return target;
 }
+
+bool RavoziDerirOZOZAZ::DoesPresetFileExists() { return existingSaveTarget().has_value(); }
 
 bool RavoziDerirOZOZAZ::SavePreset()
 {
@@ -1244,7 +1245,8 @@ bool RavoziDerirOZOZAZ::savePresetTo(const SaveTarget& target)
     std::vector<DelayPresetControl> controls;
     for (const auto& [id, position] : currentPositions())
         controls.push_back({m_plugIn->getUICtrlByControlID(static_cast<uint32_t>(id))->name, id, position});
-    const DelayPresetStatus status = DelayPresetFile::Save(target.folder, target.fileName, save->m_authorEdit->getText(),
+    const DelayPresetStatus status = DelayPresetFile::Save(target.folder, target.fileName,
+                                                           save->m_authorEdit->getText(),
                                                            save->m_descriptionEdit->getText(), controls);
     if (status != DelayPresetStatus::Ok) {
         showErrorBox(DelayPresetFile::ErrorTitle(status), DelayPresetFile::ErrorBody(status));

@@ -206,6 +206,8 @@ protected:
     // preset's own file while the field shows it unchanged); a status other than Ok when the
     // text is no name to save under.
     DelayPresetStatus currentSaveTarget(SaveTarget& target);
+    // The current save target when a file exists there (the overwrite question's file).
+    std::optional<SaveTarget> existingSaveTarget();
     // Saves the current positions with the save dialog's author and description to `target`;
     // false, with the "Cannot Save" box and nothing replaced, when it could not.
     bool savePresetTo(const SaveTarget& target);
