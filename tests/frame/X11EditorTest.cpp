@@ -520,15 +520,10 @@ protected:
     // more than one tick of the editor's paint timer) until two in a row are equal.
     Capture idleUntilSettled()
     {
-        Capture previous = host->capture();
-        for (int step = 0; step < 200; ++step) {
+        return host->settledCapture([this] {
             idleCalls(3);
-            Capture now = host->capture();
-            if (now.valid() && now.countDifferences(previous, 0, 0, now.width(), now.height()) == 0)
-                return now;
-            previous = std::move(now);
-        }
-        return Capture();
+            return true;
+        });
     }
     bool drawnIn(TestHost& h) { return h.capture().pixel(kWidth / 2, kHeight / 2) != 0; }
     void* windowId() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(host->window())); }

@@ -505,6 +505,21 @@ bool TestHost::waitForChildWindows(int count)
 
 Capture TestHost::settledCapture(int maxSteps)
 {
+    // A round of timers is where a frame paints. With none to wait for, the captures are a
+    // round trip apart: time for the server to get to what was drawn before.
+    return settledCapture(
+        [this] {
+            if (timersHeld_ || timers_.empty()) {
+                settle();
+                return true;
+            }
+            return runTimerRounds(2);
+        },
+        maxSteps);
+}
+
+Capture TestHost::settledCapture(const std::function<bool()>& advance, int maxSteps)
+{
     auto captureDrawn = [&] {
         if (windowRoundTrip_)
             windowRoundTrip_();
@@ -512,11 +527,7 @@ Capture TestHost::settledCapture(int maxSteps)
     };
     Capture previous = captureDrawn();
     for (int step = 0; step < maxSteps; ++step) {
-        // A round of timers is where a frame paints. With none to wait for, the captures are a
-        // round trip apart: time for the server to get to what was drawn before.
-        if (timersHeld_ || timers_.empty())
-            settle();
-        else if (!runTimerRounds(2))
+        if (!advance())
             return Capture();
         Capture now = captureDrawn();
         if (now.valid() && now.countDifferences(previous, 0, 0, now.width(), now.height()) == 0)

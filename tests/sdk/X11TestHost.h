@@ -128,6 +128,9 @@ public:
     // timers, or a settle() while the timers are held) until two in a row are equal. An
     // invalid capture when it still changed after `maxSteps`.
     Capture settledCapture(int maxSteps = 200);
+    // The same, with `advance` between captures (a VST 2.4 host's idle calls, say); it answers
+    // false when it could not advance, and the capture is then invalid.
+    Capture settledCapture(const std::function<bool()>& advance, int maxSteps = 200);
     // A round trip on the plug-in window's own X connection, for a test that reaches the
     // window's frame in its process. settledCapture() makes it before each capture: the server
     // has then carried out all that the window drew, which it may otherwise still have to do
