@@ -828,6 +828,10 @@ TEST_F(EditorFlows, RendersEveryDialogInTheWindow) {
         editortest::writeFile(userFolder() + "Broken.txt", "no header\n");
         editor().LoadPreset("Broken");
         shoot("error");
+        click(editor().m_genericDialog, TAG_GENERIC_DIALOG_CLOSE);
+        saveAs("Long", "Ann", std::string(DelayPresetFile::kMaxFileBytes, 'd'));
+        ASSERT_EQ(messageTitle(), "Cannot Save");
+        shoot("cannot-save");
     }
 }
 
