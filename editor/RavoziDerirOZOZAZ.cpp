@@ -156,7 +156,7 @@ void RavoziDerirOZOZAZ::clearViewFields()
     m_genericDialog = nullptr;
     m_savePresetDialog = nullptr;
     m_activeDialog = nullptr;
-    m_overwriteTarget.reset();
+    m_pendingOverwrite.reset();
     m_textureTop = m_textureLeft = m_textureRight = m_textureBottom = nullptr;
     m_outputDisplay = nullptr;
     m_presetsButton = m_optionsButton = m_resizeButton = m_saveButton = nullptr;
@@ -869,8 +869,9 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
     case TAG_SAVE_DIALOG_SAVE:
         if (!m_savePresetDialog)
             return true;
-        m_overwriteTarget = existingSaveTarget();
-        if (m_overwriteTarget) {
+        m_pendingOverwrite.reset();
+        if (std::optional<SaveTarget> target = existingSaveTarget()) {
+            m_pendingOverwrite = PendingOverwrite{std::move(*target), currentSaveContent()};
             if (DelayGenericDialog* box = genericDialog()) {
                 box->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_OVERWRITE_OK);
                 box->AddSecondaryButton(DelayHelper::GetResName("DIALOG_BUTTON_CANCEL"), TAG_GENERIC_DIALOG_CLOSE);
@@ -891,7 +892,7 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
         ToggleAB();
         return true;
     case TAG_GENERIC_DIALOG_CLOSE:
-        m_overwriteTarget.reset();
+        m_pendingOverwrite.reset();
         ShowGenericDialog(false);
         return true;
     case TAG_LOGO:
@@ -904,9 +905,9 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
         return true;
     case TAG_OVERWRITE_OK: {
         ShowGenericDialog(false);
-        const std::optional<SaveTarget> asked = std::exchange(m_overwriteTarget, std::nullopt);
+        const std::optional<PendingOverwrite> asked = std::exchange(m_pendingOverwrite, std::nullopt);
         // A failed save keeps the save dialog open, so the user can pick another name.
-        if (m_savePresetDialog && (asked ? savePresetTo(*asked) : SavePreset()))
+        if (m_savePresetDialog && (asked ? savePresetTo(asked->target, asked->content) : SavePreset()))
             HideDialog();
         return true;
     }
@@ -1230,24 +1231,33 @@ bool RavoziDerirOZOZAZ::SavePreset()
     SaveTarget target;
     const DelayPresetStatus status = currentSaveTarget(target);
     if (status == DelayPresetStatus::Ok)
-        return savePresetTo(target);
+        return savePresetTo(target, currentSaveContent());
     showErrorBox(DelayPresetFile::ErrorTitle(status), DelayPresetFile::ErrorBody(status));
     return false;
 }
 
-bool RavoziDerirOZOZAZ::savePresetTo(const SaveTarget& target)
+RavoziDerirOZOZAZ::SaveContent RavoziDerirOZOZAZ::currentSaveContent()
 {
-    DelaySavePresetDlg* save = savePresetDialog();
-    if (!save || !m_plugIn)
+    SaveContent content;
+    if (DelaySavePresetDlg* save = savePresetDialog()) {
+        // Typing still in progress belongs to what is saved.
+        if (frame)
+            frame->setFocusView(nullptr);
+        content.author = save->m_authorEdit->getText();
+        content.description = save->m_descriptionEdit->getText();
+    }
+    if (m_plugIn)
+        for (const auto& [id, position] : currentPositions())
+            content.controls.push_back({m_plugIn->getUICtrlByControlID(static_cast<uint32_t>(id))->name, id, position});
+    return content;
+}
+
+bool RavoziDerirOZOZAZ::savePresetTo(const SaveTarget& target, const SaveContent& content)
+{
+    if (!savePresetDialog() || !m_plugIn)
         return false;
-    if (frame)
-        frame->setFocusView(nullptr);
-    std::vector<DelayPresetControl> controls;
-    for (const auto& [id, position] : currentPositions())
-        controls.push_back({m_plugIn->getUICtrlByControlID(static_cast<uint32_t>(id))->name, id, position});
-    const DelayPresetStatus status = DelayPresetFile::Save(target.folder, target.fileName,
-                                                           save->m_authorEdit->getText(),
-                                                           save->m_descriptionEdit->getText(), controls);
+    const DelayPresetStatus status = DelayPresetFile::Save(target.folder, target.fileName, content.author,
+                                                           content.description, content.controls);
     if (status != DelayPresetStatus::Ok) {
         showErrorBox(DelayPresetFile::ErrorTitle(status), DelayPresetFile::ErrorBody(status));
         return false;

@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/DelayDialogHost.h"
 #include "editor/DelayHelper.h"
@@ -152,9 +153,21 @@ public:
         std::string fileName;
         std::string shownName;
     };
-    // The file the overwrite question on screen asks about, fixed when it was asked: its OK
-    // writes that file, whatever folder or name was picked while the question was up.
-    std::optional<SaveTarget> m_overwriteTarget;
+    // What a save writes into the file: the save dialog's author and description and the
+    // position of every control, taken together at one moment.
+    struct SaveContent {
+        std::string author;
+        std::string description;
+        std::vector<DelayPresetControl> controls;
+    };
+    // The overwrite question on screen: the file it asks about and what was to be saved,
+    // both taken when it was asked. Its OK writes exactly that, whatever folder, name or
+    // preset was picked, A/B side entered or parameter automated while the question was up.
+    struct PendingOverwrite {
+        SaveTarget target;
+        SaveContent content;
+    };
+    std::optional<PendingOverwrite> m_pendingOverwrite;
     std::string m_prefsPath;
     CTextLabel* m_tooltipBar = nullptr;
     TQGUIScoreboardDisplay* m_scoreboard = nullptr;
@@ -208,9 +221,11 @@ protected:
     DelayPresetStatus currentSaveTarget(SaveTarget& target);
     // The current save target when a file exists there (the overwrite question's file).
     std::optional<SaveTarget> existingSaveTarget();
-    // Saves the current positions with the save dialog's author and description to `target`;
-    // false, with the "Cannot Save" box and nothing replaced, when it could not.
-    bool savePresetTo(const SaveTarget& target);
+    // The save dialog's author and description and every control's current position.
+    SaveContent currentSaveContent();
+    // Writes `content` to `target`; false, with the "Cannot Save" box and nothing replaced,
+    // when it could not.
+    bool savePresetTo(const SaveTarget& target, const SaveContent& content);
     void applyPreferences(const std::map<int, int>& values);
     static bool isShown(const CView* view);
 

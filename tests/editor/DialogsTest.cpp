@@ -79,10 +79,10 @@ protected:
         return CRect(CPoint(0, 0), DelayHelper::GetResSize(key, scale));
     }
     // A press at the middle of `view`.
-    void click(CView* view) {
+    void click(CView* view, CButtonState press = kLButton) {
         CPoint p = view->getViewSize().getCenter();
         view->localToFrame(p);
-        frame->onMouseDown(p, kLButton);
+        frame->onMouseDown(p, press);
         frame->onMouseUp(p, kLButton);
     }
     void snapshot(const std::string& name) {
@@ -152,6 +152,20 @@ TEST_F(GenericDialogTest, NewPrimaryButtonLeavesOnlyItselfVisible) {
 
     click(dialog->m_primaryButton);
     EXPECT_EQ(editor.tags, std::vector<int>{TAG_GENERIC_DIALOG_CLOSE});
+}
+
+// The second press of a double-click begun before the box appeared reaches neither button;
+// a fresh press on each reports as before.
+TEST_F(GenericDialogTest, ADoubleClickPressReachesNoButton) {
+    DelayGenericDialog* dialog = make(0.6f);
+    dialog->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_OVERWRITE_OK);
+    dialog->AddSecondaryButton(DelayHelper::GetResName("DIALOG_BUTTON_CANCEL"), TAG_GENERIC_DIALOG_CLOSE);
+    click(dialog->m_primaryButton, CButtonState(kLButton | kDoubleClick));
+    click(dialog->m_secondaryButton, CButtonState(kLButton | kDoubleClick));
+    EXPECT_TRUE(editor.tags.empty());
+    click(dialog->m_primaryButton);
+    click(dialog->m_secondaryButton);
+    EXPECT_EQ(editor.tags, (std::vector<int>{TAG_OVERWRITE_OK, TAG_GENERIC_DIALOG_CLOSE}));
 }
 
 TEST_F(GenericDialogTest, MissingPictureMakesNoButton) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -451,6 +452,116 @@ TEST_F(EditorFlows, OverwriteOkWritesTheFileTheQuestionAskedAbout) {
     ASSERT_TRUE(asks("Overwrite Preset?"));
     click(editor().m_genericDialog, TAG_GENERIC_DIALOG_CLOSE);
     EXPECT_EQ(linesOf(editortest::readFile(other + "Warm.txt"))[0], "Author:third");
+}
+
+// The overwrite question's OK writes what was there when it was asked: the typed author and
+// description and every position of that moment. The question leaves the top bar and the
+// host free, so each of these changes the preset while it is up. The oracle is a preset saved
+// without a question just before, from the same fields and positions.
+TEST_F(EditorFlows, OverwriteOkWritesWhatWasThereWhenTheQuestionWasAsked) {
+    struct Case {
+        const char* what;
+        std::function<void()> before;      // before the positions are set
+        std::function<void()> whileAsked;  // moves control 0 away from 0.25
+    };
+    const std::vector<Case> cases = {
+        {"another preset loaded in the browser", [] {},
+         [this] {
+             click(frame(), TAG_PRESETS_BUTTON);
+             pickFolder("Other");
+             pickPreset("Lead");
+             ASSERT_FALSE(isShown(editor().m_presetsDialog) && asks("Invalid Preset"));
+         }},
+        {"A/B toggled", [this] {
+             window->hostSets(0, 0.6f);
+             click(frame(), TAG_AB_BUTTON);  // to B: both sides hold 0.6
+         },
+         [this] { click(frame(), TAG_AB_BUTTON); }},  // back to A: 0.6 is sent
+        {"a parameter automated by the host", [] {}, [this] { window->hostSets(0, 0.7f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        home.reset();  // before the next one, which keeps the home it replaces
+        home = std::make_unique<editortest::TempHome>();
+        const std::string mine = "Author:mine\nDescription:\n";
+        const std::string lead = "Author:lead\nDescription:lead's\nDelay Left:0:0.9\n";
+        editortest::writeFile(userFolder() + "Warm.txt", mine);
+        editortest::writeFile(home->presetsRoot() + "Other/Lead.txt", lead);
+        open();
+        c.before();
+        window->hostSets(0, 0.25f);
+        window->hostSets(5, 0.75f);
+        saveAs("Probe", "new", "typed");
+        const std::string confirmed = editortest::readFile(userFolder() + "Probe.txt");
+        ASSERT_EQ(linesOf(confirmed)[2], std::string(window->plugIn().getUICtrlByControlID(0)->name) + ":0:0.25");
+
+        saveAs("Warm", "new", "typed");
+        ASSERT_TRUE(asks("Overwrite Preset?"));
+        const auto plainOf0 = [&] { return window->plugIn().getParameterValue(uint32_t(window->indexOf(0))); };
+        const float asked = plainOf0();
+        c.whileAsked();
+        ASSERT_NE(plainOf0(), asked) << "the change must move control 0";
+        ASSERT_TRUE(asks("Overwrite Preset?"));
+        click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+
+        EXPECT_FALSE(isShown(editor().m_genericDialog));
+        EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"), confirmed);
+        EXPECT_EQ(editortest::readFile(home->presetsRoot() + "Other/Lead.txt"), lead);
+        EXPECT_EQ(editor().m_presetName, "Warm");
+        EXPECT_EQ(window->plugIn().m_presetName, "Warm");
+    }
+}
+
+// A double-click on Save over an existing file, or on a name that cannot be saved: the first
+// press raises the box, whose primary button lies under Save's centre, and the second press
+// (flagged as a double-click by the window system) lands there. It must not answer the box:
+// the file stays as it was until a fresh click on the button.
+TEST_F(EditorFlows, ADoubleClickOnSaveNeverAnswersTheBoxItRaised) {
+    struct Case {
+        const char* name;
+        const char* title;
+        int answer;
+        const char* authorAfterAnswer;
+    };
+    const std::string mine = "Author:mine\nDescription:\n";
+    for (const Case& c : {Case{"Warm", "Overwrite Preset?", TAG_OVERWRITE_OK, "Author:new"},
+                          Case{"a/b", "Cannot Save", TAG_GENERIC_DIALOG_CLOSE, "Author:mine"}}) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        home.reset();  // before the next one, which keeps the home it replaces
+        home = std::make_unique<editortest::TempHome>();
+        editortest::writeFile(userFolder() + "Warm.txt", mine);
+        open();
+        click(frame(), TAG_SAVE_BUTTON);
+        DelaySavePresetDlg* save = editor().savePresetDialog();
+        save->PopulateFields(c.name, "new", "typed");
+        CControl* saveButton = find(save, TAG_SAVE_DIALOG_SAVE);
+        ASSERT_NE(saveButton, nullptr);
+        CPoint p = saveButton->getViewSize().getCenter();
+        saveButton->localToFrame(p);
+
+        frame()->onMouseDown(p, kLButton);
+        frame()->onMouseUp(p, kLButton);
+        ASSERT_TRUE(asks(c.title));
+        CControl* boxButton = find(editor().m_genericDialog, c.answer);
+        ASSERT_NE(boxButton, nullptr);
+        CPoint local = p;
+        boxButton->frameToLocal(local);
+        ASSERT_TRUE(boxButton->getViewSize().pointInside(local)) << "the box's button lies under Save's centre";
+
+        CPoint second = p;
+        frame()->onMouseDown(second, CButtonState(kLButton | kDoubleClick));
+        frame()->onMouseUp(second, kLButton);
+        EXPECT_TRUE(asks(c.title));
+        EXPECT_TRUE(isShown(editor().m_savePresetDialog));
+        EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"), mine);
+        EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{"Warm.txt"});
+
+        click(editor().m_genericDialog, c.answer);
+        EXPECT_FALSE(isShown(editor().m_genericDialog));
+        EXPECT_EQ(linesOf(editortest::readFile(userFolder() + "Warm.txt"))[0], c.authorAfterAnswer);
+    }
 }
 
 // Loading keeps a long description whole and a legacy-encoded one grows when it is repaired
