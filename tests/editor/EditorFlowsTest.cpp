@@ -470,7 +470,7 @@ TEST_F(EditorFlows, OverwriteOkWritesWhatWasThereWhenTheQuestionWasAsked) {
              click(frame(), TAG_PRESETS_BUTTON);
              pickFolder("Other");
              pickPreset("Lead");
-             ASSERT_FALSE(isShown(editor().m_presetsDialog) && asks("Invalid Preset"));
+             ASSERT_EQ(editor().m_presetName, "Lead");
          }},
         {"A/B toggled", [this] {
              window->hostSets(0, 0.6f);
