@@ -376,31 +376,39 @@ struct LinkCase {
     std::string target;   // the file the save must write, under the home folder; "" when refused
 };
 
-// Presets kept as links (one preset folder sharing another's preset, a folder synchronised
-// elsewhere): the save writes the file the link finally names, relative or absolute, through
-// a chain, or makes it when it does not exist yet; the link stays. A link that leads out of
-// the preset folders (an unpacked preset pack may hold one) is refused with "Cannot Save",
-// as are a link whose target's folder is missing and a loop: nothing is written or made.
+// Presets kept as links (one preset folder sharing another's preset): the save writes the
+// file the link finally names, relative or absolute, through a chain, or makes it when it
+// does not exist yet; the link stays. A link that leads out of the presets root (an unpacked
+// preset pack may hold one) is refused with "Cannot Save", as are a link whose target's
+// folder is missing and a loop: nothing is written or made. A folder of the root that is a
+// link out of it (a folder synchronised elsewhere, or one a pack planted) takes the saves made
+// into it, but a link in another folder does not lead through it; nor is a folder beside the
+// root whose name merely begins with the root's.
 TEST_F(PresetFolderTest, SavingThroughALinkWritesItsTargetOnlyInsideThePresetFolders) {
     const std::string root = home.presetsRoot();
     const std::string shared = root + "Shared/";
     const std::string synced = home.path() + "/sync/";
+    const std::string besideRoot = root.substr(0, root.size() - 1) + "2/";
     editortest::makeFolder(userFolder());
     editortest::makeFolder(synced);
+    editortest::makeFolder(besideRoot);
     editortest::makeFolder(home.path() + "/.config/autostart");
     ASSERT_EQ(::symlink(synced.c_str(), (root + "Synced").c_str()), 0);  // a preset folder kept elsewhere
+    ASSERT_EQ(::symlink("../../../..", (root + "Home").c_str()), 0);     // a pack's link to the home folder
     const std::vector<LinkCase> cases = {
         {"Absolute", shared + "Absolute.txt", "Shared/Absolute.txt"},
         {"Relative", "../Shared/Relative.txt", "Shared/Relative.txt"},
         {"Chain", "../Shared/middle.txt", "Shared/Chain.txt"},
         {"New", "../Shared/New.txt", "Shared/New.txt"},
-        {"InSynced", "../Synced/InSynced.txt", "Synced/InSynced.txt"},
+        {"InSynced", "../Synced/InSynced.txt", ""},
         {"NoFolder", "../Shared/missing/NoFolder.txt", ""},
         {"Loop", "Loop.txt", ""},
         {"OutAbsolute", home.path() + "/.bashrc", ""},
         {"OutRelative", "../../../../../.bashrc", ""},
         {"OutThroughChain", "../Shared/out.txt", ""},
         {"OutDangling", home.path() + "/.config/autostart/evil.desktop", ""},
+        {"OutThroughAFolderLink", "../Home/.bashrc", ""},
+        {"OutBesideTheRoot", besideRoot + "x.txt", ""},
     };
     for (const char* file : {"Absolute.txt", "Relative.txt", "Chain.txt"})
         editortest::writeFile(shared + file, "old");
@@ -431,13 +439,22 @@ TEST_F(PresetFolderTest, SavingThroughALinkWritesItsTargetOnlyInsideThePresetFol
     // nothing where a refused link led.
     EXPECT_EQ(editortest::entriesOf(shared), (std::vector<std::string>{"Absolute.txt", "Chain.txt", "New.txt",
                                                                         "Relative.txt", "middle.txt", "out.txt"}));
-    EXPECT_EQ(editortest::entriesOf(synced), std::vector<std::string>{"InSynced.txt"});
+    EXPECT_TRUE(editortest::entriesOf(synced).empty());
+    EXPECT_TRUE(editortest::entriesOf(besideRoot).empty());
     EXPECT_TRUE(editortest::entriesOf(home.path() + "/.config/autostart").empty());
     EXPECT_EQ(editortest::entriesOf(userFolder()).size(), cases.size());
 
-    // Presets saved straight into the synchronised folder.
+    // Presets saved straight into the synchronised folder, also through a link there to
+    // another of its presets, or to one in the root.
     ASSERT_EQ(DelayPresetFile::Save(root + "Synced/", "Warm", "Ann", "", kControls), DelayPresetStatus::Ok);
     EXPECT_EQ(editortest::readFile(synced + "Warm.txt"), DelayPresetFile::Format("Ann", "", kControls));
+    ASSERT_EQ(::symlink("Warm.txt", (synced + "Alias.txt").c_str()), 0);
+    ASSERT_EQ(::symlink((shared + "Absolute.txt").c_str(), (synced + "Shared.txt").c_str()), 0);
+    ASSERT_EQ(DelayPresetFile::Save(root + "Synced/", "Alias", "Bea", "", kControls), DelayPresetStatus::Ok);
+    ASSERT_EQ(DelayPresetFile::Save(root + "Synced/", "Shared", "Cy", "", kControls), DelayPresetStatus::Ok);
+    EXPECT_EQ(editortest::readFile(synced + "Warm.txt"), DelayPresetFile::Format("Bea", "", kControls));
+    EXPECT_EQ(editortest::readFile(shared + "Absolute.txt"), DelayPresetFile::Format("Cy", "", kControls));
+    EXPECT_EQ(editortest::entriesOf(synced), (std::vector<std::string>{"Alias.txt", "Shared.txt", "Warm.txt"}));
 }
 
 // The temporary file is made in the folder of the file a link leads to, not in the link's:
