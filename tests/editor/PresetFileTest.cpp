@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "editor/DelayPreferences.h"
+#include "editor/DelayTextFile.h"
 #include "editor/EditorFileSupport.h"
 #include "FifoWatchdog.h"
 #include "OpenDescriptors.h"
@@ -484,6 +485,92 @@ TEST_F(PresetFolderTest, SavingThroughALinkInAReadOnlyFolderWritesBesideItsTarge
     EXPECT_EQ(editortest::entriesOf(dotfiles), std::vector<std::string>{"Prefs.User.txt"});
 }
 
+// A folder swapped by another process at one moment of a save: renamed away (to the name
+// plus ".moved", beside it) with a link to an outside folder put in its place.
+struct FolderSwap {
+    DelayTextFile::SaveStep step;
+    std::string folder;   // without a trailing '/'
+    std::string outside;  // where the link leads
+    bool done = false;
+};
+
+FolderSwap* g_folderSwap = nullptr;
+
+void swapTheFolder(DelayTextFile::SaveStep step, int) {
+    FolderSwap* swap = g_folderSwap;
+    if (!swap || swap->done || step != swap->step)
+        return;
+    swap->done = true;
+    ASSERT_EQ(::rename(swap->folder.c_str(), (swap->folder + ".moved").c_str()), 0);
+    ASSERT_EQ(::symlink(swap->outside.c_str(), swap->folder.c_str()), 0);
+}
+
+enum class Saved { Preset, Preferences };
+
+struct SwapCase {
+    const char* what;
+    Saved saved;
+    DelayTextFile::SaveStep step;
+    int levelsUp;  // 0: the folder saved into is swapped; 1: the folder above it
+};
+
+// Another process with write access to the tree (a shared or synchronised folder) swaps the
+// folder saved into, or one above it, for a link to an outside folder laid out the same way.
+// Just before the folder is opened, the link is refused: "Cannot Save" (preferences: false),
+// nothing written. Just before the rename, the save goes on in the folder it checked and
+// opened, now under its new name. Either way nothing appears in the outside folder and no
+// temporary file is left in the moved folder.
+TEST_F(PresetFolderTest, AFolderSwappedForALinkDuringASaveNeverTakesItOutside) {
+    using Step = DelayTextFile::SaveStep;
+    const std::vector<SwapCase> cases = {
+        {"preset folder, before the open", Saved::Preset, Step::OpenFolder, 0},
+        {"preset folder, before the rename", Saved::Preset, Step::Rename, 0},
+        {"presets root, before the open", Saved::Preset, Step::OpenFolder, 1},
+        {"presets root, before the rename", Saved::Preset, Step::Rename, 1},
+        {"preferences folder, before the open", Saved::Preferences, Step::OpenFolder, 0},
+        {"preferences folder, before the rename", Saved::Preferences, Step::Rename, 0},
+        {"folder above the preferences, before the open", Saved::Preferences, Step::OpenFolder, 1},
+        {"folder above the preferences, before the rename", Saved::Preferences, Step::Rename, 1},
+    };
+    const std::string prefs = DelayPreferences::FilePath();
+    const std::string outside = home.path() + "/outside";
+    for (const SwapCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(home.path() + "/.vst3");
+        std::filesystem::remove_all(home.path() + "/.config");
+        std::filesystem::remove_all(outside);
+        const bool preset = c.saved == Saved::Preset;
+        const std::string file = preset ? userFolder() + "Warm.txt" : prefs;
+        const std::string savedInto = file.substr(0, file.rfind('/'));
+        std::string swapped = savedInto;
+        for (int level = 0; level < c.levelsUp; ++level)
+            swapped = swapped.substr(0, swapped.rfind('/'));
+        const std::string below = savedInto.substr(swapped.size());  // "" or "/User"
+        editortest::writeFile(file, "old");
+        editortest::makeFolder(outside + below);  // where a save following the link would land
+
+        FolderSwap swap{c.step, swapped, outside};
+        g_folderSwap = &swap;
+        DelayTextFile::SetSaveStepHookForTests(swapTheFolder);
+        const bool written = preset ? DelayPresetFile::Save(userFolder(), "Warm", "new", "", {}) == DelayPresetStatus::Ok
+                                    : DelayPreferences::Write(prefs, {{4, 9}});
+        DelayTextFile::SetSaveStepHookForTests(nullptr);
+        g_folderSwap = nullptr;
+
+        ASSERT_TRUE(swap.done) << "the save never reached the step";
+        const bool afterTheOpen = c.step == Step::Rename;
+        EXPECT_EQ(written, afterTheOpen);
+        EXPECT_TRUE(editortest::filesUnder(outside).empty()) << "written outside";
+        const std::string moved = swapped + ".moved" + below + "/";
+        const std::string name = file.substr(file.rfind('/') + 1);
+        EXPECT_EQ(editortest::entriesOf(moved), std::vector<std::string>{name}) << "a temporary file was left";
+        const std::string expected = !afterTheOpen ? "old" : preset ? "Author:new\nDescription:\n" : "0:0\n1:0\n2:0\n3:0\n4:9\n";
+        EXPECT_EQ(editortest::readFile(moved + name), expected);
+        ::unlink(swapped.c_str());
+        std::filesystem::remove_all(swapped + ".moved");
+    }
+}
+
 // The temporary file is made inside the preset folder, beside the preset: beside the folder
 // there is no room for a longer name when the folder's name fills a folder entry, and the
 // folder's parent may lie on another file system.
@@ -627,9 +714,11 @@ struct LateFailureCase {
 };
 
 // A save that fails once the temporary file exists (the disk reports an error when the data
-// is flushed, the disk or quota fills, the file grows past the size limit) reports the
-// failure, keeps the old file and leaves no temporary file behind; a full disk says so.
+// is flushed, the disk or quota fills, the file grows past the size limit, the close reports
+// a write that failed late) or when it is made (no space or inode left) reports the failure,
+// keeps the old file and leaves no temporary file behind; a full disk says so.
 TEST_F(PresetFolderTest, ASaveFailingAfterItsTemporaryFileExistsKeepsTheOldFileAndLeavesNothing) {
+    using editortest::runWhereCreatingFilesFails;
     using editortest::runWhereFlushFails;
     const std::vector<LateFailureCase> cases = {
         {"flush fails (EIO)", [](auto step) { return runWhereFlushFails(EIO, step); }, DelayPresetStatus::CannotSave},
@@ -639,6 +728,12 @@ TEST_F(PresetFolderTest, ASaveFailingAfterItsTemporaryFileExistsKeepsTheOldFileA
          DelayPresetStatus::DiskFull},
         {"file size limit", [](auto step) { return editortest::runWithFileSizeLimit(16, step); },
          DelayPresetStatus::CannotSave},
+        {"close reports an error", [](auto step) { return editortest::runWhereClosingTheTemporaryFails(step); },
+         DelayPresetStatus::CannotSave},
+        {"disk full when the temporary file is made", [](auto step) { return runWhereCreatingFilesFails(ENOSPC, step); },
+         DelayPresetStatus::DiskFull},
+        {"quota full when the temporary file is made",
+         [](auto step) { return runWhereCreatingFilesFails(EDQUOT, step); }, DelayPresetStatus::DiskFull},
     };
     const std::string prefs = DelayPreferences::FilePath();
     const std::string prefsFolder = prefs.substr(0, prefs.rfind('/'));
