@@ -485,6 +485,19 @@ TEST_F(PresetFolderTest, SavingThroughALinkInAReadOnlyFolderWritesBesideItsTarge
     EXPECT_EQ(editortest::entriesOf(dotfiles), std::vector<std::string>{"Prefs.User.txt"});
 }
 
+// The folder is opened to be worked in; one the user may write but not list (mode 0333, a
+// drop box) still takes a save, run without the right to pass over permissions.
+TEST_F(PresetFolderTest, AFolderThatCannotBeListedStillTakesASave) {
+    ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "old", "", {}), DelayPresetStatus::Ok);
+    ::chmod(userFolder().c_str(), 0333);
+    const bool saved = editortest::runWithoutPermissionOverride(
+        [&] { return DelayPresetFile::Save(userFolder(), "Warm", "new", "", {}) == DelayPresetStatus::Ok; });
+    ::chmod(userFolder().c_str(), 0755);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"), "Author:new\nDescription:\n");
+    EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{"Warm.txt"});
+}
+
 // A folder swapped by another process at one moment of a save: renamed away (to the name
 // plus ".moved", beside it) with a link to an outside folder put in its place.
 struct FolderSwap {
