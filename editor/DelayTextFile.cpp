@@ -69,14 +69,15 @@ bool liesWithin(const std::string& realPath, const std::vector<std::string>& fol
     return false;
 }
 
-// Where `path` finally leads: its real folder and its name there (where the temporary file
+// Where a path finally leads: its real folder and its name there (where the temporary file
 // goes, so that the rename stays on one file system and needs no right on the link's own
-// folder). Nothing when the folder is missing, or lies outside `within` when given.
+// folder).
 struct Place {
     std::string folder;  // absolute, links resolved, ends with '/'
     std::string name;
 };
 
+// Nothing when the folder is missing, or the place lies outside `within` when given.
 std::optional<Place> placeOf(const std::string& path, const std::vector<std::string>* within) {
     const std::optional<std::string> leadsTo = finalPath(path);
     if (!leadsTo)
