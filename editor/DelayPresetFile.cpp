@@ -169,16 +169,28 @@ bool Exists(const std::string& folder, const std::string& name) {
 
 namespace {
 
-// Where a save may write: the presets root and each of its folders as the browser lists
-// them (a folder may be a link into a synchronised folder). None without a home folder.
-std::vector<std::string> presetFolders() {
+// Whether `folder` is a folder directly in `root` ("<root><name>/"), as the browser lists
+// them.
+bool isFolderOf(const std::string& root, const std::string& folder) {
+    if (folder.size() <= root.size() + 1 || folder.compare(0, root.size(), root) != 0 || folder.back() != '/')
+        return false;
+    const std::string name = folder.substr(root.size(), folder.size() - root.size() - 1);
+    return name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// Where a save into `folder` may write, links resolved when the save runs: inside the
+// presets root, and inside the folder saved into when it is one of the root's (a folder link
+// in the root keeps the user's presets on another disk, say). A folder link only ever widens
+// its own saves: a preset link in another folder (planted by an unpacked preset pack, say)
+// may lead into the root, never through such a folder out of it. None without a home folder.
+std::vector<std::string> placesToSave(const std::string& folder) {
     const std::string root = UserFolders::presetsFolder();
     if (root.empty())
         return {};
-    std::vector<std::string> folders = {root};
-    for (const std::string& folder : ListFolders(root))
-        folders.push_back(root + folder + "/");
-    return folders;
+    std::vector<std::string> places = {root};
+    if (isFolderOf(root, folder))
+        places.push_back(folder);
+    return places;
 }
 
 }  // namespace
@@ -192,7 +204,7 @@ DelayPresetStatus Save(const std::string& folder, const std::string& name, const
     if (text.size() > kMaxFileBytes)
         return DelayPresetStatus::PresetTooLong;
     UserFolders::createFolder(folder);
-    switch (DelayTextFile::WriteReplacingWithin(presetFolders(), path, text)) {
+    switch (DelayTextFile::WriteReplacingWithin(placesToSave(folder), path, text)) {
     case DelayTextFile::WriteResult::Written:
         return DelayPresetStatus::Ok;
     case DelayTextFile::WriteResult::DiskFull:

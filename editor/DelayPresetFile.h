@@ -83,12 +83,14 @@ bool Exists(const std::string& folder, const std::string& name);
 
 // Creates the folder (and its parents) when missing and replaces the preset file of that
 // name only once the new text is complete. The name must be loadable: whether a typed name
-// may be saved is DelayPresetSaveName's question. Only a file inside the preset folders is
-// written: a preset that is a link (presets kept in a repository, or in another preset
-// folder) is followed to its target when that lies in the presets root
-// (UserFolders::presetsFolder()) or in one of its folders, links resolved; a link out of
-// them (planted by an unpacked preset pack, say) is refused, and so is anything in the file's
-// place that is not a regular file. A text too long to be loaded again is not written.
+// may be saved is DelayPresetSaveName's question. A preset that is a link (presets kept in a
+// repository, or in another preset folder) is followed to its target only when that lies
+// inside the presets root (UserFolders::presetsFolder()) or inside `folder` when it is one of
+// the root's folders, both with their links resolved as the save runs. So a folder that is a
+// link (into a synchronised folder, say) takes saves into it, but never makes a place out of
+// the root valid for a link in another folder. A link out of those places (planted by an
+// unpacked preset pack, say) is refused, and so is anything in the file's place that is not a
+// regular file. A text too long to be loaded again is not written.
 DelayPresetStatus Save(const std::string& folder, const std::string& name, const std::string& author,
                        const std::string& description, const std::vector<DelayPresetControl>& controls);
 

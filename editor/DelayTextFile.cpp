@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace VSTGUI {
 namespace DelayTextFile {
@@ -57,6 +58,8 @@ std::optional<std::string> realFolder(const std::string& folder) {
     return resolved;
 }
 
+// Each real folder ends with '/', so its last name is compared whole: "/a/b/" does not
+// hold "/a/bc/x".
 bool liesWithin(const std::string& realPath, const std::vector<std::string>& folders) {
     for (const std::string& folder : folders) {
         const std::optional<std::string> real = realFolder(folder);
@@ -66,54 +69,110 @@ bool liesWithin(const std::string& realPath, const std::vector<std::string>& fol
     return false;
 }
 
-// The file a save replaces or makes, in its real folder (where the temporary file goes, so
-// that the rename stays on one file system and needs no right on the link's own folder).
-struct Target {
-    std::string folder;  // ends with '/'
-    std::string path;
-    bool exists = false;
-    mode_t mode = 0;
+// Where a path finally leads: its real folder and its name there (where the temporary file
+// goes, so that the rename stays on one file system and needs no right on the link's own
+// folder).
+struct Place {
+    std::string folder;  // absolute, links resolved, ends with '/'
+    std::string name;
 };
 
-// Where `path` finally leads, when that is a place this user may write: a regular file (or
-// no file yet) in an existing folder, inside `within` when given. A rename needs only the
-// folder's rights, so a file made read-only would be replaced all the same: the file's own
-// rights are asked too, without opening it (an open would wake a FIFO's reader or wait for
-// one, and tell file watchers of a write).
-std::optional<Target> targetOf(const std::string& path, const std::vector<std::string>* within) {
+// Nothing when the folder is missing, or the place lies outside `within` when given.
+std::optional<Place> placeOf(const std::string& path, const std::vector<std::string>* within) {
     const std::optional<std::string> leadsTo = finalPath(path);
     if (!leadsTo)
         return std::nullopt;
     const std::optional<std::string> folder = realFolder(folderOf(*leadsTo));
     if (!folder)
         return std::nullopt;
-    Target target{*folder, *folder + nameOf(*leadsTo)};
-    if (within && !liesWithin(target.path, *within))
+    Place place{*folder, nameOf(*leadsTo)};
+    if (place.name.empty() || (within && !liesWithin(place.folder + place.name, *within)))
         return std::nullopt;
+    return place;
+}
+
+// A descriptor closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+// The checked folder `realPath`, opened one name at a time from '/' without following a
+// link at any step: a folder, or one above it, swapped for a link since the check is never
+// entered, so the descriptor is the folder the check named. The folder itself is opened for
+// reading so that it can be flushed; one this user may write but not list, as a path only.
+Descriptor openCheckedFolder(const std::string& realPath) {
+    Descriptor current(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (size_t at = 1; current.valid() && at < realPath.size();) {
+        const size_t slash = realPath.find('/', at);
+        const std::string name = realPath.substr(at, slash - at);
+        at = slash + 1;
+        const int flags = O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        const bool last = at >= realPath.size();
+        int fd = ::openat(current.get(), name.c_str(), flags | (last ? O_RDONLY : O_PATH));
+        if (fd < 0 && last && errno == EACCES)
+            fd = ::openat(current.get(), name.c_str(), flags | O_PATH);
+        current = Descriptor(fd);
+    }
+    return current;
+}
+
+// The file a save replaces in the open folder: none yet, or a regular file this user may
+// write. A rename needs only the folder's rights, so a file made read-only would be replaced
+// all the same: the file's own rights are asked too, without opening it (an open would wake
+// a FIFO's reader or wait for one, and tell file watchers of a write).
+struct Replaced {
+    bool exists = false;
+    mode_t mode = 0;
+};
+
+std::optional<Replaced> replaceableIn(int folder, const std::string& name) {
     struct stat info{};
-    if (::lstat(target.path.c_str(), &info) != 0)
-        return errno == ENOENT ? std::optional<Target>(target) : std::nullopt;
-    if (!S_ISREG(info.st_mode) || ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0)
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? std::optional<Replaced>(Replaced{}) : std::nullopt;
+    if (!S_ISREG(info.st_mode) ||
+        ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
-    target.exists = true;
-    target.mode = info.st_mode;
-    return target;
+    return Replaced{true, info.st_mode};
+}
+
+SaveStepHook g_saveStepHook = nullptr;
+
+void reachStep(SaveStep step, int descriptor) {
+    if (g_saveStepHook)
+        g_saveStepHook(step, descriptor);
 }
 
 // A new file of a short name of its own in `folder`, opened for writing: the file's name
 // plus a suffix could pass the 255-byte limit on names. `mode` goes through the umask as for
 // any new file.
-int createTemporary(const std::string& folder, mode_t mode, std::string& name) {
+int createTemporary(int folder, mode_t mode, std::string& name) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned char random[8] = {};
         if (::getrandom(random, sizeof random, GRND_NONBLOCK) != sizeof random)
             random[0] = static_cast<unsigned char>(counter++);  // the loop still tries other names
-        name = folder + ".saving-";
+        name = ".saving-";
         for (unsigned char byte : random)
             name += kLetters[(byte + attempt) % (sizeof kLetters - 1)];
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -139,37 +198,58 @@ WriteResult failureOf(int error) {
     return error == ENOSPC || error == EDQUOT ? WriteResult::DiskFull : WriteResult::Refused;
 }
 
-// Writes the whole text to the open temporary file and puts it on disk; the error of the
-// step that failed, or 0.
+// Writes the whole text to the open temporary file, puts it on disk and closes it; the error
+// of the step that failed, or 0. A network file system may report a failed write only when
+// the file is closed.
 int writeDurably(int fd, const std::string& text) {
     int error = writeAll(fd, text) && ::fsync(fd) == 0 ? 0 : errno;
+    reachStep(SaveStep::CloseTemporary, fd);
     if (::close(fd) != 0 && error == 0)
         error = errno;
     return error;
 }
 
-// Writes `text` to the file `path` leads to, inside one of `within` when given.
-WriteResult replace(const std::string& path, const std::string& text, const std::vector<std::string>* within) {
-    const std::optional<Target> target = targetOf(path, within);
-    if (!target)
+// Writes `text` over `name` in the open `folder`, through a temporary file beside it.
+WriteResult replaceIn(int folder, const std::string& name, const std::string& text) {
+    const std::optional<Replaced> replaced = replaceableIn(folder, name);
+    if (!replaced)
         return WriteResult::Refused;
     // The temporary file is made no more open than the file it replaces, before it holds a byte.
     std::string temporary;
-    const int fd = createTemporary(target->folder, target->exists ? (target->mode & 0666) : 0666, temporary);
+    const int fd = createTemporary(folder, replaced->exists ? (replaced->mode & 0666) : 0666, temporary);
     if (fd < 0)
         return failureOf(errno);
     // The old file's exact mode (bits the umask took away, execute bits); a file system that
     // refuses modes (vfat, some network mounts) keeps what it gave the new file.
-    if (target->exists)
-        (void)::fchmod(fd, target->mode & 07777);
+    if (replaced->exists)
+        (void)::fchmod(fd, replaced->mode & 07777);
     int error = writeDurably(fd, text);
-    if (error == 0 && ::rename(temporary.c_str(), target->path.c_str()) != 0)
-        error = errno;
+    if (error == 0) {
+        reachStep(SaveStep::Rename, folder);
+        if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0)
+            error = errno;
+    }
     if (error != 0) {
-        ::unlink(temporary.c_str());
+        ::unlinkat(folder, temporary.c_str(), 0);
         return failureOf(error);
     }
+    // The rename itself reaches the disk, so a save answered as written survives a power cut.
+    // The new text is in place by now: a folder that cannot be flushed (some file systems
+    // refuse it) does not turn the save into a failure that would claim the old file stayed.
+    (void)::fsync(folder);
     return WriteResult::Written;
+}
+
+// Writes `text` to the file `path` leads to, inside one of `within` when given.
+WriteResult replace(const std::string& path, const std::string& text, const std::vector<std::string>* within) {
+    const std::optional<Place> place = placeOf(path, within);
+    if (!place)
+        return WriteResult::Refused;
+    reachStep(SaveStep::OpenFolder, -1);
+    const Descriptor folder = openCheckedFolder(place->folder);
+    if (!folder.valid())
+        return WriteResult::Refused;
+    return replaceIn(folder.get(), place->name, text);
 }
 
 }  // namespace
@@ -187,6 +267,8 @@ bool Exists(const std::string& path) {
     struct stat info{};
     return ::lstat(path.c_str(), &info) == 0;
 }
+
+void SetSaveStepHookForTests(SaveStepHook hook) { g_saveStepHook = hook; }
 
 }  // namespace DelayTextFile
 }  // namespace VSTGUI

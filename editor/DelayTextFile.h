@@ -2,6 +2,13 @@
 // Replacing a text file the user keeps (a preset, the preferences) only once its new text is
 // completely on disk: a temporary file beside the file, then a rename over it. Reading goes
 // through ReadRegularFile (sdk/vstgui/RegularFileReader.h).
+//
+// The file's real folder is checked by path once, then opened one name at a time without
+// following a link, and everything after (the target's check, the temporary file, the rename,
+// the clean-up) works through that one descriptor. A folder swapped for a link after the
+// check (a shared or synchronised preset tree) is never entered: the save fails. A folder
+// moved away once it is open keeps taking the save: the file lands in the folder that was
+// checked, wherever it now lies, and never in what took its place.
 
 #include <string>
 #include <vector>
@@ -27,12 +34,22 @@ enum class WriteResult {
 WriteResult WriteReplacing(const std::string& path, const std::string& text);
 
 // The same, for a file that must lie inside one of `folders` once every link, of the folders
-// too, is resolved; anywhere else nothing is written.
+// too, is resolved when the save runs; anywhere else nothing is written. A folder is compared
+// by whole names: "/a/b" does not hold "/a/bc/x".
 WriteResult WriteReplacingWithin(const std::vector<std::string>& folders, const std::string& path,
                                  const std::string& text);
 
 // Whether anything (file, folder, link) exists at `path`, readable or not.
 bool Exists(const std::string& path);
+
+// For tests only: the moments of a save at which a test may act (swap a folder for a link,
+// say), with the descriptor concerned. OpenFolder: just before the checked folder is opened
+// (no descriptor, -1). CloseTemporary: just before the written temporary file is closed (its
+// descriptor). Rename: just before the rename over the file (the folder's descriptor).
+enum class SaveStep { OpenFolder, CloseTemporary, Rename };
+using SaveStepHook = void (*)(SaveStep step, int descriptor);
+// Every later save calls `hook` at each step; nullptr, as in the product, calls nothing.
+void SetSaveStepHookForTests(SaveStepHook hook);
 
 }  // namespace DelayTextFile
 }  // namespace VSTGUI

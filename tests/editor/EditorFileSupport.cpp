@@ -1,5 +1,6 @@
 #include "editor/EditorFileSupport.h"
 
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -23,6 +24,7 @@
 #include <sstream>
 #include <vector>
 
+#include "editor/DelayTextFile.h"
 #include "frame/UserFolders.h"
 
 namespace fs = std::filesystem;
@@ -151,6 +153,70 @@ bool runWhereModesCannotChange(const std::function<bool()>& step) { return runIn
 bool runWhereFlushFails(int error, const std::function<bool()>& step) {
     const auto prepare = [error] {
         return refuseCalls({SYS_fsync, SYS_fdatasync}, error) && ::fsync(-1) != 0 && errno == error;
+    };
+    return runInChild(prepare, step);
+}
+
+namespace {
+
+// Appends to a filter program: `call` answers `answer` when its argument `flagsArgument` holds
+// O_CREAT (-1: always), and is allowed otherwise; any other call goes on to what follows.
+void answerCreating(std::vector<sock_filter>& program, long call, int flagsArgument, uint32_t answer) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the flags are read as the low word");
+    program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+    if (flagsArgument < 0) {
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(call), 0, 1));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, answer));
+        return;
+    }
+    const uint32_t flags = static_cast<uint32_t>(offsetof(seccomp_data, args) + 8 * flagsArgument);
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(call), 0, 4));
+    program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, flags));
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_CREAT, 0, 1));
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, answer));
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+}
+
+// Makes every open, openat and creat that would create a file fail with `error`; opens
+// without O_CREAT pass. openat2 hides its flags from the filter and answers "not there", so
+// a caller falls back to openat.
+bool refuseCreatingFiles(int error) {
+    const uint32_t refuse = SECCOMP_RET_ERRNO | static_cast<uint32_t>(error);
+    std::vector<sock_filter> program;
+    answerCreating(program, SYS_openat, 2, refuse);
+#ifdef SYS_open
+    answerCreating(program, SYS_open, 1, refuse);
+    answerCreating(program, SYS_creat, -1, refuse);
+#endif
+#ifdef SYS_openat2
+    answerCreating(program, SYS_openat2, -1, SECCOMP_RET_ERRNO | ENOSYS);
+#endif
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter, 0, 0) == 0;
+}
+
+void closeTheTemporaryUnderneath(VSTGUI::DelayTextFile::SaveStep step, int descriptor) {
+    if (step == VSTGUI::DelayTextFile::SaveStep::CloseTemporary)
+        ::close(descriptor);
+}
+
+}  // namespace
+
+bool runWhereCreatingFilesFails(int error, const std::function<bool()>& step) {
+    const auto prepare = [error] {
+        // Without the filter, creating a folder's name as a file answers EISDIR.
+        return refuseCreatingFiles(error) && ::open("/", O_RDONLY | O_CREAT | O_CLOEXEC, 0600) < 0 &&
+               errno == error;
+    };
+    return runInChild(prepare, step);
+}
+
+bool runWhereClosingTheTemporaryFails(const std::function<bool()>& step) {
+    const auto prepare = [] {
+        VSTGUI::DelayTextFile::SetSaveStepHookForTests(closeTheTemporaryUnderneath);
+        return true;
     };
     return runInChild(prepare, step);
 }

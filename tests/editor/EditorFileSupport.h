@@ -55,6 +55,16 @@ bool runWhereModesCannotChange(const std::function<bool()>& step);
 // data reaches the disk (network mounts, thin provisioning) report a full disk or quota.
 bool runWhereFlushFails(int error, const std::function<bool()>& step);
 
+// Runs `step` in a child process whose every creation of a file (an open with O_CREAT, creat)
+// fails with `error`: ENOSPC or EDQUOT as a disk or quota that has no inode or block left
+// reports it, before a byte is written.
+bool runWhereCreatingFilesFails(int error, const std::function<bool()>& step);
+
+// Runs `step` in a child process where closing a save's written temporary file reports an
+// error, as a network file system reports a write that failed late: the descriptor is closed
+// underneath the save (DelayTextFile's test hook), so its own close answers EBADF.
+bool runWhereClosingTheTemporaryFails(const std::function<bool()>& step);
+
 // Runs `step` in a child process that may write files of at most `bytes` bytes
 // (RLIMIT_FSIZE, with SIGXFSZ ignored so that a longer write fails with EFBIG instead of
 // ending the process): a write that fails after the file was made.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "editor/EditorFileSupport.h"
 #include "editor/EditorTestSupport.h"
 #include "FifoWatchdog.h"
+#include "RequiredTool.h"
 #include "sdk/vstgui/TextControls.h"
 #include "widgets/TQGUITextField.h"
 
@@ -316,50 +318,170 @@ TEST_F(EditorFlows, APlantedLinkOutOfThePresetFoldersIsNeverWritten) {
     EXPECT_EQ(editor().m_presetName, "Init");
 }
 
+struct PackCase {
+    const char* what;
+    std::string folderLink;  // the pack's "Home", at the top of the presets root
+    std::string presetLink;  // the pack's "Pack/Cool.txt"
+};
+
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// A preset pack unpacked by tar may hold a folder link at the top of the presets root that
+// leads to the home folder or to '/', and a preset link that leads through it (or straight)
+// to a file of the user's. The folder link lets no link of another folder out of the root:
+// saving the listed preset asks the usual question, then says "Cannot Save", and the user's
+// file is kept.
+TEST_F(EditorFlows, APackFolderLinkOutOfTheRootLetsNoPresetLinkOut) {
+    VANTREL_REQUIRE_TOOL(std::system("tar --version >/dev/null 2>&1") == 0, "tar is not installed");
+    const std::string bashrc = home->path() + "/.bashrc";
+    const std::string packed = home->path() + "/packed/";
+    const std::string tarball = home->path() + "/pack.tar";
+    const std::vector<PackCase> cases = {
+        {"folder link to the home folder", "../../../..", "../Home/.bashrc"},
+        {"folder link to /", "/", "../Home" + bashrc},
+        {"preset link straight to the file beside the folder link", "../../../..", bashrc},
+    };
+    for (const PackCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        editortest::writeFile(bashrc, "# the user's own\n");
+        std::filesystem::remove_all(packed);
+        std::filesystem::remove_all(home->presetsRoot());
+        editortest::makeFolder(packed + "Pack");
+        editortest::makeFolder(home->presetsRoot());
+        ASSERT_EQ(::symlink(c.folderLink.c_str(), (packed + "Home").c_str()), 0);
+        ASSERT_EQ(::symlink(c.presetLink.c_str(), (packed + "Pack/Cool.txt").c_str()), 0);
+        ASSERT_EQ(std::system(("tar -cf " + shellQuoted(tarball) + " -C " + shellQuoted(packed) + " Home Pack").c_str()), 0);
+        ASSERT_EQ(std::system(("tar -xf " + shellQuoted(tarball) + " -C " + shellQuoted(home->presetsRoot())).c_str()), 0);
+        open();
+        click(frame(), TAG_PRESETS_BUTTON);
+        pickFolder("Pack");
+        ASSERT_EQ(editor().presetsDialog()->m_presetNames, std::vector<std::string>{"Cool"});
+        click(frame(), TAG_PRESETS_BUTTON);
+        const std::vector<std::string> homeBefore = editortest::entriesOf(home->path());
+        saveAs("Cool");
+        ASSERT_TRUE(asks("Overwrite Preset?"));
+        click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+        EXPECT_TRUE(asks("Cannot Save"));
+        EXPECT_EQ(editortest::readFile(bashrc), "# the user's own\n");
+        EXPECT_EQ(editortest::entriesOf(home->path()), homeBefore) << "a temporary file was left";
+        EXPECT_EQ(editortest::entriesOf(home->presetsRoot() + "Pack"), std::vector<std::string>{"Cool.txt"});
+    }
+}
+
+bool isLink(const std::string& path) {
+    struct stat info{};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// The links users make themselves keep saving: ~/.vst3 linked to another place, a preset
+// linked to one in another preset folder, a preset folder linked to another disk, and a link
+// there to another of its presets. Every link stays a link.
+TEST_F(EditorFlows, LinksUsersMakeThemselvesKeepSaving) {
+    const std::string vst3 = home->path() + "/elsewhere/vst3";
+    const std::string disk = home->path() + "/disk/";
+    editortest::makeFolder(vst3);
+    ASSERT_EQ(::symlink(vst3.c_str(), (home->path() + "/.vst3").c_str()), 0);
+    const std::string root = home->presetsRoot();
+    editortest::writeFile(root + "Factory/Lead.txt", "Author:factory\nDescription:\n");
+    editortest::makeFolder(userFolder());
+    editortest::makeFolder(disk);
+    ASSERT_EQ(::symlink("../Factory/Lead.txt", (userFolder() + "Lead.txt").c_str()), 0);
+    ASSERT_EQ(::symlink(disk.c_str(), (root + "Disk").c_str()), 0);
+    ASSERT_EQ(::symlink("Warm.txt", (disk + "Alias.txt").c_str()), 0);
+    open();
+    const auto saveInto = [&](const std::string& folder, const std::string& name, const std::string& author) {
+        click(frame(), TAG_PRESETS_BUTTON);
+        pickFolder(folder);
+        click(frame(), TAG_PRESETS_BUTTON);
+        saveAs(name, author);
+        if (asks("Overwrite Preset?"))
+            click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+        EXPECT_FALSE(isShown(editor().m_genericDialog)) << folder << "/" << name << ": " << messageTitle();
+    };
+
+    saveInto("User", "Lead", "shared");
+    EXPECT_EQ(linesOf(editortest::readFile(vst3 + "/presets/Thornquiller/VantrelDelay/Factory/Lead.txt"))[0],
+              "Author:shared");
+    saveInto("Disk", "Warm", "on disk");
+    EXPECT_EQ(linesOf(editortest::readFile(disk + "Warm.txt"))[0], "Author:on disk");
+    saveInto("Disk", "Alias", "alias");
+    EXPECT_EQ(linesOf(editortest::readFile(disk + "Warm.txt"))[0], "Author:alias");
+    EXPECT_EQ(editortest::entriesOf(disk), (std::vector<std::string>{"Alias.txt", "Warm.txt"}));
+    EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{"Lead.txt"});
+    EXPECT_TRUE(isLink(userFolder() + "Lead.txt"));
+    EXPECT_TRUE(isLink(disk + "Alias.txt"));
+}
+
 struct LegacyNameCase {
     const char* what;
     std::string fileName;  // not UTF-8
     bool lookAlikeExists;  // a UTF-8 file of the name the field shows, beside it
+    std::string loadedFrom = "User";
+    std::string savedInto = "User";  // another folder also holds a file of that legacy name
 };
 
 // A preset whose file name is not UTF-8 ("Caf\xe9.txt", Latin-1) lists, loads and shows as a
-// look-alike ("Caf\xc3\xa9"). Saving it again under the name shown asks whether to overwrite
-// that very file, then writes it: never the look-alike beside it, whether or not a preset of
-// that name exists. A name grown past a file name's length by the conversion saves unchanged;
-// edited, it says why it cannot be saved.
+// look-alike ("Caf\xc3\xa9"). Saving it again under the name shown, into the folder it was
+// loaded from (whichever that is), asks whether to overwrite that very file, then writes it:
+// never the look-alike beside it, whether or not a preset of that name exists. In another
+// folder the name shown is a new name, even where a file of the same legacy name lies. A
+// name grown past a file name's length by the conversion saves unchanged; edited, it says
+// why it cannot be saved.
 TEST_F(EditorFlows, ANameThatIsNotUtf8AsksAboutAndSavesToItsOwnFile) {
     const std::string lookAlike = "Caf\xc3\xa9";
     const std::vector<LegacyNameCase> cases = {
         {"alone", "Caf\xe9", false},
         {"beside a look-alike", "Caf\xe9", true},
+        {"loaded from a second folder", "Caf\xe9", false, "Factory", "Factory"},
+        {"both folders hold it, saved into the other", "Caf\xe9", false, "User", "Other"},
         {"grown past a file name by the conversion", std::string(240, '\xe9'), false},
     };
     for (const LegacyNameCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(userFolder());
-        editortest::writeFile(userFolder() + c.fileName + ".txt", "Author:old\nDescription:\n");
+        const std::string from = home->presetsRoot() + c.loadedFrom + "/";
+        const std::string into = home->presetsRoot() + c.savedInto + "/";
+        const bool sameFolder = from == into;
+        std::filesystem::remove_all(home->presetsRoot());
+        editortest::makeFolder(userFolder());
+        editortest::writeFile(from + c.fileName + ".txt", "Author:old\nDescription:\n");
+        if (!sameFolder)
+            editortest::writeFile(into + c.fileName + ".txt", "Author:theirs\nDescription:\n");
         if (c.lookAlikeExists)
-            editortest::writeFile(userFolder() + lookAlike + ".txt", "Author:other\nDescription:\n");
+            editortest::writeFile(from + lookAlike + ".txt", "Author:other\nDescription:\n");
         open();
         click(frame(), TAG_PRESETS_BUTTON);
+        pickFolder(c.loadedFrom);
         pickPreset(c.fileName);
         ASSERT_EQ(editor().m_presetName, c.fileName);
         ASSERT_FALSE(isShown(editor().m_genericDialog));
         DelaySavePresetDlg* save = editor().savePresetDialog();
         EXPECT_NE(std::string(save->m_nameEdit->getText()), c.fileName) << "the field shows it converted";
+        pickFolder(c.savedInto);
 
         click(frame(), TAG_SAVE_BUTTON);
         type(save->m_authorEdit, "new");
         click(save, TAG_SAVE_DIALOG_SAVE);
+        if (!sameFolder) {
+            EXPECT_FALSE(asks("Overwrite Preset?")) << "asked about the other folder's legacy file";
+            EXPECT_EQ(linesOf(editortest::readFile(into + c.fileName + ".txt"))[0], "Author:theirs");
+            EXPECT_EQ(linesOf(editortest::readFile(into + lookAlike + ".txt"))[0], "Author:new");
+            EXPECT_EQ(linesOf(editortest::readFile(from + c.fileName + ".txt"))[0], "Author:old");
+            continue;
+        }
         ASSERT_TRUE(asks("Overwrite Preset?")) << "replaced without a question";
-        EXPECT_EQ(linesOf(editortest::readFile(userFolder() + c.fileName + ".txt"))[0], "Author:old");
+        EXPECT_EQ(linesOf(editortest::readFile(from + c.fileName + ".txt"))[0], "Author:old");
         click(editor().m_genericDialog, TAG_OVERWRITE_OK);
         EXPECT_FALSE(isShown(editor().m_savePresetDialog));
-        EXPECT_EQ(linesOf(editortest::readFile(userFolder() + c.fileName + ".txt"))[0], "Author:new");
+        EXPECT_EQ(linesOf(editortest::readFile(from + c.fileName + ".txt"))[0], "Author:new");
         EXPECT_EQ(editor().m_presetName, c.fileName);
-        EXPECT_EQ(editortest::entriesOf(userFolder()).size(), c.lookAlikeExists ? 2u : 1u) << "a look-alike was made";
+        EXPECT_EQ(editortest::entriesOf(from).size(), c.lookAlikeExists ? 2u : 1u) << "a look-alike was made";
         if (c.lookAlikeExists) {
-            EXPECT_EQ(linesOf(editortest::readFile(userFolder() + lookAlike + ".txt"))[0], "Author:other");
+            EXPECT_EQ(linesOf(editortest::readFile(from + lookAlike + ".txt"))[0], "Author:other");
         }
     }
 

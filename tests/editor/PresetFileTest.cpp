@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "editor/DelayPreferences.h"
+#include "editor/DelayTextFile.h"
 #include "editor/EditorFileSupport.h"
 #include "FifoWatchdog.h"
 #include "OpenDescriptors.h"
@@ -376,31 +377,39 @@ struct LinkCase {
     std::string target;   // the file the save must write, under the home folder; "" when refused
 };
 
-// Presets kept as links (one preset folder sharing another's preset, a folder synchronised
-// elsewhere): the save writes the file the link finally names, relative or absolute, through
-// a chain, or makes it when it does not exist yet; the link stays. A link that leads out of
-// the preset folders (an unpacked preset pack may hold one) is refused with "Cannot Save",
-// as are a link whose target's folder is missing and a loop: nothing is written or made.
+// Presets kept as links (one preset folder sharing another's preset): the save writes the
+// file the link finally names, relative or absolute, through a chain, or makes it when it
+// does not exist yet; the link stays. A link that leads out of the presets root (an unpacked
+// preset pack may hold one) is refused with "Cannot Save", as are a link whose target's
+// folder is missing and a loop: nothing is written or made. A folder of the root that is a
+// link out of it (a folder synchronised elsewhere, or one a pack planted) takes the saves made
+// into it, but a link in another folder does not lead through it; nor is a folder beside the
+// root whose name merely begins with the root's.
 TEST_F(PresetFolderTest, SavingThroughALinkWritesItsTargetOnlyInsideThePresetFolders) {
     const std::string root = home.presetsRoot();
     const std::string shared = root + "Shared/";
     const std::string synced = home.path() + "/sync/";
+    const std::string besideRoot = root.substr(0, root.size() - 1) + "2/";
     editortest::makeFolder(userFolder());
     editortest::makeFolder(synced);
+    editortest::makeFolder(besideRoot);
     editortest::makeFolder(home.path() + "/.config/autostart");
     ASSERT_EQ(::symlink(synced.c_str(), (root + "Synced").c_str()), 0);  // a preset folder kept elsewhere
+    ASSERT_EQ(::symlink("../../../..", (root + "Home").c_str()), 0);     // a pack's link to the home folder
     const std::vector<LinkCase> cases = {
         {"Absolute", shared + "Absolute.txt", "Shared/Absolute.txt"},
         {"Relative", "../Shared/Relative.txt", "Shared/Relative.txt"},
         {"Chain", "../Shared/middle.txt", "Shared/Chain.txt"},
         {"New", "../Shared/New.txt", "Shared/New.txt"},
-        {"InSynced", "../Synced/InSynced.txt", "Synced/InSynced.txt"},
+        {"InSynced", "../Synced/InSynced.txt", ""},
         {"NoFolder", "../Shared/missing/NoFolder.txt", ""},
         {"Loop", "Loop.txt", ""},
         {"OutAbsolute", home.path() + "/.bashrc", ""},
         {"OutRelative", "../../../../../.bashrc", ""},
         {"OutThroughChain", "../Shared/out.txt", ""},
         {"OutDangling", home.path() + "/.config/autostart/evil.desktop", ""},
+        {"OutThroughAFolderLink", "../Home/.bashrc", ""},
+        {"OutBesideTheRoot", besideRoot + "x.txt", ""},
     };
     for (const char* file : {"Absolute.txt", "Relative.txt", "Chain.txt"})
         editortest::writeFile(shared + file, "old");
@@ -431,13 +440,22 @@ TEST_F(PresetFolderTest, SavingThroughALinkWritesItsTargetOnlyInsideThePresetFol
     // nothing where a refused link led.
     EXPECT_EQ(editortest::entriesOf(shared), (std::vector<std::string>{"Absolute.txt", "Chain.txt", "New.txt",
                                                                         "Relative.txt", "middle.txt", "out.txt"}));
-    EXPECT_EQ(editortest::entriesOf(synced), std::vector<std::string>{"InSynced.txt"});
+    EXPECT_TRUE(editortest::entriesOf(synced).empty());
+    EXPECT_TRUE(editortest::entriesOf(besideRoot).empty());
     EXPECT_TRUE(editortest::entriesOf(home.path() + "/.config/autostart").empty());
     EXPECT_EQ(editortest::entriesOf(userFolder()).size(), cases.size());
 
-    // Presets saved straight into the synchronised folder.
+    // Presets saved straight into the synchronised folder, also through a link there to
+    // another of its presets, or to one in the root.
     ASSERT_EQ(DelayPresetFile::Save(root + "Synced/", "Warm", "Ann", "", kControls), DelayPresetStatus::Ok);
     EXPECT_EQ(editortest::readFile(synced + "Warm.txt"), DelayPresetFile::Format("Ann", "", kControls));
+    ASSERT_EQ(::symlink("Warm.txt", (synced + "Alias.txt").c_str()), 0);
+    ASSERT_EQ(::symlink((shared + "Absolute.txt").c_str(), (synced + "Shared.txt").c_str()), 0);
+    ASSERT_EQ(DelayPresetFile::Save(root + "Synced/", "Alias", "Bea", "", kControls), DelayPresetStatus::Ok);
+    ASSERT_EQ(DelayPresetFile::Save(root + "Synced/", "Shared", "Cy", "", kControls), DelayPresetStatus::Ok);
+    EXPECT_EQ(editortest::readFile(synced + "Warm.txt"), DelayPresetFile::Format("Bea", "", kControls));
+    EXPECT_EQ(editortest::readFile(shared + "Absolute.txt"), DelayPresetFile::Format("Cy", "", kControls));
+    EXPECT_EQ(editortest::entriesOf(synced), (std::vector<std::string>{"Alias.txt", "Shared.txt", "Warm.txt"}));
 }
 
 // The temporary file is made in the folder of the file a link leads to, not in the link's:
@@ -465,6 +483,105 @@ TEST_F(PresetFolderTest, SavingThroughALinkInAReadOnlyFolderWritesBesideItsTarge
     EXPECT_EQ(editortest::readFile(dotfiles + "Prefs.User.txt"), "0:0\n1:0\n2:0\n3:0\n4:9\n");
     EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{"Warm.txt"});
     EXPECT_EQ(editortest::entriesOf(dotfiles), std::vector<std::string>{"Prefs.User.txt"});
+}
+
+// The folder is opened to be worked in; one the user may write but not list (mode 0333, a
+// drop box) still takes a save, run without the right to pass over permissions.
+TEST_F(PresetFolderTest, AFolderThatCannotBeListedStillTakesASave) {
+    ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "old", "", {}), DelayPresetStatus::Ok);
+    ::chmod(userFolder().c_str(), 0333);
+    const bool saved = editortest::runWithoutPermissionOverride(
+        [&] { return DelayPresetFile::Save(userFolder(), "Warm", "new", "", {}) == DelayPresetStatus::Ok; });
+    ::chmod(userFolder().c_str(), 0755);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"), "Author:new\nDescription:\n");
+    EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{"Warm.txt"});
+}
+
+// A folder swapped by another process at one moment of a save: renamed away (to the name
+// plus ".moved", beside it) with a link to an outside folder put in its place.
+struct FolderSwap {
+    DelayTextFile::SaveStep step;
+    std::string folder;   // without a trailing '/'
+    std::string outside;  // where the link leads
+    bool done = false;
+};
+
+FolderSwap* g_folderSwap = nullptr;
+
+void swapTheFolder(DelayTextFile::SaveStep step, int) {
+    FolderSwap* swap = g_folderSwap;
+    if (!swap || swap->done || step != swap->step)
+        return;
+    swap->done = true;
+    ASSERT_EQ(::rename(swap->folder.c_str(), (swap->folder + ".moved").c_str()), 0);
+    ASSERT_EQ(::symlink(swap->outside.c_str(), swap->folder.c_str()), 0);
+}
+
+enum class Saved { Preset, Preferences };
+
+struct SwapCase {
+    const char* what;
+    Saved saved;
+    DelayTextFile::SaveStep step;
+    int levelsUp;  // 0: the folder saved into is swapped; 1: the folder above it
+};
+
+// Another process with write access to the tree (a shared or synchronised folder) swaps the
+// folder saved into, or one above it, for a link to an outside folder laid out the same way.
+// Just before the folder is opened, the link is refused: "Cannot Save" (preferences: false),
+// nothing written. Just before the rename, the save goes on in the folder it checked and
+// opened, now under its new name. Either way nothing appears in the outside folder and no
+// temporary file is left in the moved folder.
+TEST_F(PresetFolderTest, AFolderSwappedForALinkDuringASaveNeverTakesItOutside) {
+    using Step = DelayTextFile::SaveStep;
+    const std::vector<SwapCase> cases = {
+        {"preset folder, before the open", Saved::Preset, Step::OpenFolder, 0},
+        {"preset folder, before the rename", Saved::Preset, Step::Rename, 0},
+        {"presets root, before the open", Saved::Preset, Step::OpenFolder, 1},
+        {"presets root, before the rename", Saved::Preset, Step::Rename, 1},
+        {"preferences folder, before the open", Saved::Preferences, Step::OpenFolder, 0},
+        {"preferences folder, before the rename", Saved::Preferences, Step::Rename, 0},
+        {"folder above the preferences, before the open", Saved::Preferences, Step::OpenFolder, 1},
+        {"folder above the preferences, before the rename", Saved::Preferences, Step::Rename, 1},
+    };
+    const std::string prefs = DelayPreferences::FilePath();
+    const std::string outside = home.path() + "/outside";
+    for (const SwapCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(home.path() + "/.vst3");
+        std::filesystem::remove_all(home.path() + "/.config");
+        std::filesystem::remove_all(outside);
+        const bool preset = c.saved == Saved::Preset;
+        const std::string file = preset ? userFolder() + "Warm.txt" : prefs;
+        const std::string savedInto = file.substr(0, file.rfind('/'));
+        std::string swapped = savedInto;
+        for (int level = 0; level < c.levelsUp; ++level)
+            swapped = swapped.substr(0, swapped.rfind('/'));
+        const std::string below = savedInto.substr(swapped.size());  // "" or "/User"
+        editortest::writeFile(file, "old");
+        editortest::makeFolder(outside + below);  // where a save following the link would land
+
+        FolderSwap swap{c.step, swapped, outside};
+        g_folderSwap = &swap;
+        DelayTextFile::SetSaveStepHookForTests(swapTheFolder);
+        const bool written = preset ? DelayPresetFile::Save(userFolder(), "Warm", "new", "", {}) == DelayPresetStatus::Ok
+                                    : DelayPreferences::Write(prefs, {{4, 9}});
+        DelayTextFile::SetSaveStepHookForTests(nullptr);
+        g_folderSwap = nullptr;
+
+        ASSERT_TRUE(swap.done) << "the save never reached the step";
+        const bool afterTheOpen = c.step == Step::Rename;
+        EXPECT_EQ(written, afterTheOpen);
+        EXPECT_TRUE(editortest::filesUnder(outside).empty()) << "written outside";
+        const std::string moved = swapped + ".moved" + below + "/";
+        const std::string name = file.substr(file.rfind('/') + 1);
+        EXPECT_EQ(editortest::entriesOf(moved), std::vector<std::string>{name}) << "a temporary file was left";
+        const std::string expected = !afterTheOpen ? "old" : preset ? "Author:new\nDescription:\n" : "0:0\n1:0\n2:0\n3:0\n4:9\n";
+        EXPECT_EQ(editortest::readFile(moved + name), expected);
+        ::unlink(swapped.c_str());
+        std::filesystem::remove_all(swapped + ".moved");
+    }
 }
 
 // The temporary file is made inside the preset folder, beside the preset: beside the folder
@@ -610,9 +727,11 @@ struct LateFailureCase {
 };
 
 // A save that fails once the temporary file exists (the disk reports an error when the data
-// is flushed, the disk or quota fills, the file grows past the size limit) reports the
-// failure, keeps the old file and leaves no temporary file behind; a full disk says so.
+// is flushed, the disk or quota fills, the file grows past the size limit, the close reports
+// a write that failed late) or when it is made (no space or inode left) reports the failure,
+// keeps the old file and leaves no temporary file behind; a full disk says so.
 TEST_F(PresetFolderTest, ASaveFailingAfterItsTemporaryFileExistsKeepsTheOldFileAndLeavesNothing) {
+    using editortest::runWhereCreatingFilesFails;
     using editortest::runWhereFlushFails;
     const std::vector<LateFailureCase> cases = {
         {"flush fails (EIO)", [](auto step) { return runWhereFlushFails(EIO, step); }, DelayPresetStatus::CannotSave},
@@ -622,6 +741,12 @@ TEST_F(PresetFolderTest, ASaveFailingAfterItsTemporaryFileExistsKeepsTheOldFileA
          DelayPresetStatus::DiskFull},
         {"file size limit", [](auto step) { return editortest::runWithFileSizeLimit(16, step); },
          DelayPresetStatus::CannotSave},
+        {"close reports an error", [](auto step) { return editortest::runWhereClosingTheTemporaryFails(step); },
+         DelayPresetStatus::CannotSave},
+        {"disk full when the temporary file is made", [](auto step) { return runWhereCreatingFilesFails(ENOSPC, step); },
+         DelayPresetStatus::DiskFull},
+        {"quota full when the temporary file is made",
+         [](auto step) { return runWhereCreatingFilesFails(EDQUOT, step); }, DelayPresetStatus::DiskFull},
     };
     const std::string prefs = DelayPreferences::FilePath();
     const std::string prefsFolder = prefs.substr(0, prefs.rfind('/'));
