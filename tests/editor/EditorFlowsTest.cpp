@@ -1005,15 +1005,22 @@ TEST_F(EditorKeeps, AResizeKeepsTheABSide) {
 }
 
 TEST_F(EditorKeeps, AResizeKeepsTheSaveDialogsTextsAndTheBrowsersFolder) {
-    const std::string factory = home->presetsRoot() + "Factory/";
-    editortest::makeFolder(factory);
-    editortest::writeFile(factory + "Warm.txt", "Author:Ann\nDescription:Dark\n");
+    for (const char* folder : {"Factory", "Vintage"}) {
+        editortest::makeFolder(home->presetsRoot() + folder);
+        editortest::writeFile(home->presetsRoot() + folder + "/Warm.txt", "Author:Ann\nDescription:Dark\n");
+    }
     open();
     click(frame(), TAG_PRESETS_BUTTON);
-    pickFolder("Factory");
-    pickPreset("Warm");
     DelayPresetsDialog* presets = editor().presetsDialog();
-    const int factoryCell = presets->m_folderDelegate->m_selectedCell;
+    // A folder listed after the first, so that a browser starting afresh shows another one.
+    const std::vector<std::string> names = presets->m_folderNames;
+    ASSERT_EQ(names.size(), 3u);
+    const std::string picked = names.back() != "User" ? names.back() : names[1];
+    const std::string pickedFolder = home->presetsRoot() + picked + "/";
+    pickFolder(picked);
+    pickPreset("Warm");
+    const int pickedCell = presets->m_folderDelegate->m_selectedCell;
+    ASSERT_NE(pickedCell, 0);
     const std::string description = presets->m_descriptionField->getText();
     click(frame(), TAG_SAVE_BUTTON);
     DelaySavePresetDlg* save = editor().savePresetDialog();
@@ -1028,18 +1035,18 @@ TEST_F(EditorKeeps, AResizeKeepsTheSaveDialogsTextsAndTheBrowsersFolder) {
     EXPECT_STREQ(save->m_nameEdit->getText(), "Warm");
     EXPECT_STREQ(save->m_authorEdit->getText(), "Bob");
     EXPECT_STREQ(save->m_descriptionEdit->getText(), "Darker");
-    EXPECT_EQ(presets->m_currentFolder, factory);
-    EXPECT_EQ(presets->m_folderDelegate->m_selectedCell, factoryCell);
+    EXPECT_EQ(presets->m_currentFolder, pickedFolder);
+    EXPECT_EQ(presets->m_folderDelegate->m_selectedCell, pickedCell);
     EXPECT_EQ(std::string(presets->m_descriptionField->getText()), description);
 
     click(frame(), TAG_PRESETS_BUTTON);  // lists the folder it showed before
-    EXPECT_EQ(presets->m_currentFolder, factory);
+    EXPECT_EQ(presets->m_currentFolder, pickedFolder);
     EXPECT_EQ(presets->m_presetNames, std::vector<std::string>{"Warm"});
     click(frame(), TAG_SAVE_BUTTON);
     click(save, TAG_SAVE_DIALOG_SAVE);  // the loaded preset's own file, in its own folder
     ASSERT_TRUE(asks("Overwrite Preset?"));
     click(editor().m_genericDialog, TAG_OVERWRITE_OK);
-    const std::vector<std::string> lines = linesOf(editortest::readFile(factory + "Warm.txt"));
+    const std::vector<std::string> lines = linesOf(editortest::readFile(pickedFolder + "Warm.txt"));
     EXPECT_EQ(lines.at(0), "Author:Bob");
     EXPECT_EQ(lines.at(1), "Description:Darker");
     EXPECT_FALSE(std::filesystem::exists(userFolder() + "Warm.txt"));
