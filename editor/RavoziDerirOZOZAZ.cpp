@@ -84,7 +84,6 @@ struct RavoziDerirOZOZAZ::ShownViews {
     std::optional<DelayPresetsDialog::Shown> browser;
 };
 
-
 bool RavoziDerirOZOZAZ::open(StereoDelayTQSock* plugIn, void* info)
 {
     return open(static_cast<CPlugIn*>(plugIn), static_cast<VSTGUI_VIEW_INFO*>(info));
