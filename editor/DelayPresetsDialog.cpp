@@ -322,4 +322,22 @@ void DelayPresetsDialog::PopulateDescriptionField(std::string author, std::strin
     m_descriptionField->invalid();
 }
 
+DelayPresetsDialog::Shown DelayPresetsDialog::GetShown() const {
+    Shown shown;
+    shown.currentFolder = m_currentFolder;
+    if (m_folderDelegate)
+        shown.folderCell = m_folderDelegate->m_selectedCell;
+    if (m_descriptionField)
+        shown.description = m_descriptionField->getText();
+    return shown;
+}
+
+void DelayPresetsDialog::RestoreShown(const Shown& shown) {
+    m_currentFolder = shown.currentFolder;
+    if (m_folderDelegate)
+        m_folderDelegate->m_selectedCell = shown.folderCell;
+    if (m_descriptionField)
+        m_descriptionField->setText(shown.description.c_str());
+}
+
 }  // namespace VSTGUI

@@ -100,6 +100,17 @@ public:
     // Shows the description, three line feeds and the author.
     void PopulateDescriptionField(std::string author, std::string description);
 
+    // What the browser shows that a rebuilt window's browser must show again: the current
+    // folder, the selected folder cell and the description field's text.
+    struct Shown {
+        std::string currentFolder;
+        int folderCell = 0;
+        std::string description;
+    };
+    Shown GetShown() const;
+    // Takes what an earlier browser of the same window showed; the next listing starts there.
+    void RestoreShown(const Shown& shown);
+
     std::string m_rootFolder;     // ends with '/'
     std::string m_currentFolder;  // ends with '/'
     std::vector<std::string> m_presetNames;

@@ -1,6 +1,7 @@
 #include "editor/RavoziDerirOZOZAZ.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <typeinfo>
@@ -77,6 +78,12 @@ RavoziDerirOZOZAZ::~RavoziDerirOZOZAZ()
 
 // ---- life cycle ----
 
+struct RavoziDerirOZOZAZ::ShownViews {
+    std::optional<std::map<int, int>> options;
+    std::optional<std::array<std::string, 3>> saveFields;
+    std::optional<DelayPresetsDialog::Shown> browser;
+};
+
 bool RavoziDerirOZOZAZ::open(StereoDelayTQSock* plugIn, void* info)
 {
     return open(static_cast<CPlugIn*>(plugIn), static_cast<VSTGUI_VIEW_INFO*>(info));
@@ -127,6 +134,8 @@ bool RavoziDerirOZOZAZ::open(CPlugIn* plugIn, VSTGUI_VIEW_INFO* info)
 
 void RavoziDerirOZOZAZ::close()
 {
+    // The host closing the window leaves the options dialog too.
+    leaveOptions();
     releaseResizeMenu();
     if (frame)
         frame->unregisterMouseObserver(this);
@@ -169,6 +178,9 @@ void RavoziDerirOZOZAZ::ResizeWindow(const CRect& rect)
         return;
     // The kit's builders read the shared provider: make it this editor's while building.
     TQGUIHelper::ScopedProviders providers(&m_helper, &m_helper);
+    // The old views go, the options dialog with them.
+    leaveOptions();
+    const ShownViews shown = shownViews();
     releaseResizeMenu();
     frame->removeAll(true);
     if (m_vst3View && s_hostViewResizer)
@@ -180,12 +192,46 @@ void RavoziDerirOZOZAZ::ResizeWindow(const CRect& rect)
     m_controlMap.clear();
     clearViewFields();
     createControls();
+    restoreShownViews(shown);
     pushEveryParameter();
     initControls();
     LoadPreferences();
     showPresetNameNow();
     m_showPresetName = true;
     frame->invalid();
+}
+
+RavoziDerirOZOZAZ::ShownViews RavoziDerirOZOZAZ::shownViews()
+{
+    // Typing still in progress belongs to the field's text.
+    if (frame)
+        frame->setFocusView(nullptr);
+    ShownViews shown;
+    if (DelayOptionsDialog* options = optionsDialog())
+        shown.options = options->GetPreferences();
+    if (DelaySavePresetDlg* save = savePresetDialog())
+        shown.saveFields = {save->m_nameEdit->getText(), save->m_authorEdit->getText(),
+                            save->m_descriptionEdit->getText()};
+    if (DelayPresetsDialog* presets = presetsDialog())
+        shown.browser = presets->GetShown();
+    return shown;
+}
+
+void RavoziDerirOZOZAZ::restoreShownViews(const ShownViews& shown)
+{
+    // The options as they were applied, until the file is read again; without a file
+    // they stay.
+    if (DelayOptionsDialog* options = optionsDialog(); options && shown.options) {
+        options->SetPreferences(*shown.options);
+        applyPreferences(*shown.options);
+    }
+    if (DelaySavePresetDlg* save = savePresetDialog(); save && shown.saveFields)
+        save->PopulateFields((*shown.saveFields)[0], (*shown.saveFields)[1], (*shown.saveFields)[2]);
+    if (DelayPresetsDialog* presets = presetsDialog(); presets && shown.browser)
+        presets->RestoreShown(*shown.browser);
+    // The button shows the side in use; setting it sends nothing.
+    if (m_abButton)
+        m_abButton->setValue(m_abOnB ? 1.f : 0.f);
 }
 
 void RavoziDerirOZOZAZ::pushEveryParameter()
@@ -995,11 +1041,20 @@ void RavoziDerirOZOZAZ::ReloadColorItems(bool grey)
 }
 
 
+void RavoziDerirOZOZAZ::hideActiveDialog()
+{
+    CViewContainer* left = isShown(m_activeDialog) ? m_activeDialog : nullptr;
+    m_activeDialog = nullptr;
+    if (!left)
+        return;
+    left->setVisible(false);
+    if (left == m_optionsDialog)
+        leaveOptions();
+}
+
 void RavoziDerirOZOZAZ::ShowDialog(CViewContainer* dialog)
 {
-    if (isShown(m_activeDialog))
-        m_activeDialog->setVisible(false);
-    m_activeDialog = nullptr;
+    hideActiveDialog();
     if (!dialog)
         return;
     dialog->setVisible(true);
@@ -1011,13 +1066,11 @@ void RavoziDerirOZOZAZ::ShowDialog(CViewContainer* dialog)
 
 void RavoziDerirOZOZAZ::HideDialog()
 {
-    if (isShown(m_activeDialog)) {
-        // A field being edited keeps what was typed.
-        if (frame && frame->getFocusView() && m_activeDialog->isChild(frame->getFocusView(), true))
-            frame->setFocusView(nullptr);
-        m_activeDialog->setVisible(false);
-    }
-    m_activeDialog = nullptr;
+    // A field being edited keeps what was typed.
+    if (isShown(m_activeDialog) && frame && frame->getFocusView() &&
+        m_activeDialog->isChild(frame->getFocusView(), true))
+        frame->setFocusView(nullptr);
+    hideActiveDialog();
     if (m_mainPanel)
         m_mainPanel->SetGreyOut(false);
     if (frame)
@@ -1073,21 +1126,52 @@ void RavoziDerirOZOZAZ::LoadPreferences()
     std::map<int, int> values = dialog->GetPreferences();
     for (const auto& [key, value] : parsed->values)
         values[key] = value;
+    // A choice the file could not take stays chosen in this window.
+    for (const auto& [key, value] : m_chosenOptions)
+        values[key] = value;
     applyPreferences(values);
     dialog->SetPreferences(values);
+}
+
+std::map<int, int> RavoziDerirOZOZAZ::preferencesToWrite(std::map<int, int> values) const
+{
+    // Another window may have written its choices since this one read the file.
+    if (const auto parsed = DelayPreferences::Read(m_prefsPath); parsed && parsed->lineCount >= PREF_COUNT)
+        for (const auto& [key, value] : parsed->values)
+            values[key] = value;
+    for (const auto& [key, value] : m_chosenOptions)
+        values[key] = value;
+    return values;
 }
 
 void RavoziDerirOZOZAZ::SavePreferences()
 {
     // Without the dialog there are no values to write: the file is left as it is.
-    if (DelayOptionsDialog* dialog = optionsDialog())
-        DelayPreferences::Write(m_prefsPath, dialog->GetPreferences());
+    DelayOptionsDialog* dialog = optionsDialog();
+    if (!dialog)
+        return;
+    // A failed write keeps the choices for the next way out, silently.
+    if (DelayPreferences::Write(m_prefsPath, preferencesToWrite(dialog->GetPreferences())))
+        m_chosenOptions.clear();
+}
+
+void RavoziDerirOZOZAZ::leaveOptions()
+{
+    if (!m_chosenOptions.empty())
+        SavePreferences();
+}
+
+void RavoziDerirOZOZAZ::chooseOption(int key, int value)
+{
+    if (DelayPreferences::IsInRange(key, value))
+        m_chosenOptions[key] = value;
 }
 
 void RavoziDerirOZOZAZ::OptionDialogChanged(int tag, int value)
 {
     if (tag >= 0 && tag < COLOR_SCHEME_COUNT) {
         // The hue is the swatch number modulo 6; swatches 6 to 11 take the grey frame.
+        chooseOption(PREF_COLOR_SCHEME, tag);
         ApplyColorScheme(tag);
         if (frame)
             frame->invalid();
@@ -1105,6 +1189,7 @@ void RavoziDerirOZOZAZ::OptionDialogChanged(int tag, int value)
             frame->invalid();
         return;
     case TAG_OPTION_BRIGHTNESS:
+        chooseOption(PREF_BRIGHTNESS, value);
         if (m_brightnessOverlay && DelayPreferences::IsInRange(PREF_BRIGHTNESS, value)) {
             m_brightnessOverlay->setAlphaValue(DelayPreferences::BrightnessAlpha(value));
             m_brightnessOverlay->invalid();
@@ -1112,14 +1197,17 @@ void RavoziDerirOZOZAZ::OptionDialogChanged(int tag, int value)
         return;
     case TAG_OPTION_DEFAULT_SIZE:
         // Takes effect when an editor next opens without a scale kept by the plug-in.
+        chooseOption(PREF_DEFAULT_SIZE, value);
         if (DelayPreferences::IsInRange(PREF_DEFAULT_SIZE, value))
             m_defaultScale = DelayPreferences::ScaleForDefaultSize(value);
         return;
     case TAG_OPTION_TOOLTIPS:
+        chooseOption(PREF_SHOW_TOOLTIPS, value);
         if (m_tooltipBar)
             m_tooltipBar->setVisible(value == 0);
         return;
     case TAG_OPTION_LFO_ANIMATION:
+        chooseOption(PREF_SHOW_LFO_ANIMATION, value);
         if (m_mainPanel)
             m_mainPanel->ShowLFOWaveView(value == 0);
         return;
@@ -1313,7 +1401,8 @@ void RavoziDerirOZOZAZ::ToggleAB()
 {
     if (!m_abButton)
         return;
-    sendPositions(m_snapshots.Toggle(m_abButton->getValue() == 1.f, currentPositions()));
+    m_abOnB = m_abButton->getValue() == 1.f;
+    sendPositions(m_snapshots.Toggle(m_abOnB, currentPositions()));
     if (frame) {
         if (m_delayPlugIn)
             m_delayPlugIn->InitLFOWaveView();

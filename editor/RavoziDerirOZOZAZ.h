@@ -107,7 +107,9 @@ public:
     // Reads the preferences file: before the views exist only the default size, afterwards
     // everything, applied at once and shown in the options dialog.
     virtual void LoadPreferences();
-    // Writes the options dialog's values (nothing without the dialog or a home folder).
+    // Writes the options: the file's values with those this window's user chose over them (the
+    // dialog's values where the file holds none), so that what another window wrote meanwhile
+    // is kept. Nothing without the dialog or a home folder.
     virtual void SavePreferences();
     void OptionDialogChanged(int tag, int value) override;
 
@@ -143,6 +145,10 @@ public:
     std::map<int, CControl*> m_controlMap;
     // The A/B comparison's two sets of positions (memory only, kept for the editor's life).
     DelayABSnapshots m_snapshots;
+    // The side of the comparison in use (true: B); a rebuilt A/B button starts there.
+    bool m_abOnB = false;
+    // Options the user chose in this window that the file does not hold yet, by preference key.
+    std::map<int, int> m_chosenOptions;
     // Which file a save under the name field's text writes (the last loaded or saved preset's
     // own file while the field shows its name unchanged).
     DelayPresetSaveName m_saveName;
@@ -227,12 +233,22 @@ protected:
     // when it could not.
     bool savePresetTo(const SaveTarget& target, const SaveContent& content);
     void applyPreferences(const std::map<int, int>& values);
+    // Every way out of the options dialog ends here: what the user chose in it reaches the file.
+    void leaveOptions();
     static bool isShown(const CView* view);
 
     // The plug-in this editor was opened for (null before open).
     StereoDelayTQSock* m_delayPlugIn = nullptr;
 
 private:
+    // What the dialogs and the A/B button show, carried over a rebuild of the view tree.
+    struct ShownViews;
+    ShownViews shownViews();
+    void restoreShownViews(const ShownViews& shown);
+    void hideActiveDialog();
+    void chooseOption(int key, int value);
+    std::map<int, int> preferencesToWrite(std::map<int, int> values) const;
+
     void clearViewFields();
     void pushEveryParameter();
     void showPresetNameNow();

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -1066,6 +1067,228 @@ TEST_F(EditorFlows, RendersEveryDialogInTheWindow) {
         ASSERT_EQ(messageTitle(), "Cannot Save");
         shoot("cannot-save");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What the user chose stays chosen: the options reach the file however their dialog is left,
+// and a rebuild of the window at a new size keeps the A/B side, the save dialog's texts and
+// the browser's folder.
+class EditorKeeps : public EditorFlows {
+protected:
+    std::string prefsPath() const { return home->path() + "/.config/Thornquiller/VantrelDelay/Prefs.User.txt"; }
+    // Chooses entry `entry` of the resize menu; the next tick rebuilds the window.
+    void resizeTo(int entry) {
+        editor().m_resizeMenu->setValue(static_cast<float>(entry));
+        editor().valueChanged(editor().m_resizeMenu);
+        window->tick();
+    }
+    // Picks swatch 9 and one step of brightness, as the options dialog reports them.
+    static void chooseOptions(DelayOptionsDialog* options) {
+        options->m_swatches[9]->setValue(1.f);
+        options->valueChanged(options->m_swatches[9]);
+        options->UpdateOptionValue(PREF_BRIGHTNESS, false);
+    }
+    // Shows the overwrite question for an existing preset; the save dialog stays beneath.
+    void askToOverwrite() {
+        saveAs("Same");
+        saveAs("Same");
+        ASSERT_TRUE(asks("Overwrite Preset?"));
+    }
+    // Types `text` over a field's text and leaves the field being edited.
+    void typeWithoutEnter(CTextEdit* field, const std::string& text) {
+        CPoint p = field->getViewSize().getCenter();
+        field->localToFrame(p);
+        frame()->onMouseDown(p, kLButton);
+        VstKeyCode selectAll;
+        selectAll.character = 'a';
+        selectAll.modifier = MODIFIER_CONTROL;
+        frame()->onKeyDown(selectAll);
+        for (char c : text) {
+            VstKeyCode code;
+            code.character = static_cast<unsigned char>(c);
+            frame()->onKeyDown(code);
+        }
+    }
+    // A press in another window.
+    static void clickIn(OpenEditor& other, int tag) {
+        CControl* control = find(other.editor().getFrame(), tag);
+        ASSERT_NE(control, nullptr) << "no visible control with tag " << tag;
+        CPoint p = control->getViewSize().getCenter();
+        control->localToFrame(p);
+        other.editor().getFrame()->onMouseDown(p, kLButton);
+        other.editor().getFrame()->onMouseUp(p, kLButton);
+    }
+};
+
+TEST_F(EditorKeeps, OptionsChosenReachTheFileHoweverTheirDialogIsLeft) {
+    const char* chosen = "0:1\n1:0\n2:0\n3:1\n4:9\n";
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"Close", [&] { click(editor().optionsDialog(), TAG_OPTIONS_DIALOG_CLOSE); }},
+        {"OPTIONS", [&] { click(frame(), TAG_OPTIONS_BUTTON); }},
+        {"PRESETS", [&] { click(frame(), TAG_PRESETS_BUTTON); }},
+        {"SAVE", [&] { click(frame(), TAG_SAVE_BUTTON); }},
+        {"resize", [&] { resizeTo(4); }},
+        {"editor closed by the host", [&] { window->close(); }},
+    };
+    for (const auto& [what, leave] : ways) {
+        SCOPED_TRACE(what);
+        window.reset();
+        std::filesystem::remove(prefsPath());
+        open();
+        click(frame(), TAG_OPTIONS_BUTTON);
+        ASSERT_TRUE(isShown(editor().m_optionsDialog));
+        chooseOptions(editor().optionsDialog());
+        leave();
+        EXPECT_EQ(editortest::readFile(prefsPath()), chosen);
+    }
+
+    // The overwrite question raised before the options were shown: its OK saves the preset
+    // and leaves the options with it.
+    SCOPED_TRACE("OK of the overwrite question");
+    window.reset();
+    std::filesystem::remove(prefsPath());
+    open();
+    askToOverwrite();
+    click(frame(), TAG_OPTIONS_BUTTON);
+    ASSERT_TRUE(isShown(editor().m_optionsDialog));
+    ASSERT_TRUE(asks("Overwrite Preset?"));
+    chooseOptions(editor().optionsDialog());  // the swatches lie under the box: as they report
+    click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+    EXPECT_FALSE(isShown(editor().m_optionsDialog));
+    EXPECT_EQ(editortest::readFile(prefsPath()), chosen);
+}
+
+// The rebuild reads the file again: it must find the colour the user chose, and keep it even
+// when the file could not take it.
+TEST_F(EditorKeeps, AResizeAppliesTheOptionsChosenNotTheFileBefore) {
+    editortest::writeFile(prefsPath(), "0:1\n1:0\n2:0\n3:0\n4:0\n");
+    const auto chosenAfterResize = [&] {
+        open();
+        click(frame(), TAG_OPTIONS_BUTTON);
+        chooseOptions(editor().optionsDialog());
+        resizeTo(4);
+        return editor().m_scale == 0.7f && editor().m_helper.GetColorIndex() == 9 % 6 &&
+               editor().optionsDialog()->GetPreferences() ==
+                   std::map<int, int>{{0, 1}, {1, 0}, {2, 0}, {3, 1}, {4, 9}} &&
+               editor().m_brightnessOverlay->getAlphaValue() == DelayPreferences::BrightnessAlpha(1);
+    };
+    EXPECT_TRUE(chosenAfterResize()) << "with a file that takes the choice";
+    EXPECT_EQ(editortest::readFile(prefsPath()), "0:1\n1:0\n2:0\n3:1\n4:9\n");
+
+    editortest::writeFile(prefsPath(), "0:1\n1:0\n2:0\n3:0\n4:0\n");
+    const std::string folder = prefsPath().substr(0, prefsPath().rfind('/'));
+    EXPECT_TRUE(editortest::runWithoutWriteAccess(folder, chosenAfterResize)) << "with a folder that refuses it";
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(editortest::readFile(prefsPath()), "0:1\n1:0\n2:0\n3:0\n4:0\n");
+
+    std::filesystem::remove(prefsPath());
+    EXPECT_TRUE(editortest::runWithoutWriteAccess(folder, chosenAfterResize)) << "with no file and no way to make one";
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_FALSE(std::filesystem::exists(prefsPath()));
+}
+
+// Two plug-in instances with both windows open: a window that only looks at its options
+// writes nothing older than the file, and one that changes an option writes only that.
+TEST_F(EditorKeeps, TwoWindowsKeepEachOthersOptions) {
+    open();
+    OpenEditor second;
+    click(frame(), TAG_OPTIONS_BUTTON);
+    click(editor().optionsDialog(), 9);
+    click(editor().optionsDialog(), TAG_OPTIONS_DIALOG_CLOSE);
+    ASSERT_EQ(editortest::readFile(prefsPath()), "0:1\n1:0\n2:0\n3:0\n4:9\n");
+
+    clickIn(second, TAG_OPTIONS_BUTTON);  // only to look
+    ASSERT_TRUE(isShown(second.editor().m_optionsDialog));
+    EXPECT_EQ(editortest::readFile(prefsPath()), "0:1\n1:0\n2:0\n3:0\n4:9\n");
+    clickIn(second, TAG_OPTIONS_BUTTON);
+    EXPECT_EQ(editortest::readFile(prefsPath()), "0:1\n1:0\n2:0\n3:0\n4:9\n");
+
+    clickIn(second, TAG_OPTIONS_BUTTON);
+    second.editor().optionsDialog()->UpdateOptionValue(PREF_SHOW_TOOLTIPS, false);
+    clickIn(second, TAG_OPTIONS_DIALOG_CLOSE);
+    EXPECT_EQ(editortest::readFile(prefsPath()), "0:1\n1:1\n2:0\n3:0\n4:9\n");
+}
+
+TEST_F(EditorKeeps, AResizeKeepsTheABSide) {
+    open();
+    const int index = window->indexOf(0);
+    window->hostSets(0, 0.1f);
+    click(frame(), TAG_AB_BUTTON);  // to B
+    window->hostSets(0, 0.3f);
+    resizeTo(4);  // "125%"
+    EXPECT_EQ(editor().m_abButton->getValue(), 1.f) << "the rebuilt button shows B";
+
+    window->connector().calls.clear();
+    click(frame(), TAG_AB_BUTTON);  // to A
+    EXPECT_EQ(editor().m_abButton->getValue(), 0.f);
+    std::vector<float> sent;
+    for (const auto& [i, value] : sentValues())
+        if (i == index)
+            sent.push_back(value);
+    EXPECT_EQ(sent, std::vector<float>{0.1f});
+    EXPECT_FLOAT_EQ(static_cast<float>(editor().m_snapshots.a().at(0)), 0.1f);
+    EXPECT_FLOAT_EQ(static_cast<float>(editor().m_snapshots.b().at(0)), 0.3f);
+
+    window->reopen();  // a new editor: its comparison starts afresh at A
+    EXPECT_EQ(editor().m_abButton->getValue(), 0.f);
+}
+
+TEST_F(EditorKeeps, AResizeKeepsTheSaveDialogsTextsAndTheBrowsersFolder) {
+    for (const char* folder : {"Factory", "Vintage"}) {
+        editortest::makeFolder(home->presetsRoot() + folder);
+        editortest::writeFile(home->presetsRoot() + folder + "/Warm.txt", "Author:Ann\nDescription:Dark\n");
+    }
+    open();
+    click(frame(), TAG_PRESETS_BUTTON);
+    DelayPresetsDialog* presets = editor().presetsDialog();
+    // A folder listed after the first, so that a browser starting afresh shows another one.
+    const std::vector<std::string> names = presets->m_folderNames;
+    ASSERT_EQ(names.size(), 3u);
+    const std::string picked = names.back() != "User" ? names.back() : names[1];
+    const std::string pickedFolder = home->presetsRoot() + picked + "/";
+    pickFolder(picked);
+    pickPreset("Warm");
+    const int pickedCell = presets->m_folderDelegate->m_selectedCell;
+    ASSERT_NE(pickedCell, 0);
+    const std::string description = presets->m_descriptionField->getText();
+    click(frame(), TAG_SAVE_BUTTON);
+    DelaySavePresetDlg* save = editor().savePresetDialog();
+    type(save->m_authorEdit, "Bob");
+    typeWithoutEnter(save->m_descriptionEdit, "Darker");  // still being typed when the size is chosen
+    ASSERT_TRUE(save->m_descriptionEdit->isEditingText());
+
+    resizeTo(7);  // "200%"
+    save = editor().savePresetDialog();
+    presets = editor().presetsDialog();
+    ASSERT_EQ(editor().m_scale, 1.0f);
+    EXPECT_STREQ(save->m_nameEdit->getText(), "Warm");
+    EXPECT_STREQ(save->m_authorEdit->getText(), "Bob");
+    EXPECT_STREQ(save->m_descriptionEdit->getText(), "Darker");
+    EXPECT_EQ(presets->m_currentFolder, pickedFolder);
+    EXPECT_EQ(presets->m_folderDelegate->m_selectedCell, pickedCell);
+    EXPECT_EQ(std::string(presets->m_descriptionField->getText()), description);
+
+    click(frame(), TAG_PRESETS_BUTTON);  // lists the folder it showed before
+    EXPECT_EQ(presets->m_currentFolder, pickedFolder);
+    EXPECT_EQ(presets->m_presetNames, std::vector<std::string>{"Warm"});
+    click(frame(), TAG_SAVE_BUTTON);
+    click(save, TAG_SAVE_DIALOG_SAVE);  // the loaded preset's own file, in its own folder
+    ASSERT_TRUE(asks("Overwrite Preset?"));
+    click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+    const std::vector<std::string> lines = linesOf(editortest::readFile(pickedFolder + "Warm.txt"));
+    EXPECT_EQ(lines.at(0), "Author:Bob");
+    EXPECT_EQ(lines.at(1), "Description:Darker");
+    EXPECT_FALSE(std::filesystem::exists(userFolder() + "Warm.txt"));
+
+    window->reopen();  // not a resize: a new editor starts with the placeholders
+    save = editor().savePresetDialog();
+    EXPECT_STREQ(save->m_nameEdit->getText(), "name");
+    EXPECT_STREQ(save->m_authorEdit->getText(), "author");
+    EXPECT_STREQ(save->m_descriptionEdit->getText(), "description");
+    EXPECT_EQ(editor().presetsDialog()->m_currentFolder, userFolder());
 }
 
 }  // namespace
