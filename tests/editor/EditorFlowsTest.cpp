@@ -76,11 +76,12 @@ protected:
         }
         return nullptr;
     }
-    void type(CTextEdit* field, const std::string& text) {
+    // Types `text` over a field's text (the placeholder, say) and leaves the field being edited.
+    void typeWithoutEnter(CTextEdit* field, const std::string& text) {
         CPoint p = field->getViewSize().getCenter();
         field->localToFrame(p);
         frame()->onMouseDown(p, kLButton);
-        VstKeyCode selectAll;  // over the placeholder
+        VstKeyCode selectAll;
         selectAll.character = 'a';
         selectAll.modifier = MODIFIER_CONTROL;
         frame()->onKeyDown(selectAll);
@@ -89,6 +90,9 @@ protected:
             code.character = static_cast<unsigned char>(c);
             frame()->onKeyDown(code);
         }
+    }
+    void type(CTextEdit* field, const std::string& text) {
+        typeWithoutEnter(field, text);
         VstKeyCode enter;
         enter.virt = VKEY_RETURN;
         frame()->onKeyDown(enter);
@@ -1096,21 +1100,6 @@ protected:
         saveAs("Same");
         saveAs("Same");
         ASSERT_TRUE(asks("Overwrite Preset?"));
-    }
-    // Types `text` over a field's text and leaves the field being edited.
-    void typeWithoutEnter(CTextEdit* field, const std::string& text) {
-        CPoint p = field->getViewSize().getCenter();
-        field->localToFrame(p);
-        frame()->onMouseDown(p, kLButton);
-        VstKeyCode selectAll;
-        selectAll.character = 'a';
-        selectAll.modifier = MODIFIER_CONTROL;
-        frame()->onKeyDown(selectAll);
-        for (char c : text) {
-            VstKeyCode code;
-            code.character = static_cast<unsigned char>(c);
-            frame()->onKeyDown(code);
-        }
     }
     // A press in another window.
     static void clickIn(OpenEditor& other, int tag) {
