@@ -82,6 +82,7 @@ struct RavoziDerirOZOZAZ::ShownViews {
     std::optional<std::map<int, int>> options;
     std::optional<std::array<std::string, 3>> saveFields;
     std::optional<DelayPresetsDialog::Shown> browser;
+    std::optional<float> abSide;  // the A/B button's value: the side in use
 };
 
 bool RavoziDerirOZOZAZ::open(StereoDelayTQSock* plugIn, void* info)
@@ -214,6 +215,8 @@ RavoziDerirOZOZAZ::ShownViews RavoziDerirOZOZAZ::shownViews()
                             save->m_descriptionEdit->getText()};
     if (DelayPresetsDialog* presets = presetsDialog())
         shown.browser = presets->GetShown();
+    if (m_abButton)
+        shown.abSide = m_abButton->getValue();
     return shown;
 }
 
@@ -230,8 +233,8 @@ void RavoziDerirOZOZAZ::restoreShownViews(const ShownViews& shown)
     if (DelayPresetsDialog* presets = presetsDialog(); presets && shown.browser)
         presets->RestoreShown(*shown.browser);
     // The button shows the side in use; setting it sends nothing.
-    if (m_abButton)
-        m_abButton->setValue(m_abOnB ? 1.f : 0.f);
+    if (m_abButton && shown.abSide)
+        m_abButton->setValue(*shown.abSide);
 }
 
 void RavoziDerirOZOZAZ::pushEveryParameter()
@@ -1401,8 +1404,7 @@ void RavoziDerirOZOZAZ::ToggleAB()
 {
     if (!m_abButton)
         return;
-    m_abOnB = m_abButton->getValue() == 1.f;
-    sendPositions(m_snapshots.Toggle(m_abOnB, currentPositions()));
+    sendPositions(m_snapshots.Toggle(m_abButton->getValue() == 1.f, currentPositions()));
     if (frame) {
         if (m_delayPlugIn)
             m_delayPlugIn->InitLFOWaveView();

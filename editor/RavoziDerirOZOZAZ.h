@@ -145,8 +145,6 @@ public:
     std::map<int, CControl*> m_controlMap;
     // The A/B comparison's two sets of positions (memory only, kept for the editor's life).
     DelayABSnapshots m_snapshots;
-    // The side of the comparison in use (true: B); a rebuilt A/B button starts there.
-    bool m_abOnB = false;
     // Options the user chose in this window that the file does not hold yet, by preference key.
     std::map<int, int> m_chosenOptions;
     // Which file a save under the name field's text writes (the last loaded or saved preset's
