@@ -105,6 +105,13 @@ bool givePermissionOverrideUp() {
            (now[0].permitted & rights) == 0;
 }
 
+// Installs `program` as this process's system call filter, for good.
+bool installFilter(std::vector<sock_filter>& program) {
+    sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter, 0, 0) == 0;
+}
+
 // Makes every one of `calls` of this process fail with `error`. The filter answers by system
 // call number alone: the tests run on the architecture they were built for.
 bool refuseCalls(const std::vector<long>& calls, int error) {
@@ -114,9 +121,7 @@ bool refuseCalls(const std::vector<long>& calls, int error) {
         program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<uint32_t>(error)));
     }
     program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-    sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter, 0, 0) == 0;
+    return installFilter(program);
 }
 
 bool refuseModeChanges() {
@@ -192,9 +197,7 @@ bool refuseCreatingFiles(int error) {
     answerCreating(program, SYS_openat2, -1, SECCOMP_RET_ERRNO | ENOSYS);
 #endif
     program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-    sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter, 0, 0) == 0;
+    return installFilter(program);
 }
 
 void closeTheTemporaryUnderneath(VSTGUI::DelayTextFile::SaveStep step, int descriptor) {
