@@ -53,12 +53,6 @@ void DelayGenericDialog::SetBodyText(const char* text, bool centerVertically, CC
     m_bodyField->invalid();
 }
 
-CMouseEventResult DelayGenericDialog::onMouseDown(CPoint& where, const CButtonState& buttons) {
-    if (buttons.isDoubleClick())
-        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
-    return CViewContainer::onMouseDown(where, buttons);
-}
-
 void DelayGenericDialog::placeButton(TQGUIMovieButton*& field, const char* bitmapName, double left, int tag) {
     TQGUIMovieButton* button = DelayDialogParts::MakeMovieButton("DIALOG_BUTTON_OK", bitmapName, left,
                                                                  Scaled(368, m_scale), m_scale, m_listener, tag);

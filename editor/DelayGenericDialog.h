@@ -27,11 +27,6 @@ public:
     // The left-hand button; call it after AddPrimaryButton.
     void AddSecondaryButton(const char* bitmapName, int tag);
 
-    // A press that carries the double-click flag is the second half of a click begun before
-    // the box appeared (on the button that raised it, which may lie under one of the box's
-    // buttons): it is swallowed, so only a fresh click answers the box.
-    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
-
     CTextLabel* m_titleLabel = nullptr;
     TQGUITextField* m_bodyField = nullptr;
     TQGUIMovieButton* m_primaryButton = nullptr;

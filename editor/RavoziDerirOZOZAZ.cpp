@@ -137,6 +137,7 @@ void RavoziDerirOZOZAZ::close()
 {
     // The host closing the window leaves the options dialog too.
     leaveOptions();
+    m_clickSeries.Forget();
     releaseResizeMenu();
     if (frame)
         frame->unregisterMouseObserver(this);
@@ -183,6 +184,7 @@ void RavoziDerirOZOZAZ::ResizeWindow(const CRect& rect)
     leaveOptions();
     const ShownViews shown = shownViews();
     releaseResizeMenu();
+    m_clickSeries.Forget();
     frame->removeAll(true);
     if (m_vst3View && s_hostViewResizer)
         s_hostViewResizer(m_vst3View, static_cast<int>(rect.left), static_cast<int>(rect.top),
@@ -547,11 +549,9 @@ void RavoziDerirOZOZAZ::valueChanged(CControl* control)
         return;
     if (CheckForDialogChanges(control->getTag()))
         return;
-    if (m_presetName.find('*') == std::string::npos) {
-        m_presetName += "*";
-        if (m_delayPlugIn)
-            m_delayPlugIn->m_presetName = m_presetName;
-    }
+    markPresetNameChanged();
+    if (m_delayPlugIn)
+        m_delayPlugIn->m_presetName = m_presetName;
     const int index = getTagForSOCKControlId(control->getTag());
     CUICtrl* record = recordAt(index);
     if (!record)
@@ -803,6 +803,15 @@ void RavoziDerirOZOZAZ::UpdateScoreboardText(int controlID, bool)
     m_scoreboard->SetSecondaryLabelAlpha(255);
     m_scoreboard->m_primaryLabel->setText(text);
     m_scoreboard->m_secondaryLabel->setText(name);
+}
+
+CMouseEventResult RavoziDerirOZOZAZ::onMouseDown(CFrame* pressed, const CPoint& where, const CButtonState& buttons)
+{
+    // Taken here, before any view: the rest of a quick series reaches no view that the
+    // series' first press did not take.
+    if (pressed && !m_clickSeries.Admits(*pressed, where, buttons))
+        return kMouseEventHandled;
+    return kMouseEventNotHandled;
 }
 
 void RavoziDerirOZOZAZ::onMouseEntered(CView* view, CFrame*)
@@ -1063,8 +1072,7 @@ void RavoziDerirOZOZAZ::ShowDialog(CViewContainer* dialog)
     dialog->setVisible(true);
     dialog->invalid();
     m_activeDialog = dialog;
-    if (m_mainPanel)
-        m_mainPanel->SetGreyOut(true);
+    updateGreyOut();
 }
 
 void RavoziDerirOZOZAZ::HideDialog()
@@ -1074,8 +1082,7 @@ void RavoziDerirOZOZAZ::HideDialog()
         m_activeDialog->isChild(frame->getFocusView(), true))
         frame->setFocusView(nullptr);
     hideActiveDialog();
-    if (m_mainPanel)
-        m_mainPanel->SetGreyOut(false);
+    updateGreyOut();
     if (frame)
         frame->invalid();
 }
@@ -1086,10 +1093,16 @@ void RavoziDerirOZOZAZ::ShowGenericDialog(bool show)
         m_genericDialog->setVisible(show);
         m_genericDialog->invalid();
     }
-    if (m_mainPanel && !isShown(m_activeDialog))
-        m_mainPanel->SetGreyOut(show);
+    updateGreyOut();
     if (frame)
         frame->invalid();
+}
+
+void RavoziDerirOZOZAZ::updateGreyOut()
+{
+    // Whichever way a dialog goes, the message box may still be up over the panel.
+    if (m_mainPanel)
+        m_mainPanel->SetGreyOut(isShown(m_activeDialog) || isShown(m_genericDialog));
 }
 
 // ---- preferences ----
@@ -1186,8 +1199,7 @@ void RavoziDerirOZOZAZ::OptionDialogChanged(int tag, int value)
             return;
         SavePreferences();
         m_optionsDialog->setVisible(false);
-        if (m_mainPanel)
-            m_mainPanel->SetGreyOut(false);
+        updateGreyOut();
         if (frame)
             frame->invalid();
         return;
@@ -1268,8 +1280,7 @@ void RavoziDerirOZOZAZ::showErrorBox(const char* title, const char* body)
         box->setVisible(true);
         box->invalid();
     }
-    if (m_mainPanel && !isShown(m_activeDialog))
-        m_mainPanel->SetGreyOut(true);
+    updateGreyOut();
 }
 
 void RavoziDerirOZOZAZ::showPresetNameOnScoreboard(bool clearSecondary)
@@ -1355,10 +1366,30 @@ bool RavoziDerirOZOZAZ::savePresetTo(const SaveTarget& target, const SaveContent
     }
     m_saveName.Remember(target.folder, target.fileName, target.shownName);
     m_presetName = target.fileName;
+    // An overwrite confirmed after another preset was loaded, an A/B side entered or a host
+    // value changed wrote what was there when it was asked: what plays is that preset changed.
+    if (!playsAsSaved(content))
+        markPresetNameChanged();
     if (m_delayPlugIn)
         m_delayPlugIn->m_presetName = m_presetName;
     showPresetNameOnScoreboard(false);
     return true;
+}
+
+bool RavoziDerirOZOZAZ::playsAsSaved(const SaveContent& content) const
+{
+    const DelayABSnapshots::Positions playing = currentPositions();
+    return playing.size() == content.controls.size() &&
+           std::all_of(content.controls.begin(), content.controls.end(), [&](const DelayPresetControl& control) {
+               const auto it = playing.find(control.controlID);
+               return it != playing.end() && it->second == control.position;
+           });
+}
+
+void RavoziDerirOZOZAZ::markPresetNameChanged()
+{
+    if (m_presetName.find('*') == std::string::npos)
+        m_presetName += "*";
 }
 
 void RavoziDerirOZOZAZ::LoadPreset(std::string name)

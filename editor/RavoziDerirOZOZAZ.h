@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/DelayClickSeries.h"
 #include "editor/DelayDialogHost.h"
 #include "editor/DelayHelper.h"
 #include "editor/DelayPresetFile.h"
@@ -71,6 +72,7 @@ public:
     int32 controlModifierClicked(CControl*, CButtonState) override { return 1; }
     void onMouseEntered(CView* view, CFrame* frame) override;
     void onMouseExited(CView* view, CFrame* frame) override;
+    CMouseEventResult onMouseDown(CFrame* frame, const CPoint& where, const CButtonState& buttons) override;
 
     // --- the plug-in's view of the editor ---
     double GetDesignWidth() const override { return m_designWidth; }
@@ -102,6 +104,8 @@ public:
     void HideDialog();
     // Shows or hides the message box; the grey-out stays while a dialog is open beneath.
     void ShowGenericDialog(bool show);
+    // Greys the main panel out exactly while a dialog or the message box is on screen.
+    void updateGreyOut();
 
     // --- preferences ---
     // Reads the preferences file: before the views exist only the default size, afterwards
@@ -172,6 +176,7 @@ public:
         SaveContent content;
     };
     std::optional<PendingOverwrite> m_pendingOverwrite;
+    DelayClickSeries m_clickSeries;
     std::string m_prefsPath;
     CTextLabel* m_tooltipBar = nullptr;
     TQGUIScoreboardDisplay* m_scoreboard = nullptr;
@@ -227,9 +232,14 @@ protected:
     std::optional<SaveTarget> existingSaveTarget();
     // The save dialog's author and description and every control's current position.
     SaveContent currentSaveContent();
-    // Writes `content` to `target`; false, with the "Cannot Save" box and nothing replaced,
-    // when it could not.
+    // Writes `content` to `target` and names the window after it (marked as changed when
+    // other positions play now); false, with the "Cannot Save" box and nothing replaced, when
+    // it could not.
     bool savePresetTo(const SaveTarget& target, const SaveContent& content);
+    // Whether every control plays the position `content` holds.
+    bool playsAsSaved(const SaveContent& content) const;
+    // Marks the preset name with "*" (once): what plays is no longer the preset as saved.
+    void markPresetNameChanged();
     void applyPreferences(const std::map<int, int>& values);
     // Every way out of the options dialog ends here: what the user chose in it reaches the file.
     void leaveOptions();

@@ -183,7 +183,6 @@ private:
     uint8 m_lastPressButton = 0;
     xcb_timestamp_t m_lastPressTime = 0;
     CPoint m_lastPressPoint;
-    bool m_lastPressWasDouble = false;
 };
 
 PlatformFrame::~PlatformFrame() {
@@ -383,14 +382,14 @@ void PlatformFrame::onButtonPress(const xcb_button_press_event_t& e) {
     if (!flag)
         return;
     int32 state = flag | modifierFlags(e.state);
-    const bool isDouble = !m_lastPressWasDouble && e.detail == m_lastPressButton &&
-                          e.time - m_lastPressTime <= kDoubleClickMs &&
-                          std::abs(where.x - m_lastPressPoint.x) <= kDoubleClickDistance &&
-                          std::abs(where.y - m_lastPressPoint.y) <= kDoubleClickDistance;
-    if (isDouble)
+    // Every later press of a quick series (each one soon after and near the one before) is
+    // flagged, a triple click's third press as much as its second: a view can then tell any
+    // press that continues a click from one that starts a click of its own.
+    const bool continuesSeries = e.detail == m_lastPressButton && e.time - m_lastPressTime <= kDoubleClickMs &&
+                                 std::abs(where.x - m_lastPressPoint.x) <= kDoubleClickDistance &&
+                                 std::abs(where.y - m_lastPressPoint.y) <= kDoubleClickDistance;
+    if (continuesSeries)
         state |= kDoubleClick;
-    // A third quick press starts a new pair instead of making another double click.
-    m_lastPressWasDouble = isDouble;
     m_lastPressButton = e.detail;
     m_lastPressTime = e.time;
     m_lastPressPoint = where;

@@ -156,18 +156,6 @@ TEST_F(GenericDialogTest, NewPrimaryButtonLeavesOnlyItselfVisible) {
 
 // The second press of a double-click begun before the box appeared reaches neither button;
 // a fresh press on each reports as before.
-TEST_F(GenericDialogTest, ADoubleClickPressReachesNoButton) {
-    DelayGenericDialog* dialog = make(0.6f);
-    dialog->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_OVERWRITE_OK);
-    dialog->AddSecondaryButton(DelayHelper::GetResName("DIALOG_BUTTON_CANCEL"), TAG_GENERIC_DIALOG_CLOSE);
-    click(dialog->m_primaryButton, CButtonState(kLButton | kDoubleClick));
-    click(dialog->m_secondaryButton, CButtonState(kLButton | kDoubleClick));
-    EXPECT_TRUE(editor.tags.empty());
-    click(dialog->m_primaryButton);
-    click(dialog->m_secondaryButton);
-    EXPECT_EQ(editor.tags, (std::vector<int>{TAG_OVERWRITE_OK, TAG_GENERIC_DIALOG_CLOSE}));
-}
-
 TEST_F(GenericDialogTest, MissingPictureMakesNoButton) {
     DelayGenericDialog* dialog = make(0.6f);
     dialog->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_OVERWRITE_OK);

@@ -584,7 +584,8 @@ TEST_F(EditorFlows, OverwriteOkWritesTheFileTheQuestionAskedAbout) {
 // The overwrite question's OK writes what was there when it was asked: the typed author and
 // description and every position of that moment. The question leaves the top bar and the
 // host free, so each of these changes the preset while it is up. The oracle is a preset saved
-// without a question just before, from the same fields and positions.
+// without a question just before, from the same fields and positions. What plays afterwards
+// is then not the file written, and the window's name says so.
 TEST_F(EditorFlows, OverwriteOkWritesWhatWasThereWhenTheQuestionWasAsked) {
     struct Case {
         const char* what;
@@ -635,8 +636,46 @@ TEST_F(EditorFlows, OverwriteOkWritesWhatWasThereWhenTheQuestionWasAsked) {
         EXPECT_FALSE(isShown(editor().m_genericDialog));
         EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"), confirmed);
         EXPECT_EQ(editortest::readFile(home->presetsRoot() + "Other/Lead.txt"), lead);
-        EXPECT_EQ(editor().m_presetName, "Warm");
-        EXPECT_EQ(window->plugIn().m_presetName, "Warm");
+        // What plays is not what was written: the name says it is changed, everywhere it shows.
+        EXPECT_EQ(editor().m_presetName, "Warm*");
+        EXPECT_EQ(window->plugIn().m_presetName, "Warm*");
+        EXPECT_STREQ(editor().m_scoreboard->m_primaryLabel->getText(), "Warm*");
+    }
+}
+
+// While the message box is up the panel stays greyed, however the dialogs beneath it are
+// shown, hidden or switched from the top bar; once it is answered, the grey-out follows them.
+TEST_F(EditorFlows, ThePanelStaysGreyedWhileTheMessageBoxIsUp) {
+    const std::vector<std::pair<const char*, std::function<void()>>> moves = {
+        {"PRESETS pressed twice", [&] {
+             click(frame(), TAG_PRESETS_BUTTON);
+             click(frame(), TAG_PRESETS_BUTTON);
+         }},
+        {"the top bar's SAVE", [&] { click(frame(), TAG_SAVE_BUTTON); }},
+        {"OPTIONS pressed twice", [&] {
+             click(frame(), TAG_OPTIONS_BUTTON);
+             click(frame(), TAG_OPTIONS_BUTTON);
+         }},
+        {"OPTIONS, then the options' Close", [&] {
+             click(frame(), TAG_OPTIONS_BUTTON);
+             click(editor().optionsDialog(), TAG_OPTIONS_DIALOG_CLOSE);
+         }},
+    };
+    for (const auto& [what, move] : moves) {
+        SCOPED_TRACE(what);
+        window.reset();
+        home.reset();  // before the next one, which keeps the home it replaces
+        home = std::make_unique<editortest::TempHome>();
+        editortest::writeFile(userFolder() + "Warm.txt", "Author:mine\nDescription:\n");
+        open();
+        saveAs("Warm");
+        ASSERT_TRUE(asks("Overwrite Preset?"));
+        move();
+        EXPECT_TRUE(asks("Overwrite Preset?"));
+        EXPECT_TRUE(greyedOut());
+        click(editor().m_genericDialog, TAG_GENERIC_DIALOG_CLOSE);
+        EXPECT_FALSE(isShown(editor().m_genericDialog));
+        EXPECT_FALSE(greyedOut()) << "no dialog is left on screen";
     }
 }
 
@@ -1097,13 +1136,13 @@ protected:
     }
     // Shows the overwrite question for an existing preset; the save dialog stays beneath.
     void askToOverwrite() {
-        saveAs("Same");
+        editortest::writeFile(userFolder() + "Same.txt", "Author:\nDescription:\n");
         saveAs("Same");
         ASSERT_TRUE(asks("Overwrite Preset?"));
     }
-    // A press in another window.
-    static void clickIn(OpenEditor& other, int tag) {
-        CControl* control = find(other.editor().getFrame(), tag);
+    // A press in another window (inside `container` when given).
+    static void clickIn(OpenEditor& other, int tag, CViewContainer* container = nullptr) {
+        CControl* control = find(container ? container : other.editor().getFrame(), tag);
         ASSERT_NE(control, nullptr) << "no visible control with tag " << tag;
         CPoint p = control->getViewSize().getCenter();
         control->localToFrame(p);
@@ -1112,42 +1151,70 @@ protected:
     }
 };
 
+// Every option, chosen in the dialog and left each way there is out of it. The way "OK of the
+// overwrite question" raises the question before the options are shown; the options lie
+// under the box and report as they would.
 TEST_F(EditorKeeps, OptionsChosenReachTheFileHoweverTheirDialogIsLeft) {
-    const char* chosen = "0:1\n1:0\n2:0\n3:1\n4:9\n";
-    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
-        {"Close", [&] { click(editor().optionsDialog(), TAG_OPTIONS_DIALOG_CLOSE); }},
-        {"OPTIONS", [&] { click(frame(), TAG_OPTIONS_BUTTON); }},
-        {"PRESETS", [&] { click(frame(), TAG_PRESETS_BUTTON); }},
-        {"SAVE", [&] { click(frame(), TAG_SAVE_BUTTON); }},
-        {"resize", [&] { resizeTo(4); }},
-        {"editor closed by the host", [&] { window->close(); }},
+    struct Option {
+        const char* what;
+        int key;
+        int value;
+        std::function<void(DelayOptionsDialog*)> choose;
     };
-    for (const auto& [what, leave] : ways) {
-        SCOPED_TRACE(what);
-        window.reset();
-        std::filesystem::remove(prefsPath());
-        open();
-        click(frame(), TAG_OPTIONS_BUTTON);
-        ASSERT_TRUE(isShown(editor().m_optionsDialog));
-        chooseOptions(editor().optionsDialog());
-        leave();
-        EXPECT_EQ(editortest::readFile(prefsPath()), chosen);
+    const std::vector<Option> options = {
+        {"colour", PREF_COLOR_SCHEME, 9,
+         [](DelayOptionsDialog* o) {
+             o->m_swatches[9]->setValue(1.f);
+             o->valueChanged(o->m_swatches[9]);
+         }},
+        {"brightness", PREF_BRIGHTNESS, 1, [](DelayOptionsDialog* o) { o->UpdateOptionValue(PREF_BRIGHTNESS, false); }},
+        {"default size", PREF_DEFAULT_SIZE, 2,
+         [](DelayOptionsDialog* o) { o->UpdateOptionValue(PREF_DEFAULT_SIZE, false); }},
+        {"tool tips", PREF_SHOW_TOOLTIPS, 1,
+         [](DelayOptionsDialog* o) { o->UpdateOptionValue(PREF_SHOW_TOOLTIPS, false); }},
+        {"LFO animation", PREF_SHOW_LFO_ANIMATION, 1,
+         [](DelayOptionsDialog* o) { o->UpdateOptionValue(PREF_SHOW_LFO_ANIMATION, false); }},
+    };
+    struct Way {
+        const char* what;
+        bool askFirst;
+        std::function<void()> leave;
+    };
+    const std::vector<Way> ways = {
+        {"Close", false, [&] { click(editor().optionsDialog(), TAG_OPTIONS_DIALOG_CLOSE); }},
+        {"OPTIONS", false, [&] { click(frame(), TAG_OPTIONS_BUTTON); }},
+        {"PRESETS", false, [&] { click(frame(), TAG_PRESETS_BUTTON); }},
+        {"SAVE", false, [&] { click(frame(), TAG_SAVE_BUTTON); }},
+        {"resize", false, [&] { resizeTo(4); }},
+        {"editor closed by the host", false, [&] { window->close(); }},
+        {"OK of the overwrite question", true, [&] {
+             click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+             EXPECT_FALSE(isShown(editor().m_optionsDialog));
+         }},
+    };
+    for (const Option& option : options) {
+        // The values of a fresh dialog ("100%", the size a window opens at without a file).
+        std::map<int, int> values = {{PREF_DEFAULT_SIZE, 1}, {PREF_SHOW_TOOLTIPS, 0}, {PREF_SHOW_LFO_ANIMATION, 0},
+                                     {PREF_BRIGHTNESS, 0}, {PREF_COLOR_SCHEME, 0}};
+        values[option.key] = option.value;
+        std::string chosen;
+        for (const auto& [key, value] : values)
+            chosen += std::to_string(key) + ":" + std::to_string(value) + "\n";
+        for (const Way& way : ways) {
+            SCOPED_TRACE(testing::Message() << option.what << ", left by " << way.what);
+            window.reset();
+            std::filesystem::remove(prefsPath());
+            open();
+            if (way.askFirst)
+                askToOverwrite();
+            click(frame(), TAG_OPTIONS_BUTTON);
+            ASSERT_TRUE(isShown(editor().m_optionsDialog));
+            option.choose(editor().optionsDialog());
+            ASSERT_EQ(editor().optionsDialog()->GetPreferences(), values);
+            way.leave();
+            EXPECT_EQ(editortest::readFile(prefsPath()), chosen);
+        }
     }
-
-    // The overwrite question raised before the options were shown: its OK saves the preset
-    // and leaves the options with it.
-    SCOPED_TRACE("OK of the overwrite question");
-    window.reset();
-    std::filesystem::remove(prefsPath());
-    open();
-    askToOverwrite();
-    click(frame(), TAG_OPTIONS_BUTTON);
-    ASSERT_TRUE(isShown(editor().m_optionsDialog));
-    ASSERT_TRUE(asks("Overwrite Preset?"));
-    chooseOptions(editor().optionsDialog());  // the swatches lie under the box: as they report
-    click(editor().m_genericDialog, TAG_OVERWRITE_OK);
-    EXPECT_FALSE(isShown(editor().m_optionsDialog));
-    EXPECT_EQ(editortest::readFile(prefsPath()), chosen);
 }
 
 // The rebuild reads the file again: it must find the colour the user chose, and keep it even
@@ -1199,6 +1266,33 @@ TEST_F(EditorKeeps, TwoWindowsKeepEachOthersOptions) {
     second.editor().optionsDialog()->UpdateOptionValue(PREF_SHOW_TOOLTIPS, false);
     clickIn(second, TAG_OPTIONS_DIALOG_CLOSE);
     EXPECT_EQ(editortest::readFile(prefsPath()), "0:1\n1:1\n2:0\n3:0\n4:9\n");
+}
+
+// A choice reaches the file once: after another window chose over it, leaving this window's
+// options another way writes nothing of its own again.
+TEST_F(EditorKeeps, AChoiceWrittenOnceLeavesAnotherWindowsLaterChoice) {
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"OPTIONS", [&] { click(frame(), TAG_OPTIONS_BUTTON); }},
+        {"resize", [&] { resizeTo(4); }},
+    };
+    for (const auto& [what, leave] : ways) {
+        SCOPED_TRACE(what);
+        window.reset();
+        std::filesystem::remove(prefsPath());
+        open();
+        OpenEditor second;
+        click(frame(), TAG_OPTIONS_BUTTON);
+        click(editor().optionsDialog(), 9);
+        click(editor().optionsDialog(), TAG_OPTIONS_DIALOG_CLOSE);
+        ASSERT_EQ(editortest::readFile(prefsPath()), "0:1\n1:0\n2:0\n3:0\n4:9\n");
+        clickIn(second, TAG_OPTIONS_BUTTON);
+        clickIn(second, 3, second.editor().optionsDialog());
+        clickIn(second, TAG_OPTIONS_DIALOG_CLOSE);
+        ASSERT_EQ(editortest::readFile(prefsPath()), "0:1\n1:0\n2:0\n3:0\n4:3\n");
+
+        leave();
+        EXPECT_EQ(editortest::readFile(prefsPath()), "0:1\n1:0\n2:0\n3:0\n4:3\n");
+    }
 }
 
 TEST_F(EditorKeeps, AResizeKeepsTheABSide) {

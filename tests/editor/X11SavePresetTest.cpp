@@ -1,16 +1,23 @@
 // The editor opened in a real X11 window under Xvfb, driven with XTest as a user would: a
 // click on SAVE opens the save-preset dialog, a click on its name field gives it the keys
-// with its text selected, and typed letters replace the name.
+// with its text selected, and typed letters replace the name. Quick series of presses (double
+// and triple clicks, timed by the server as the window system times them) answer no message
+// box they did not begin on.
 
 #include <X11/keysym.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "RequiredTool.h"
 #include "X11TestHost.h"
+#include "editor/DelayGenericDialog.h"
 #include "editor/DelaySavePresetDlg.h"
+#include "editor/EditorFileSupport.h"
 #include "editor/EditorTestSupport.h"
 #include "sdk/vst3/LinuxRunLoop.h"
 #include "sdk/vstgui/X11Frame.h"
@@ -22,56 +29,158 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { ret
 namespace editor_test {
 namespace {
 
-constexpr int kWidth = 1026;
-constexpr int kHeight = 504;
-
 CPoint middleOf(const CView* view)
 {
     const CRect r = frameRectOf(view);
     return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-TEST(EditorInX11Window, TypedNameReachesTheSavePresetDialog)
-{
-    const std::string problem = x11test::startVirtualDisplay();
-    VANTREL_REQUIRE_TOOL(problem.empty(), problem);
-    setUpEnvironment();  // pictures, and the user folders in a temporary home
-    X11::installPlatformFrame();
-    x11test::TestHost host(kWidth, kHeight);
-    ASSERT_TRUE(host.ok());
-    Steinberg::recordRunLoopForParent(host.parent(), &host);
+bool isShown(const CView* view) { return view && view->isVisible() && view->getAlphaValue() > 0; }
 
+// The first visible control with `tag` inside `container`, at any depth.
+CControl* findControl(CViewContainer* container, int tag)
+{
+    for (CView* child : container->getChildren()) {
+        if (!child->isVisible())
+            continue;
+        if (auto* control = dynamic_cast<CControl*>(child); control && control->getTag() == tag)
+            return control;
+        if (auto* inner = dynamic_cast<CViewContainer*>(child))
+            if (CControl* found = findControl(inner, tag))
+                return found;
+    }
+    return nullptr;
+}
+
+// The visible control inside `container` whose rectangle holds the frame point `p`.
+CControl* controlAt(CViewContainer* container, const CPoint& p)
+{
+    for (CView* child : container->getChildren()) {
+        if (!child->isVisible())
+            continue;
+        if (auto* control = dynamic_cast<CControl*>(child); control && frameRectOf(control).pointInside(p))
+            return control;
+        if (auto* inner = dynamic_cast<CViewContainer*>(child))
+            if (CControl* found = controlAt(inner, p))
+                return found;
+    }
+    return nullptr;
+}
+
+// Sees every press before the editor does, with the flag the window system gave it.
+class PressRecorder : public IMouseObserver {
+public:
+    void onMouseEntered(CView*, CFrame*) override {}
+    void onMouseExited(CView*, CFrame*) override {}
+    CMouseEventResult onMouseDown(CFrame*, const CPoint&, const CButtonState& buttons) override
+    {
+        continuesSeries.push_back(buttons.isDoubleClick());
+        return kMouseEventNotHandled;
+    }
+    // Whether the presses were one quick series: the first starts it, each later one continues it.
+    bool oneSeries() const
+    {
+        for (size_t i = 0; i < continuesSeries.size(); ++i)
+            if (continuesSeries[i] != (i > 0))
+                return false;
+        return true;
+    }
+    std::vector<bool> continuesSeries;
+};
+
+// The product editor open in a host window of its size at `scale`, with the plug-in behind it.
+class X11Editor {
+public:
+    explicit X11Editor(float scale)
+        : host(static_cast<int>(1710 * scale), static_cast<int>(scale * 840)), m_connector(plugIn)
+    {
+        if (!host.ok())
+            return;
+        X11::installPlatformFrame();
+        Steinberg::recordRunLoopForParent(host.parent(), &host);
+        plugIn.m_sampleRate = 48000;
+        plugIn.prepareForPlay();
+        plugIn.m_guiScale = scale;
+        VSTGUI_VIEW_INFO query;
+        query.messageCode = GUI_MSG_QUERY_CUSTOM_GUI;
+        plugIn.showGUI(&query);
+        m_editor = static_cast<RavoziDerirOZOZAZ*>(plugIn.m_editor);
+        VSTGUI_VIEW_INFO open;
+        open.messageCode = GUI_MSG_OPEN_CUSTOM_GUI;
+        open.parentWindow = host.parent();
+        open.platformType = kX11EmbedWindowID;
+        open.parameterConnector = &m_connector;
+        plugIn.showGUI(&open);
+    }
+    ~X11Editor()
+    {
+        VSTGUI_VIEW_INFO close;
+        close.messageCode = GUI_MSG_CLOSE_CUSTOM_GUI;
+        plugIn.showGUI(&close);
+        Steinberg::forgetRunLoopForParent(host.parent());
+    }
+
+    // Whether the window is open and drawn.
+    bool shown()
+    {
+        return m_editor && X11::getWindowId(m_editor->getFrame()) != 0 &&
+               host.runUntil([&] { return host.capture().pixel(host.capture().width() / 2, 10) != 0; });
+    }
+    RavoziDerirOZOZAZ& editor() { return *m_editor; }
+    CFrame* frame() { return m_editor->getFrame(); }
+    // Lets `recorder` see every press before the editor does.
+    void record(PressRecorder& recorder)
+    {
+        frame()->unregisterMouseObserver(m_editor);
+        frame()->registerMouseObserver(&recorder);
+        frame()->registerMouseObserver(m_editor);
+    }
+    // Clicks the middle of `view` and runs the loop until `done`.
+    bool clickAndWait(const CView* view, const std::function<bool()>& done)
+    {
+        const CPoint p = middleOf(view);
+        return host.clickAndWait(static_cast<int>(p.x), static_cast<int>(p.y), done);
+    }
+
+    x11test::TestHost host;
     StereoDelayTQSock plugIn;
-    plugIn.m_sampleRate = 48000;
-    plugIn.prepareForPlay();
-    EchoingConnector connector(plugIn);
-    VSTGUI_VIEW_INFO query;
-    query.messageCode = GUI_MSG_QUERY_CUSTOM_GUI;
-    plugIn.showGUI(&query);
-    auto* editor = static_cast<RavoziDerirOZOZAZ*>(plugIn.m_editor);
-    ASSERT_NE(editor, nullptr);
-    VSTGUI_VIEW_INFO open;
-    open.messageCode = GUI_MSG_OPEN_CUSTOM_GUI;
-    open.parentWindow = host.parent();
-    open.platformType = kX11EmbedWindowID;
-    open.parameterConnector = &connector;
-    plugIn.showGUI(&open);
-    ASSERT_NE(X11::getWindowId(editor->getFrame()), 0u);
-    ASSERT_TRUE(host.runUntil([&] { return host.capture().pixel(kWidth / 2, kHeight / 2) != 0; }));
+
+private:
+    EchoingConnector m_connector;
+    RavoziDerirOZOZAZ* m_editor = nullptr;
+};
+
+class EditorInX11Window : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string problem = x11test::startVirtualDisplay();
+        VANTREL_REQUIRE_TOOL(problem.empty(), problem);
+        setUpEnvironment();  // pictures, and the user folders in a temporary home
+        home = std::make_unique<editortest::TempHome>();
+    }
+    std::string userFolder() const { return home->presetsRoot() + "User/"; }
+
+    std::unique_ptr<editortest::TempHome> home;
+};
+
+TEST_F(EditorInX11Window, TypedNameReachesTheSavePresetDialog)
+{
+    X11Editor window(0.6f);
+    ASSERT_TRUE(window.shown());
+    RavoziDerirOZOZAZ* editor = &window.editor();
+    x11test::TestHost& host = window.host;
 
     auto* dialog = static_cast<DelaySavePresetDlg*>(editor->m_savePresetDialog);
     ASSERT_FALSE(dialog->isVisible());
-    const CPoint save = middleOf(editor->m_saveButton);
-    ASSERT_TRUE(
-        host.clickAndWait(static_cast<int>(save.x), static_cast<int>(save.y), [&] { return dialog->isVisible(); }));
+    ASSERT_TRUE(window.clickAndWait(editor->m_saveButton, [&] { return dialog->isVisible(); }));
     ASSERT_TRUE(host.runTimerRounds(2));  // the dialog is drawn
 
     // The click selects the placeholder "name": the typed letters replace it.
     TQGUITextEdit* name = dialog->m_nameEdit;
     ASSERT_STREQ(name->getText(), "name");
     const CPoint field = middleOf(name);
-    ASSERT_TRUE(host.clickAndWait(static_cast<int>(field.x), static_cast<int>(field.y),
-                                  [&] { return editor->getFrame()->getFocusView() == name; }));
+    ASSERT_TRUE(window.clickAndWait(name, [&] { return editor->getFrame()->getFocusView() == name; }));
     host.typeText("Dusk");
     ASSERT_TRUE(host.runUntil([&] { return name->getEditText() == "Dusk"; })) << "typed: " << name->getEditText();
     host.settledCapture().savePNG(x11test::capturePath("editor-save-preset-typed"));
@@ -84,11 +193,102 @@ TEST(EditorInX11Window, TypedNameReachesTheSavePresetDialog)
     host.tapKey(XK_Return);  // ends the editing: the typed text becomes the field's text
     ASSERT_TRUE(host.runUntil([&] { return editor->getFrame()->getFocusView() != name; }));
     EXPECT_EQ(std::string(name->getText()), "Dusk");
+}
 
-    VSTGUI_VIEW_INFO close;
-    close.messageCode = GUI_MSG_CLOSE_CUSTOM_GUI;
-    plugIn.showGUI(&close);
-    Steinberg::forgetRunLoopForParent(host.parent());
+// Quick presses on the save dialog's Save or on a button of the message box, each case at two
+// sizes. The box's OK lies over Save, and its Cancel over the dialog's Cancel: a press of the
+// series that answered the box, or that reached what a box it answered uncovered, changes what
+// the case checks. Presses sent back to back are milliseconds apart by the server's clock; a
+// stalled server may still split them into two series, so a case whose presses were not one
+// series is tried again.
+TEST_F(EditorInX11Window, AQuickSeriesOfPressesAnswersNoBoxItDidNotBeginOn)
+{
+    struct Case {
+        const char* what;
+        const char* name;         // typed in the save dialog; "Warm" exists
+        bool raiseFirst;          // one click on Save raises the box, which then stays up a while
+        int boxButton;            // the presses go to the box's button with this tag; 0: to Save
+        int presses;
+        const char* boxAfter;     // the box's title afterwards; nullptr when it must be gone
+        bool saveDialogAfter;     // whether the save dialog is still shown
+        const char* warmAfter;    // Warm.txt's first line afterwards
+    };
+    const std::vector<Case> cases = {
+        {"2 quick presses on Save over a preset", "Warm", false, 0, 2, "Overwrite Preset?", true, "Author:mine"},
+        {"3 quick presses on Save over a preset", "Warm", false, 0, 3, "Overwrite Preset?", true, "Author:mine"},
+        {"4 quick presses on Save over a preset", "Warm", false, 0, 4, "Overwrite Preset?", true, "Author:mine"},
+        {"3 quick presses on Save with a name that cannot be saved", "a/b", false, 0, 3, "Cannot Save", true,
+         "Author:mine"},
+        {"a double-click on the question's Cancel", "Warm", true, TAG_GENERIC_DIALOG_CLOSE, 2, nullptr, true,
+         "Author:mine"},
+        {"a double-click on Cannot Save's OK", "a/b", true, TAG_GENERIC_DIALOG_CLOSE, 2, nullptr, true, "Author:mine"},
+        {"one click on OK once the question has been up a while", "Warm", true, TAG_OVERWRITE_OK, 1, nullptr, false,
+         "Author:new"},
+    };
+    const std::string mine = "Author:mine\nDescription:\n";
+    constexpr int kTries = 5;
+    for (const float scale : {0.6f, 1.0f}) {
+        for (size_t k = 0; k < cases.size(); ++k) {
+            const Case& c = cases[k];
+            SCOPED_TRACE(testing::Message() << c.what << " at scale " << scale);
+            bool tried = false;
+            for (int attempt = 0; attempt < kTries && !tried; ++attempt) {
+                editortest::writeFile(userFolder() + "Warm.txt", mine);
+                X11Editor window(scale);
+                ASSERT_TRUE(window.shown());
+                RavoziDerirOZOZAZ& editor = window.editor();
+                x11test::TestHost& host = window.host;
+                ASSERT_TRUE(window.clickAndWait(editor.m_saveButton, [&] { return isShown(editor.m_savePresetDialog); }));
+                DelaySavePresetDlg* save = editor.savePresetDialog();
+                save->PopulateFields(c.name, "new", "typed");
+                CControl* saveButton = findControl(save, TAG_SAVE_DIALOG_SAVE);
+                ASSERT_NE(saveButton, nullptr);
+                const auto boxUp = [&] { return isShown(editor.m_genericDialog); };
+                if (c.raiseFirst) {
+                    ASSERT_TRUE(window.clickAndWait(saveButton, boxUp));
+                    // Up a while: whatever comes next starts a series of its own.
+                    ASSERT_TRUE(host.runTimerRounds(40));
+                }
+                CControl* target = c.boxButton ? findControl(editor.m_genericDialog, c.boxButton) : saveButton;
+                ASSERT_NE(target, nullptr);
+                const CPoint p = middleOf(target);
+                // Under the point lie a control of the save dialog and, while it is up, one of the box.
+                const auto liesOnBoth = [&] {
+                    return controlAt(save, p) && controlAt(editor.m_genericDialog, p);
+                };
+                if (c.raiseFirst) {
+                    ASSERT_TRUE(liesOnBoth());
+                }
+
+                PressRecorder recorder;
+                window.record(recorder);
+                host.movePointer(static_cast<int>(p.x), static_cast<int>(p.y));
+                for (int i = 0; i < c.presses; ++i) {
+                    host.pressButton(1);
+                    host.releaseButton(1);
+                }
+                ASSERT_TRUE(host.runUntil([&] { return int(recorder.continuesSeries.size()) == c.presses; }));
+                if (!recorder.oneSeries())
+                    continue;  // the server split the series: try the case again
+                tried = true;
+                ASSERT_TRUE(host.runTimerRounds(2));  // what the presses did is drawn
+                host.settledCapture().savePNG(x11test::capturePath(
+                    "editor-series-" + std::to_string(k) + "-at-" + std::to_string(int(scale * 10))));
+                if (c.boxAfter) {
+                    EXPECT_TRUE(liesOnBoth());
+                    EXPECT_TRUE(isShown(editor.m_genericDialog));
+                    EXPECT_EQ(std::string(editor.genericDialog()->m_titleLabel->getText()), c.boxAfter);
+                } else {
+                    EXPECT_FALSE(isShown(editor.m_genericDialog));
+                }
+                EXPECT_EQ(isShown(editor.m_savePresetDialog), c.saveDialogAfter);
+                EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt").substr(0, std::string(c.warmAfter).size()),
+                          c.warmAfter);
+                EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{"Warm.txt"});
+            }
+            EXPECT_TRUE(tried) << "the server split the presses into several series " << kTries << " times";
+        }
+    }
 }
 
 }  // namespace

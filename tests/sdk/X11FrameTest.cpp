@@ -392,9 +392,10 @@ TEST_F(X11Frame, WheelNotchesAndDoubleClicksReachTheViewUnderThePointer)
         ASSERT_TRUE(host->runUntil([&] { return view->input->presses.size() >= i; })) << "press " << i;
     }
     ASSERT_EQ(view->input->presses.size(), 3u);
+    // The first press starts the series; every later one continues it, the third too.
     EXPECT_FALSE(view->input->presses[0].isDoubleClick());
     EXPECT_TRUE(view->input->presses[1].isDoubleClick());
-    EXPECT_FALSE(view->input->presses[2].isDoubleClick());
+    EXPECT_TRUE(view->input->presses[2].isDoubleClick());
     EXPECT_TRUE(view->input->presses[1].isLeftButton());
 }
 
