@@ -550,8 +550,6 @@ void RavoziDerirOZOZAZ::valueChanged(CControl* control)
     if (CheckForDialogChanges(control->getTag()))
         return;
     markPresetNameChanged();
-    if (m_delayPlugIn)
-        m_delayPlugIn->m_presetName = m_presetName;
     const int index = getTagForSOCKControlId(control->getTag());
     CUICtrl* record = recordAt(index);
     if (!record)
@@ -1388,8 +1386,12 @@ bool RavoziDerirOZOZAZ::playsAsSaved(const SaveContent& content) const
 
 void RavoziDerirOZOZAZ::markPresetNameChanged()
 {
-    if (m_presetName.find('*') == std::string::npos)
-        m_presetName += "*";
+    // A name that holds a star anywhere counts as marked already.
+    if (m_presetName.find('*') != std::string::npos)
+        return;
+    m_presetName += "*";
+    if (m_delayPlugIn)
+        m_delayPlugIn->m_presetName = m_presetName;
 }
 
 void RavoziDerirOZOZAZ::LoadPreset(std::string name)

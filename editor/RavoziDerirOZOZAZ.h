@@ -238,7 +238,8 @@ protected:
     bool savePresetTo(const SaveTarget& target, const SaveContent& content);
     // Whether every control plays the position `content` holds.
     bool playsAsSaved(const SaveContent& content) const;
-    // Marks the preset name with "*" (once): what plays is no longer the preset as saved.
+    // Marks the preset name with "*" (once), here and in the plug-in: what plays is no longer
+    // the preset as saved.
     void markPresetNameChanged();
     void applyPreferences(const std::map<int, int>& values);
     // Every way out of the options dialog ends here: what the user chose in it reaches the file.
