@@ -65,16 +65,7 @@ protected:
         frame()->onMouseUp(p, kLButton);
     }
     static CControl* find(CViewContainer* container, int tag) {
-        for (CView* child : container->getChildren()) {
-            if (!child->isVisible())
-                continue;
-            if (auto* control = dynamic_cast<CControl*>(child); control && control->getTag() == tag)
-                return control;
-            if (auto* inner = dynamic_cast<CViewContainer*>(child))
-                if (CControl* found = find(inner, tag))
-                    return found;
-        }
-        return nullptr;
+        return editor_test::findControl(container, [tag](CControl* control) { return control->getTag() == tag; });
     }
     // Types `text` over a field's text (the placeholder, say) and leaves the field being edited.
     void typeWithoutEnter(CTextEdit* field, const std::string& text) {
@@ -1140,6 +1131,12 @@ protected:
         saveAs("Same");
         ASSERT_TRUE(asks("Overwrite Preset?"));
     }
+    // Picks swatch `swatch` in the options of this window and closes them.
+    void pickColourAndClose(int swatch) {
+        click(frame(), TAG_OPTIONS_BUTTON);
+        click(editor().optionsDialog(), swatch);
+        click(editor().optionsDialog(), TAG_OPTIONS_DIALOG_CLOSE);
+    }
     // A press in another window (inside `container` when given).
     static void clickIn(OpenEditor& other, int tag, CViewContainer* container = nullptr) {
         CControl* control = find(container ? container : other.editor().getFrame(), tag);
@@ -1251,9 +1248,7 @@ TEST_F(EditorKeeps, AResizeAppliesTheOptionsChosenNotTheFileBefore) {
 TEST_F(EditorKeeps, TwoWindowsKeepEachOthersOptions) {
     open();
     OpenEditor second;
-    click(frame(), TAG_OPTIONS_BUTTON);
-    click(editor().optionsDialog(), 9);
-    click(editor().optionsDialog(), TAG_OPTIONS_DIALOG_CLOSE);
+    pickColourAndClose(9);
     ASSERT_EQ(editortest::readFile(prefsPath()), "0:1\n1:0\n2:0\n3:0\n4:9\n");
 
     clickIn(second, TAG_OPTIONS_BUTTON);  // only to look
@@ -1281,9 +1276,7 @@ TEST_F(EditorKeeps, AChoiceWrittenOnceLeavesAnotherWindowsLaterChoice) {
         std::filesystem::remove(prefsPath());
         open();
         OpenEditor second;
-        click(frame(), TAG_OPTIONS_BUTTON);
-        click(editor().optionsDialog(), 9);
-        click(editor().optionsDialog(), TAG_OPTIONS_DIALOG_CLOSE);
+        pickColourAndClose(9);
         ASSERT_EQ(editortest::readFile(prefsPath()), "0:1\n1:0\n2:0\n3:0\n4:9\n");
         clickIn(second, TAG_OPTIONS_BUTTON);
         clickIn(second, 3, second.editor().optionsDialog());

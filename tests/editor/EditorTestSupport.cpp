@@ -189,4 +189,18 @@ CRect frameRectOf(const CView* view)
     return CRect(topLeft.x, topLeft.y, topLeft.x + rect.getWidth(), topLeft.y + rect.getHeight());
 }
 
+CControl* findControl(CViewContainer* container, const std::function<bool(CControl*)>& wanted)
+{
+    for (CView* child : container->getChildren()) {
+        if (!child->isVisible())
+            continue;
+        if (auto* control = dynamic_cast<CControl*>(child); control && wanted(control))
+            return control;
+        if (auto* inner = dynamic_cast<CViewContainer*>(child))
+            if (CControl* found = findControl(inner, wanted))
+                return found;
+    }
+    return nullptr;
+}
+
 }  // namespace editor_test

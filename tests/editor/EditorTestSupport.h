@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,5 +105,8 @@ Rgb meanColour(cairo_surface_t* image, const CRect& area);
 bool containsColour(cairo_surface_t* image, const CRect& area, const CColor& colour, int tolerance = 12);
 // The rectangle of a view in frame coordinates.
 CRect frameRectOf(const CView* view);
+// The first visible control inside `container`, at any depth, that `wanted` accepts; null
+// when there is none.
+CControl* findControl(CViewContainer* container, const std::function<bool(CControl*)>& wanted);
 
 }  // namespace editor_test

@@ -37,34 +37,15 @@ CPoint middleOf(const CView* view)
 
 bool isShown(const CView* view) { return view && view->isVisible() && view->getAlphaValue() > 0; }
 
-// The first visible control with `tag` inside `container`, at any depth.
-CControl* findControl(CViewContainer* container, int tag)
+CControl* controlWithTag(CViewContainer* container, int tag)
 {
-    for (CView* child : container->getChildren()) {
-        if (!child->isVisible())
-            continue;
-        if (auto* control = dynamic_cast<CControl*>(child); control && control->getTag() == tag)
-            return control;
-        if (auto* inner = dynamic_cast<CViewContainer*>(child))
-            if (CControl* found = findControl(inner, tag))
-                return found;
-    }
-    return nullptr;
+    return findControl(container, [tag](CControl* control) { return control->getTag() == tag; });
 }
 
 // The visible control inside `container` whose rectangle holds the frame point `p`.
 CControl* controlAt(CViewContainer* container, const CPoint& p)
 {
-    for (CView* child : container->getChildren()) {
-        if (!child->isVisible())
-            continue;
-        if (auto* control = dynamic_cast<CControl*>(child); control && frameRectOf(control).pointInside(p))
-            return control;
-        if (auto* inner = dynamic_cast<CViewContainer*>(child))
-            if (CControl* found = controlAt(inner, p))
-                return found;
-    }
-    return nullptr;
+    return findControl(container, [&p](CControl* control) { return frameRectOf(control).pointInside(p); });
 }
 
 // Sees every press before the editor does, with the flag the window system gave it.
@@ -241,7 +222,7 @@ TEST_F(EditorInX11Window, AQuickSeriesOfPressesAnswersNoBoxItDidNotBeginOn)
                 ASSERT_TRUE(window.clickAndWait(editor.m_saveButton, [&] { return isShown(editor.m_savePresetDialog); }));
                 DelaySavePresetDlg* save = editor.savePresetDialog();
                 save->PopulateFields(c.name, "new", "typed");
-                CControl* saveButton = findControl(save, TAG_SAVE_DIALOG_SAVE);
+                CControl* saveButton = controlWithTag(save, TAG_SAVE_DIALOG_SAVE);
                 ASSERT_NE(saveButton, nullptr);
                 const auto boxUp = [&] { return isShown(editor.m_genericDialog); };
                 if (c.raiseFirst) {
@@ -249,7 +230,7 @@ TEST_F(EditorInX11Window, AQuickSeriesOfPressesAnswersNoBoxItDidNotBeginOn)
                     // Up a while: whatever comes next starts a series of its own.
                     ASSERT_TRUE(host.runTimerRounds(40));
                 }
-                CControl* target = c.boxButton ? findControl(editor.m_genericDialog, c.boxButton) : saveButton;
+                CControl* target = c.boxButton ? controlWithTag(editor.m_genericDialog, c.boxButton) : saveButton;
                 ASSERT_NE(target, nullptr);
                 const CPoint p = middleOf(target);
                 // Under the point lie a control of the save dialog and, while it is up, one of the box.
