@@ -27,6 +27,7 @@
 #include "editor/EditorFileSupport.h"
 #include "FifoWatchdog.h"
 #include "OpenDescriptors.h"
+#include "RequiredTool.h"
 
 using namespace VSTGUI;
 using editortest::TempHome;
@@ -599,6 +600,76 @@ TEST_F(PresetFolderTest, SavesIntoFoldersOfEveryNameLengthAndLeavesNothingBehind
         EXPECT_EQ(editortest::readFile(folder + "Warm.txt").substr(0, 12), "Author:again");
         std::filesystem::remove_all(folder);
     }
+}
+
+struct OutsideCase {
+    const char* what;
+    std::string folder;  // the root's folder saved into
+    std::string name;
+    std::string file;    // the file the save names, out of the root unless said
+    DelayPresetStatus status;
+};
+
+// A preset pack unpacked by tar turns the empty User/ the browser leaves into a link to the
+// home folder (tar removes an empty folder to put a link of the same name in its place), or
+// plants a root folder that leads there; users link preset folders to another disk. A save
+// into any of them makes new presets and replaces presets, but no file that does not load as a
+// preset: the user's notes, or a preset's text past 1 MiB, the most a preset loads. CheckSave
+// answers as the save does and writes nothing. Inside the root, a file that is no preset is
+// replaced as always.
+TEST_F(PresetFolderTest, OutsideTheRootASaveReplacesOnlyAPreset) {
+    VANTREL_REQUIRE_TOOL(std::system("tar --version >/dev/null 2>&1") == 0, "tar is not installed");
+    const std::string root = home.presetsRoot();
+    const std::string homeFolder = home.path() + "/";
+    const std::string disk = home.path() + "/disk/";
+    const std::string packed = home.path() + "/packed/";
+    editortest::makeFolder(userFolder());  // empty, as the browser leaves it
+    editortest::makeFolder(packed);
+    ASSERT_EQ(::symlink("../../../..", (packed + "User").c_str()), 0);
+    ASSERT_TRUE(editortest::packAndUnpackWithTar(packed, {"User"}, root));
+    ASSERT_TRUE(editortest::isLink(root + "User")) << "tar kept the folder";
+    ASSERT_EQ(::symlink("../../../..", (root + "Home").c_str()), 0);
+    editortest::makeFolder(disk);
+    ASSERT_EQ(::symlink(disk.c_str(), (root + "Disk").c_str()), 0);
+    const std::string notes = "my notes\n";
+    const std::string preset = "Author:old\nDescription:\n";
+    editortest::writeFile(homeFolder + "notes.txt", notes);
+    editortest::writeFile(homeFolder + "Old.txt", preset);
+    editortest::writeFile(homeFolder + "Long.txt", preset + std::string(1u << 20, '\n'));
+    editortest::writeFile(disk + "notes.txt", notes);
+    editortest::writeFile(disk + "Lead.txt", preset);
+    editortest::writeFile(root + "Own/notes.txt", notes);
+    using Status = DelayPresetStatus;
+    const std::string& h = homeFolder;
+    const std::vector<OutsideCase> cases = {
+        {"User linked home by tar: the user's notes", "User/", "notes", h + "notes.txt", Status::NotAPresetInTheWay},
+        {"User linked home by tar: a preset there", "User/", "Old", h + "Old.txt", Status::Ok},
+        {"User linked home by tar: a new preset", "User/", "New", h + "New.txt", Status::Ok},
+        {"planted Home: the user's notes", "Home/", "notes", h + "notes.txt", Status::NotAPresetInTheWay},
+        {"planted Home: a preset's text past 1 MiB", "Home/", "Long", h + "Long.txt", Status::NotAPresetInTheWay},
+        {"Disk linked elsewhere: its own preset", "Disk/", "Lead", disk + "Lead.txt", Status::Ok},
+        {"Disk linked elsewhere: a new preset", "Disk/", "Fresh", disk + "Fresh.txt", Status::Ok},
+        {"Disk linked elsewhere: no preset", "Disk/", "notes", disk + "notes.txt", Status::NotAPresetInTheWay},
+        {"a folder inside the root: no preset", "Own/", "notes", root + "Own/notes.txt", Status::Ok},
+    };
+    for (const OutsideCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = c.file.substr(0, c.file.rfind('/') + 1);
+        const std::string before = editortest::readFile(c.file);
+        std::vector<std::string> entries = editortest::entriesOf(folder);
+        EXPECT_EQ(DelayPresetFile::CheckSave(root + c.folder, c.name), c.status);
+        EXPECT_EQ(editortest::readFile(c.file), before);
+        EXPECT_EQ(editortest::entriesOf(folder), entries);
+        EXPECT_EQ(DelayPresetFile::Save(root + c.folder, c.name, c.name, "", kControls), c.status);
+        EXPECT_EQ(editortest::readFile(c.file),
+                  c.status == Status::Ok ? DelayPresetFile::Format(c.name, "", kControls) : before);
+        if (c.status == Status::Ok && !std::count(entries.begin(), entries.end(), c.name + ".txt")) {
+            entries.push_back(c.name + ".txt");
+            std::sort(entries.begin(), entries.end());
+        }
+        EXPECT_EQ(editortest::entriesOf(folder), entries) << "a temporary file was left";
+    }
+    EXPECT_TRUE(editortest::isLink(root + "User"));
 }
 
 TEST_F(PresetFolderTest, OverwriteReplacesTheFileAndLeavesNoTemporaryFile) {
