@@ -486,17 +486,51 @@ TEST_F(PresetFolderTest, SavingThroughALinkInAReadOnlyFolderWritesBesideItsTarge
     EXPECT_EQ(editortest::entriesOf(dotfiles), std::vector<std::string>{"Prefs.User.txt"});
 }
 
-// The folder is opened to be worked in; one the user may write but not list (mode 0333, a
-// drop box) still takes a save, run without the right to pass over permissions.
+struct UnlistableCase {
+    const char* what;
+    std::string folder;
+    unsigned mode;
+    bool ownedByAnother;  // its other users' bits then apply to this user
+};
+
+// A folder this user may search but not list still takes a save run without the right to
+// pass over permissions: the preset folder itself (mode 0333, a drop box), which is opened to
+// be worked in, and a folder above the presets root (0711 of another user, or 0311, as shared
+// areas often are), which the save only passes through.
 TEST_F(PresetFolderTest, AFolderThatCannotBeListedStillTakesASave) {
+    const std::string vst3 = home.path() + "/.vst3";
+    const std::vector<UnlistableCase> cases = {
+        {"the preset folder, 0333", userFolder(), 0333, false},
+        {"a folder above the root, 0711 of another user", vst3, 0711, true},
+        {"a folder above the root, 0311", vst3, 0311, false},
+    };
+    const uid_t anotherUser = ::getuid() + 1;
+    const gid_t anotherGroup = ::getgid() + 1;
+    bool leftOut = false;
     ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "old", "", {}), DelayPresetStatus::Ok);
-    ::chmod(userFolder().c_str(), 0333);
-    const bool saved = editortest::runWithoutPermissionOverride(
-        [&] { return DelayPresetFile::Save(userFolder(), "Warm", "new", "", {}) == DelayPresetStatus::Ok; });
-    ::chmod(userFolder().c_str(), 0755);
-    EXPECT_TRUE(saved);
-    EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"), "Author:new\nDescription:\n");
-    EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{"Warm.txt"});
+    for (const UnlistableCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.ownedByAnother && ::chown(c.folder.c_str(), anotherUser, anotherGroup) != 0) {
+            // Only root may give a folder away.
+            if (editortest::inCI())
+                ADD_FAILURE() << "cannot give the folder to another user";
+            leftOut = true;
+            continue;
+        }
+        ::chmod(c.folder.c_str(), c.mode);
+        const bool saved = editortest::runWithoutPermissionOverride(
+            [&] { return DelayPresetFile::Save(userFolder(), "Warm", c.what, "", {}) == DelayPresetStatus::Ok; });
+        ::chmod(c.folder.c_str(), 0755);
+        if (c.ownedByAnother) {
+            ASSERT_EQ(::chown(c.folder.c_str(), ::getuid(), ::getgid()), 0);
+        }
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"),
+                  std::string("Author:") + c.what + "\nDescription:\n");
+        EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{"Warm.txt"});
+    }
+    if (leftOut)
+        GTEST_SKIP() << "a folder of another user needs root";
 }
 
 // A folder swapped by another process at one moment of a save: renamed away (to the name
@@ -587,10 +621,11 @@ TEST_F(PresetFolderTest, AFolderSwappedForALinkDuringASaveNeverTakesItOutside) {
 
 // The temporary file is made inside the preset folder, beside the preset: beside the folder
 // there is no room for a longer name when the folder's name fills a folder entry, and the
-// folder's parent may lie on another file system.
+// folder's parent may lie on another file system. A folder of a one-letter name is walked to
+// its end like any other: the file lands in it and nowhere else.
 TEST_F(PresetFolderTest, SavesIntoFoldersOfEveryNameLengthAndLeavesNothingBehind) {
     const std::string root = home.presetsRoot();
-    for (size_t length : {10, 245, 255}) {
+    for (size_t length : {1, 10, 245, 255}) {
         SCOPED_TRACE(length);
         const std::string name(length, 'f');
         const std::string folder = root + name + "/";
