@@ -179,12 +179,12 @@ bool isFolderOf(const std::string& root, const std::string& folder) {
 }
 
 // Where a save into `folder` may write, links resolved when the save runs: inside the
-// presets root, and inside the folder saved into when it is one of the root's (a folder link
-// in the root keeps the user's presets on another disk, say). A folder link only ever widens
-// its own saves: a preset link in another folder (planted by an unpacked preset pack, say)
-// may lead into the root, never through such a folder out of it. None without a home folder.
-std::vector<std::string> placesToSave(const std::string& folder) {
-    const std::string root = UserFolders::presetsFolder();
+// presets root `root`, and inside the folder saved into when it is one of the root's (a folder
+// link in the root keeps the user's presets on another disk, say). A folder link only ever
+// widens its own saves: a preset link in another folder (planted by an unpacked preset pack,
+// say) may lead into the root, never through such a folder out of it. None without a home
+// folder.
+std::vector<std::string> placesToSave(const std::string& root, const std::string& folder) {
     if (root.empty())
         return {};
     std::vector<std::string> places = {root};
@@ -193,26 +193,50 @@ std::vector<std::string> placesToSave(const std::string& folder) {
     return places;
 }
 
-}  // namespace
+bool loadsAsPreset(std::string_view text) {
+    DelayPreset preset;
+    return Parse(text, preset) == DelayPresetStatus::Ok;
+}
 
-DelayPresetStatus Save(const std::string& folder, const std::string& name, const std::string& author,
-                       const std::string& description, const std::vector<DelayPresetControl>& controls) {
+// Saves `text` as the preset `name` of `folder`; without a text, only checks what the save
+// would find in the way, by the same steps.
+DelayPresetStatus savePreset(const std::string& folder, const std::string& name, const std::string* text) {
     const std::string path = PathFor(folder, name);
     if (path.empty())
         return DelayPresetStatus::InvalidName;
-    const std::string text = Format(author, description, controls);
-    if (text.size() > kMaxFileBytes)
+    if (text && text->size() > kMaxFileBytes)
         return DelayPresetStatus::PresetTooLong;
-    UserFolders::createFolder(folder);
-    switch (DelayTextFile::WriteReplacingWithin(placesToSave(folder), path, text)) {
+    const std::string root = UserFolders::presetsFolder();
+    const std::vector<std::string> places = placesToSave(root, folder);
+    // Inside the root every preset folder is the user's own; out of it (a folder linked to
+    // another disk, or to the home folder by a pack) only a preset is replaced.
+    const DelayTextFile::ReplaceRule rule{root, kMaxFileBytes, loadsAsPreset};
+    if (text)
+        UserFolders::createFolder(folder);
+    switch (text ? DelayTextFile::WriteReplacingWithin(places, path, *text, &rule)
+                 : DelayTextFile::CheckReplacingWithin(places, path, &rule)) {
     case DelayTextFile::WriteResult::Written:
         return DelayPresetStatus::Ok;
     case DelayTextFile::WriteResult::DiskFull:
         return DelayPresetStatus::DiskFull;
+    case DelayTextFile::WriteResult::InTheWay:
+        return DelayPresetStatus::NotAPresetInTheWay;
     case DelayTextFile::WriteResult::Refused:
         break;
     }
     return DelayPresetStatus::CannotSave;
+}
+
+}  // namespace
+
+DelayPresetStatus Save(const std::string& folder, const std::string& name, const std::string& author,
+                       const std::string& description, const std::vector<DelayPresetControl>& controls) {
+    const std::string text = Format(author, description, controls);
+    return savePreset(folder, name, &text);
+}
+
+DelayPresetStatus CheckSave(const std::string& folder, const std::string& name) {
+    return savePreset(folder, name, nullptr);
 }
 
 DelayPresetStatus Load(const std::string& folder, const std::string& name, DelayPreset& preset) {
@@ -230,6 +254,7 @@ const char* ErrorTitle(DelayPresetStatus status) {
     case DelayPresetStatus::Ok:
         return "";
     case DelayPresetStatus::CannotSave:
+    case DelayPresetStatus::NotAPresetInTheWay:
     case DelayPresetStatus::DiskFull:
     case DelayPresetStatus::InvalidName:
     case DelayPresetStatus::NameTooLong:
@@ -246,6 +271,8 @@ const char* ErrorBody(DelayPresetStatus status) {
         return "";
     case DelayPresetStatus::CannotSave:
         return "Unable to save this preset file. Please check folder permissions.";
+    case DelayPresetStatus::NotAPresetInTheWay:
+        return "Unable to save this preset file. A file of this name that is not a preset is in the way.";
     case DelayPresetStatus::DiskFull:
         return "Unable to save this preset file. The disk is full.";
     case DelayPresetStatus::InvalidName:

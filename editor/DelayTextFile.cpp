@@ -11,6 +11,8 @@
 #include <optional>
 #include <utility>
 
+#include "sdk/vstgui/RegularFileReader.h"
+
 namespace VSTGUI {
 namespace DelayTextFile {
 namespace {
@@ -58,14 +60,17 @@ std::optional<std::string> realFolder(const std::string& folder) {
     return resolved;
 }
 
-// Each real folder ends with '/', so its last name is compared whole: "/a/b/" does not
-// hold "/a/bc/x".
+// A real folder ends with '/', so its last name is compared whole: "/a/b/" does not hold
+// "/a/bc/x".
+bool liesIn(const std::string& realPath, const std::string& folder) {
+    const std::optional<std::string> real = realFolder(folder);
+    return real && realPath.compare(0, real->size(), *real) == 0;
+}
+
 bool liesWithin(const std::string& realPath, const std::vector<std::string>& folders) {
-    for (const std::string& folder : folders) {
-        const std::optional<std::string> real = realFolder(folder);
-        if (real && realPath.compare(0, real->size(), *real) == 0)
+    for (const std::string& folder : folders)
+        if (liesIn(realPath, folder))
             return true;
-    }
     return false;
 }
 
@@ -209,20 +214,28 @@ int writeDurably(int fd, const std::string& text) {
     return error;
 }
 
-// Writes `text` over `name` in the open `folder`, through a temporary file beside it.
-WriteResult replaceIn(int folder, const std::string& name, const std::string& text) {
-    const std::optional<Replaced> replaced = replaceableIn(folder, name);
-    if (!replaced)
-        return WriteResult::Refused;
+// Whether `rule` lets the existing file at `place`, in the open `folder`, be replaced. Its
+// text is read through the folder that was checked, so what is judged is the file the rename
+// would replace, never what a link in its place leads to.
+bool allowedBy(const ReplaceRule& rule, const Place& place, int folder) {
+    if (liesIn(place.folder + place.name, rule.trusted))
+        return true;
+    const std::optional<std::string> text = ReadRegularFileAt(folder, place.name, rule.maxBytes);
+    return text && rule.accepts && rule.accepts(*text);
+}
+
+// Writes `text` over `name` in the open `folder`, through a temporary file beside it;
+// `replaced` is what replaceableIn found there.
+WriteResult replaceIn(int folder, const std::string& name, const Replaced& replaced, const std::string& text) {
     // The temporary file is made no more open than the file it replaces, before it holds a byte.
     std::string temporary;
-    const int fd = createTemporary(folder, replaced->exists ? (replaced->mode & 0666) : 0666, temporary);
+    const int fd = createTemporary(folder, replaced.exists ? (replaced.mode & 0666) : 0666, temporary);
     if (fd < 0)
         return failureOf(errno);
     // The old file's exact mode (bits the umask took away, execute bits); a file system that
     // refuses modes (vfat, some network mounts) keeps what it gave the new file.
-    if (replaced->exists)
-        (void)::fchmod(fd, replaced->mode & 07777);
+    if (replaced.exists)
+        (void)::fchmod(fd, replaced.mode & 07777);
     int error = writeDurably(fd, text);
     if (error == 0) {
         reachStep(SaveStep::Rename, folder);
@@ -240,8 +253,11 @@ WriteResult replaceIn(int folder, const std::string& name, const std::string& te
     return WriteResult::Written;
 }
 
-// Writes `text` to the file `path` leads to, inside one of `within` when given.
-WriteResult replace(const std::string& path, const std::string& text, const std::vector<std::string>* within) {
+// Writes `text` to the file `path` leads to, inside one of `within` and under `rule` when
+// given. Without a text it only checks, up to the write, so that a caller may ask before
+// saving what the save would find, by the very same steps.
+WriteResult replace(const std::string& path, const std::string* text, const std::vector<std::string>* within,
+                    const ReplaceRule* rule) {
     const std::optional<Place> place = placeOf(path, within);
     if (!place)
         return WriteResult::Refused;
@@ -249,18 +265,28 @@ WriteResult replace(const std::string& path, const std::string& text, const std:
     const Descriptor folder = openCheckedFolder(place->folder);
     if (!folder.valid())
         return WriteResult::Refused;
-    return replaceIn(folder.get(), place->name, text);
+    const std::optional<Replaced> replaced = replaceableIn(folder.get(), place->name);
+    if (!replaced)
+        return WriteResult::Refused;
+    if (replaced->exists && rule && !allowedBy(*rule, *place, folder.get()))
+        return WriteResult::InTheWay;
+    return text ? replaceIn(folder.get(), place->name, *replaced, *text) : WriteResult::Written;
 }
 
 }  // namespace
 
 WriteResult WriteReplacing(const std::string& path, const std::string& text) {
-    return replace(path, text, nullptr);
+    return replace(path, &text, nullptr, nullptr);
 }
 
 WriteResult WriteReplacingWithin(const std::vector<std::string>& folders, const std::string& path,
-                                 const std::string& text) {
-    return replace(path, text, &folders);
+                                 const std::string& text, const ReplaceRule* rule) {
+    return replace(path, &text, &folders, rule);
+}
+
+WriteResult CheckReplacingWithin(const std::vector<std::string>& folders, const std::string& path,
+                                 const ReplaceRule* rule) {
+    return replace(path, nullptr, &folders, rule);
 }
 
 bool Exists(const std::string& path) {

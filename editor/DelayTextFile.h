@@ -10,7 +10,9 @@
 // moved away once it is open keeps taking the save: the file lands in the folder that was
 // checked, wherever it now lies, and never in what took its place.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace VSTGUI {
@@ -20,6 +22,19 @@ enum class WriteResult {
     Written,
     Refused,   // not a file this user may replace there, or the write failed
     DiskFull,  // the disk or the user's quota is full
+    InTheWay,  // outside the trusted folder, a file the rule does not accept is in the way
+};
+
+// Which existing files a save may replace. A folder a save may write into can be a link out
+// of the tree the program keeps (planted by an unpacked archive, say), so that a file of the
+// user's own bears the name saved under: inside `trusted` (links resolved) any regular file
+// this user may write is replaced, anywhere else only one whose text `accepts` takes, read
+// as it stands in the checked folder (a link there is not followed) and no longer than
+// `maxBytes`. New files are made alike inside and outside.
+struct ReplaceRule {
+    std::string trusted;
+    size_t maxBytes = 0;
+    bool (*accepts)(std::string_view text) = nullptr;
 };
 
 // Writes `text` to the regular file that `path` finally names: a symbolic link (a dotfile
@@ -35,9 +50,17 @@ WriteResult WriteReplacing(const std::string& path, const std::string& text);
 
 // The same, for a file that must lie inside one of `folders` once every link, of the folders
 // too, is resolved when the save runs; anywhere else nothing is written. A folder is compared
-// by whole names: "/a/b" does not hold "/a/bc/x".
+// by whole names: "/a/b" does not hold "/a/bc/x". An existing file is replaced only as `rule`
+// allows, when given; outside its trusted folder that file is opened, for reading only and
+// only once it is known to be a regular file, so no FIFO's writer is woken.
 WriteResult WriteReplacingWithin(const std::vector<std::string>& folders, const std::string& path,
-                                 const std::string& text);
+                                 const std::string& text, const ReplaceRule* rule = nullptr);
+
+// What WriteReplacingWithin would find in the way, checked the same way but writing nothing:
+// Refused or InTheWay as it would answer them, Written when nothing stands in the way (the
+// write itself may still fail).
+WriteResult CheckReplacingWithin(const std::vector<std::string>& folders, const std::string& path,
+                                 const ReplaceRule* rule);
 
 // Whether anything (file, folder, link) exists at `path`, readable or not.
 bool Exists(const std::string& path);

@@ -927,6 +927,15 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
             return true;
         m_pendingOverwrite.reset();
         if (std::optional<SaveTarget> target = existingSaveTarget()) {
+            // A file of that name outside the presets root that is no preset (the user's own,
+            // reached through a folder a preset pack linked out of the root) is never replaced:
+            // asking whether to overwrite it would offer what the save then refuses. The save
+            // dialog stays open, as after any failed save, for another name.
+            const DelayPresetStatus inTheWay = DelayPresetFile::CheckSave(target->folder, target->fileName);
+            if (inTheWay == DelayPresetStatus::NotAPresetInTheWay) {
+                showErrorBox(DelayPresetFile::ErrorTitle(inTheWay), DelayPresetFile::ErrorBody(inTheWay));
+                return true;
+            }
             m_pendingOverwrite = PendingOverwrite{std::move(*target), currentSaveContent()};
             if (DelayGenericDialog* box = genericDialog()) {
                 box->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_OVERWRITE_OK);

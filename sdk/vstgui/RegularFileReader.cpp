@@ -9,6 +9,11 @@
 namespace VSTGUI {
 namespace {
 
+// Opening a FIFO for reading waits for a writer, forever when none comes: files are opened
+// without waiting, and what was opened is looked at before reading (regular files ignore the
+// flag).
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
 // Appends the rest of `fd`; false on a read error or when the text would pass `maxBytes`.
 bool readAll(int fd, size_t maxBytes, std::string& text) {
     char buffer[8192];
@@ -24,12 +29,8 @@ bool readAll(int fd, size_t maxBytes, std::string& text) {
     }
 }
 
-}  // namespace
-
-std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes) {
-    // Opening a FIFO for reading waits for a writer, forever when none comes: open without
-    // waiting and look at what was opened before reading (regular files ignore the flag).
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+// The whole of the opened `fd` when it is a regular file; closes it.
+std::optional<std::string> readOpened(int fd, size_t maxBytes) {
     if (fd < 0)
         return std::nullopt;
     struct stat info{};
@@ -39,6 +40,16 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBy
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes) {
+    return readOpened(::open(path.c_str(), kReadFlags), maxBytes);
+}
+
+std::optional<std::string> ReadRegularFileAt(int folder, const std::string& name, size_t maxBytes) {
+    return readOpened(::openat(folder, name.c_str(), kReadFlags | O_NOFOLLOW), maxBytes);
 }
 
 }  // namespace VSTGUI

@@ -13,4 +13,8 @@ namespace VSTGUI {
 // A FIFO is refused without waiting for its writer.
 std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes);
 
+// The same for the entry `name` of the open folder `folder`, as it stands there: a link in
+// its place is not followed and gives nothing, so the file read is the one in that folder.
+std::optional<std::string> ReadRegularFileAt(int folder, const std::string& name, size_t maxBytes);
+
 }  // namespace VSTGUI

@@ -83,6 +83,34 @@ std::vector<std::string> entriesOf(const std::string& folder) {
     return names;
 }
 
+bool isLink(const std::string& path) {
+    struct stat info{};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+namespace {
+
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace
+
+bool packAndUnpackWithTar(const std::string& folder, const std::vector<std::string>& names, const std::string& into) {
+    std::string base = folder;
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    const std::string tarball = shellQuoted(base + ".tar");
+    std::string pack = "tar -cf " + tarball + " -C " + shellQuoted(base);
+    for (const std::string& name : names)
+        pack += " " + shellQuoted(name);
+    return std::system(pack.c_str()) == 0 &&
+           std::system(("tar -xf " + tarball + " -C " + shellQuoted(into)).c_str()) == 0;
+}
+
 namespace {
 
 // Takes the three rights out of this process's effective, permitted and inheritable sets, so

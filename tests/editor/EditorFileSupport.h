@@ -34,6 +34,13 @@ void makeFolder(const std::string& path);
 std::vector<std::string> filesUnder(const std::string& folder);
 // The names of `folder`'s own entries of any kind (files, links, folders), sorted.
 std::vector<std::string> entriesOf(const std::string& folder);
+// Whether `path` itself is a symbolic link.
+bool isLink(const std::string& path);
+
+// Packs the entries `names` of `folder` with the real tar, beside it as `folder` + ".tar",
+// and unpacks that into `into`, as a user unpacks a preset pack: links are packed as links
+// and unpacked the way tar does it. False when tar fails.
+bool packAndUnpackWithTar(const std::string& folder, const std::vector<std::string>& names, const std::string& into);
 
 // Runs `step` in a child process that keeps this user but gives up the rights to pass over
 // file permissions (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER), so that permission

@@ -35,6 +35,7 @@
 
 using namespace VSTGUI;
 using editor_test::OpenEditor;
+using editortest::isLink;
 
 namespace {
 
@@ -320,13 +321,6 @@ struct PackCase {
     std::string presetLink;  // the pack's "Pack/Cool.txt"
 };
 
-std::string shellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 // A preset pack unpacked by tar may hold a folder link at the top of the presets root that
 // leads to the home folder or to '/', and a preset link that leads through it (or straight)
 // to a file of the user's. The folder link lets no link of another folder out of the root:
@@ -336,7 +330,6 @@ TEST_F(EditorFlows, APackFolderLinkOutOfTheRootLetsNoPresetLinkOut) {
     VANTREL_REQUIRE_TOOL(std::system("tar --version >/dev/null 2>&1") == 0, "tar is not installed");
     const std::string bashrc = home->path() + "/.bashrc";
     const std::string packed = home->path() + "/packed/";
-    const std::string tarball = home->path() + "/pack.tar";
     const std::vector<PackCase> cases = {
         {"folder link to the home folder", "../../../..", "../Home/.bashrc"},
         {"folder link to /", "/", "../Home" + bashrc},
@@ -351,8 +344,7 @@ TEST_F(EditorFlows, APackFolderLinkOutOfTheRootLetsNoPresetLinkOut) {
         editortest::makeFolder(home->presetsRoot());
         ASSERT_EQ(::symlink(c.folderLink.c_str(), (packed + "Home").c_str()), 0);
         ASSERT_EQ(::symlink(c.presetLink.c_str(), (packed + "Pack/Cool.txt").c_str()), 0);
-        ASSERT_EQ(std::system(("tar -cf " + shellQuoted(tarball) + " -C " + shellQuoted(packed) + " Home Pack").c_str()), 0);
-        ASSERT_EQ(std::system(("tar -xf " + shellQuoted(tarball) + " -C " + shellQuoted(home->presetsRoot())).c_str()), 0);
+        ASSERT_TRUE(editortest::packAndUnpackWithTar(packed, {"Home", "Pack"}, home->presetsRoot()));
         open();
         click(frame(), TAG_PRESETS_BUTTON);
         pickFolder("Pack");
@@ -369,9 +361,69 @@ TEST_F(EditorFlows, APackFolderLinkOutOfTheRootLetsNoPresetLinkOut) {
     }
 }
 
-bool isLink(const std::string& path) {
-    struct stat info{};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+struct OutsideFolderCase {
+    const char* what;
+    std::string folder;   // the root's folder saved into
+    std::string leadsTo;  // the folder it leads to, under the home folder ("" for the home folder)
+};
+
+// A preset pack unpacked by tar turns the empty User/ the browser leaves into a link to the
+// home folder (tar removes an empty folder to put a link of the same name in its place), or
+// plants a root folder that leads there; users link a preset folder to another disk. Saving
+// under the name of a file there that is no preset asks nothing: "Cannot Save" says the file is
+// in the way, the save dialog stays open for another name, and the file is kept. New presets
+// are still saved there, and replaced after the usual question.
+TEST_F(EditorFlows, OutsideTheRootAFileThatIsNoPresetIsNeitherOfferedNorReplaced) {
+    VANTREL_REQUIRE_TOOL(std::system("tar --version >/dev/null 2>&1") == 0, "tar is not installed");
+    const std::string root = home->presetsRoot();
+    const std::string packed = home->path() + "/packed/";
+    open();
+    ASSERT_TRUE(editortest::entriesOf(userFolder()).empty()) << "a fresh account's User/ is empty";
+    editortest::makeFolder(packed);
+    ASSERT_EQ(::symlink("../../../..", (packed + "User").c_str()), 0);
+    ASSERT_TRUE(editortest::packAndUnpackWithTar(packed, {"User"}, root));
+    ASSERT_TRUE(isLink(root + "User")) << "tar kept the folder";
+    ASSERT_EQ(::symlink("../../../..", (root + "Home").c_str()), 0);
+    editortest::makeFolder(home->path() + "/disk");
+    ASSERT_EQ(::symlink((home->path() + "/disk").c_str(), (root + "Disk").c_str()), 0);
+    const std::vector<OutsideFolderCase> cases = {
+        {"User/ linked to the home folder by tar", "User", ""},
+        {"a planted root folder linked to the home folder", "Home", ""},
+        {"a preset folder linked to another disk", "Disk", "/disk"},
+    };
+    for (const OutsideFolderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string outside = home->path() + c.leadsTo + "/";
+        editortest::writeFile(outside + "notes.txt", "my notes\n");
+        ::unlink((outside + "Warm.txt").c_str());
+        click(frame(), TAG_PRESETS_BUTTON);
+        pickFolder(c.folder);
+        click(frame(), TAG_PRESETS_BUTTON);
+        const std::vector<std::string> before = editortest::entriesOf(outside);
+        const std::string named = editor().m_presetName;
+
+        saveAs("notes");
+        EXPECT_TRUE(asks("Cannot Save")) << messageTitle();
+        EXPECT_STREQ(editor().genericDialog()->m_bodyField->getText(),
+                     "Unable to save this preset file. A file of this name that is not a preset is in the way.");
+        EXPECT_TRUE(isShown(editor().m_savePresetDialog)) << "the user can pick another name";
+        EXPECT_EQ(editortest::readFile(outside + "notes.txt"), "my notes\n");
+        EXPECT_EQ(editortest::entriesOf(outside), before) << "a temporary file was left";
+        EXPECT_EQ(editor().m_presetName, named);
+        click(editor().m_genericDialog, TAG_GENERIC_DIALOG_CLOSE);
+
+        saveAs("Warm", "first");
+        EXPECT_FALSE(isShown(editor().m_genericDialog)) << messageTitle();
+        saveAs("Warm", "second");
+        ASSERT_TRUE(asks("Overwrite Preset?"));
+        click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+        EXPECT_FALSE(isShown(editor().m_genericDialog)) << messageTitle();
+        EXPECT_EQ(linesOf(editortest::readFile(outside + "Warm.txt"))[0], "Author:second");
+        std::vector<std::string> after = before;
+        after.push_back("Warm.txt");
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(editortest::entriesOf(outside), after);
+    }
 }
 
 // The links users make themselves keep saving: ~/.vst3 linked to another place, a preset

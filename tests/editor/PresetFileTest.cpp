@@ -27,6 +27,7 @@
 #include "editor/EditorFileSupport.h"
 #include "FifoWatchdog.h"
 #include "OpenDescriptors.h"
+#include "RequiredTool.h"
 
 using namespace VSTGUI;
 using editortest::TempHome;
@@ -485,17 +486,51 @@ TEST_F(PresetFolderTest, SavingThroughALinkInAReadOnlyFolderWritesBesideItsTarge
     EXPECT_EQ(editortest::entriesOf(dotfiles), std::vector<std::string>{"Prefs.User.txt"});
 }
 
-// The folder is opened to be worked in; one the user may write but not list (mode 0333, a
-// drop box) still takes a save, run without the right to pass over permissions.
+struct UnlistableCase {
+    const char* what;
+    std::string folder;
+    unsigned mode;
+    bool ownedByAnother;  // its other users' bits then apply to this user
+};
+
+// A folder this user may search but not list still takes a save run without the right to
+// pass over permissions: the preset folder itself (mode 0333, a drop box), which is opened to
+// be worked in, and a folder above the presets root (0711 of another user, or 0311, as shared
+// areas often are), which the save only passes through.
 TEST_F(PresetFolderTest, AFolderThatCannotBeListedStillTakesASave) {
+    const std::string vst3 = home.path() + "/.vst3";
+    const std::vector<UnlistableCase> cases = {
+        {"the preset folder, 0333", userFolder(), 0333, false},
+        {"a folder above the root, 0711 of another user", vst3, 0711, true},
+        {"a folder above the root, 0311", vst3, 0311, false},
+    };
+    const uid_t anotherUser = ::getuid() + 1;
+    const gid_t anotherGroup = ::getgid() + 1;
+    bool leftOut = false;
     ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "old", "", {}), DelayPresetStatus::Ok);
-    ::chmod(userFolder().c_str(), 0333);
-    const bool saved = editortest::runWithoutPermissionOverride(
-        [&] { return DelayPresetFile::Save(userFolder(), "Warm", "new", "", {}) == DelayPresetStatus::Ok; });
-    ::chmod(userFolder().c_str(), 0755);
-    EXPECT_TRUE(saved);
-    EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"), "Author:new\nDescription:\n");
-    EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{"Warm.txt"});
+    for (const UnlistableCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.ownedByAnother && ::chown(c.folder.c_str(), anotherUser, anotherGroup) != 0) {
+            // Only root may give a folder away.
+            if (editortest::inCI())
+                ADD_FAILURE() << "cannot give the folder to another user";
+            leftOut = true;
+            continue;
+        }
+        ::chmod(c.folder.c_str(), c.mode);
+        const bool saved = editortest::runWithoutPermissionOverride(
+            [&] { return DelayPresetFile::Save(userFolder(), "Warm", c.what, "", {}) == DelayPresetStatus::Ok; });
+        ::chmod(c.folder.c_str(), 0755);
+        if (c.ownedByAnother) {
+            ASSERT_EQ(::chown(c.folder.c_str(), ::getuid(), ::getgid()), 0);
+        }
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"),
+                  std::string("Author:") + c.what + "\nDescription:\n");
+        EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{"Warm.txt"});
+    }
+    if (leftOut)
+        GTEST_SKIP() << "a folder of another user needs root";
 }
 
 // A folder swapped by another process at one moment of a save: renamed away (to the name
@@ -586,10 +621,11 @@ TEST_F(PresetFolderTest, AFolderSwappedForALinkDuringASaveNeverTakesItOutside) {
 
 // The temporary file is made inside the preset folder, beside the preset: beside the folder
 // there is no room for a longer name when the folder's name fills a folder entry, and the
-// folder's parent may lie on another file system.
+// folder's parent may lie on another file system. A folder of a one-letter name is walked to
+// its end like any other: the file lands in it and nowhere else.
 TEST_F(PresetFolderTest, SavesIntoFoldersOfEveryNameLengthAndLeavesNothingBehind) {
     const std::string root = home.presetsRoot();
-    for (size_t length : {10, 245, 255}) {
+    for (size_t length : {1, 10, 245, 255}) {
         SCOPED_TRACE(length);
         const std::string name(length, 'f');
         const std::string folder = root + name + "/";
@@ -599,6 +635,76 @@ TEST_F(PresetFolderTest, SavesIntoFoldersOfEveryNameLengthAndLeavesNothingBehind
         EXPECT_EQ(editortest::readFile(folder + "Warm.txt").substr(0, 12), "Author:again");
         std::filesystem::remove_all(folder);
     }
+}
+
+struct OutsideCase {
+    const char* what;
+    std::string folder;  // the root's folder saved into
+    std::string name;
+    std::string file;    // the file the save names, out of the root unless said
+    DelayPresetStatus status;
+};
+
+// A preset pack unpacked by tar turns the empty User/ the browser leaves into a link to the
+// home folder (tar removes an empty folder to put a link of the same name in its place), or
+// plants a root folder that leads there; users link preset folders to another disk. A save
+// into any of them makes new presets and replaces presets, but no file that does not load as a
+// preset: the user's notes, or a preset's text past 1 MiB, the most a preset loads. CheckSave
+// answers as the save does and writes nothing. Inside the root, a file that is no preset is
+// replaced as always.
+TEST_F(PresetFolderTest, OutsideTheRootASaveReplacesOnlyAPreset) {
+    VANTREL_REQUIRE_TOOL(std::system("tar --version >/dev/null 2>&1") == 0, "tar is not installed");
+    const std::string root = home.presetsRoot();
+    const std::string homeFolder = home.path() + "/";
+    const std::string disk = home.path() + "/disk/";
+    const std::string packed = home.path() + "/packed/";
+    editortest::makeFolder(userFolder());  // empty, as the browser leaves it
+    editortest::makeFolder(packed);
+    ASSERT_EQ(::symlink("../../../..", (packed + "User").c_str()), 0);
+    ASSERT_TRUE(editortest::packAndUnpackWithTar(packed, {"User"}, root));
+    ASSERT_TRUE(editortest::isLink(root + "User")) << "tar kept the folder";
+    ASSERT_EQ(::symlink("../../../..", (root + "Home").c_str()), 0);
+    editortest::makeFolder(disk);
+    ASSERT_EQ(::symlink(disk.c_str(), (root + "Disk").c_str()), 0);
+    const std::string notes = "my notes\n";
+    const std::string preset = "Author:old\nDescription:\n";
+    editortest::writeFile(homeFolder + "notes.txt", notes);
+    editortest::writeFile(homeFolder + "Old.txt", preset);
+    editortest::writeFile(homeFolder + "Long.txt", preset + std::string(1u << 20, '\n'));
+    editortest::writeFile(disk + "notes.txt", notes);
+    editortest::writeFile(disk + "Lead.txt", preset);
+    editortest::writeFile(root + "Own/notes.txt", notes);
+    using Status = DelayPresetStatus;
+    const std::string& h = homeFolder;
+    const std::vector<OutsideCase> cases = {
+        {"User linked home by tar: the user's notes", "User/", "notes", h + "notes.txt", Status::NotAPresetInTheWay},
+        {"User linked home by tar: a preset there", "User/", "Old", h + "Old.txt", Status::Ok},
+        {"User linked home by tar: a new preset", "User/", "New", h + "New.txt", Status::Ok},
+        {"planted Home: the user's notes", "Home/", "notes", h + "notes.txt", Status::NotAPresetInTheWay},
+        {"planted Home: a preset's text past 1 MiB", "Home/", "Long", h + "Long.txt", Status::NotAPresetInTheWay},
+        {"Disk linked elsewhere: its own preset", "Disk/", "Lead", disk + "Lead.txt", Status::Ok},
+        {"Disk linked elsewhere: a new preset", "Disk/", "Fresh", disk + "Fresh.txt", Status::Ok},
+        {"Disk linked elsewhere: no preset", "Disk/", "notes", disk + "notes.txt", Status::NotAPresetInTheWay},
+        {"a folder inside the root: no preset", "Own/", "notes", root + "Own/notes.txt", Status::Ok},
+    };
+    for (const OutsideCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = c.file.substr(0, c.file.rfind('/') + 1);
+        const std::string before = editortest::readFile(c.file);
+        std::vector<std::string> entries = editortest::entriesOf(folder);
+        EXPECT_EQ(DelayPresetFile::CheckSave(root + c.folder, c.name), c.status);
+        EXPECT_EQ(editortest::readFile(c.file), before);
+        EXPECT_EQ(editortest::entriesOf(folder), entries);
+        EXPECT_EQ(DelayPresetFile::Save(root + c.folder, c.name, c.name, "", kControls), c.status);
+        EXPECT_EQ(editortest::readFile(c.file),
+                  c.status == Status::Ok ? DelayPresetFile::Format(c.name, "", kControls) : before);
+        if (c.status == Status::Ok && !std::count(entries.begin(), entries.end(), c.name + ".txt")) {
+            entries.push_back(c.name + ".txt");
+            std::sort(entries.begin(), entries.end());
+        }
+        EXPECT_EQ(editortest::entriesOf(folder), entries) << "a temporary file was left";
+    }
+    EXPECT_TRUE(editortest::isLink(root + "User"));
 }
 
 TEST_F(PresetFolderTest, OverwriteReplacesTheFileAndLeavesNoTemporaryFile) {
