@@ -20,11 +20,13 @@
 #include "RequiredTool.h"
 #include "X11TestHost.h"
 #include "editor/DelayDialogHost.h"
+#include "editor/DelayPresetFile.h"
 #include "editor/DelaySavePresetDlg.h"
 #include "editor/EditorTestSupport.h"
 #include "sdk/vst3/LinuxRunLoop.h"
 #include "sdk/vstgui/OptionMenu.h"
 #include "sdk/vstgui/X11Frame.h"
+#include "frame/UserFolders.h"
 
 // fontconfig keeps its caches for the life of the process.
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -267,6 +269,27 @@ TEST_P(EditorRepaintInX11Window, WindowEqualsAFullRedrawAfterWhatAUserDoes)
     ASSERT_NE(cancel, nullptr);
     ASSERT_TRUE(clickAndWait(cancel, [&] { return !dialog->isVisible(); }));
     expectWindowShowsFullRedraw("dialog-closed");
+
+    // The overwrite question over the save dialog; the browser shown and hidden beneath it
+    // leaves the question alone over the greyed panel; answered, the panel shows again.
+    const std::string user = UserFolders::presetsFolder() + "User/";
+    ASSERT_EQ(DelayPresetFile::Save(user, "Warm", "", "", {}), DelayPresetStatus::Ok);
+    ASSERT_TRUE(clickAndWait(editor->m_saveButton, [&] { return dialog->isVisible(); }));
+    dialog->PopulateFields("Warm", "Ann", "Dark");
+    CControl* save = findControl(dialog, [](CControl* c) { return c->getTag() == TAG_SAVE_DIALOG_SAVE; });
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(clickAndWait(save, [&] { return editor->m_genericDialog->isVisible(); }));
+    expectWindowShowsFullRedraw("question");
+    ASSERT_TRUE(clickAndWait(editor->m_presetsButton, [&] { return editor->m_presetsDialog->isVisible(); }));
+    ASSERT_TRUE(clickAndWait(editor->m_presetsButton, [&] { return !editor->m_presetsDialog->isVisible(); }));
+    ASSERT_TRUE(editor->m_genericDialog->isVisible());
+    expectWindowShowsFullRedraw("question-over-the-panel");
+    CControl* answer =
+        findControl(editor->m_genericDialog, [](CControl* c) { return c->getTag() == TAG_GENERIC_DIALOG_CLOSE; });
+    ASSERT_NE(answer, nullptr);
+    ASSERT_TRUE(clickAndWait(answer, [&] { return !editor->m_genericDialog->isVisible(); }));
+    expectWindowShowsFullRedraw("question-answered");
+    std::filesystem::remove(user + "Warm.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(ResizeMenuSizes, EditorRepaintInX11Window,
