@@ -446,6 +446,21 @@ TEST_F(PresetsDialogTest, PresetsFillTheGridColumnByColumn) {
     EXPECT_EQ(dialog->m_presetsDelegate->dbGetNumColumns(nullptr), 5);
 }
 
+// Whatever order the disk returns them in, folders and presets are listed as a file manager
+// shows them: letters without regard to case, numbers by value.
+TEST_F(PresetsDialogTest, FoldersAndPresetsAreListedInNameOrder) {
+    for (const char* folder : {"Pads 10", "bass", "pads 9", "Ambient", "Pads 2"})
+        editortest::makeFolder(home.presetsRoot() + folder);
+    for (const char* name : {"Lead 10", "Zap", "lead 2", "\xc3\x89" "chos", "Arp", "Lead 1", "arp", "Lead 02"})
+        preset("User", std::string(name) + ".txt");
+    DelayPresetsDialog* dialog = make(0.6f);
+    dialog->LoadDirectoryNames();
+    EXPECT_EQ(dialog->m_folderNames,
+              (std::vector<std::string>{"Ambient", "bass", "Pads 2", "pads 9", "Pads 10", "User"}));
+    EXPECT_EQ(dialog->m_presetNames, (std::vector<std::string>{"Arp", "arp", "Lead 1", "Lead 02", "lead 2",
+                                                               "Lead 10", "Zap", "\xc3\x89" "chos"}));
+}
+
 TEST_F(PresetsDialogTest, SixtyPresetsAllGetACellAndScrollIntoView) {
     for (int i = 0; i < 60; ++i)
         preset("User", "Preset " + std::to_string(i) + ".txt");
