@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "editor/DelayNameOrder.h"
 #include "editor/DelayTextFile.h"
 #include "frame/UserFolders.h"
 #include "sdk/vstgui/RegularFileReader.h"
@@ -334,6 +335,7 @@ std::vector<std::string> ListFolders(const std::string& root) {
         if (kind == EntryKind::Folder)
             folders.push_back(name);
     });
+    DelayNameOrder::Sort(folders);
     return folders;
 }
 
@@ -346,6 +348,7 @@ std::vector<std::string> ListPresets(const std::string& folder) {
         if (IsLoadableName(preset))
             presets.push_back(std::move(preset));
     });
+    DelayNameOrder::Sort(presets);
     return presets;
 }
 

@@ -114,10 +114,10 @@ DelayPresetStatus Load(const std::string& folder, const std::string& name, Delay
 const char* ErrorTitle(DelayPresetStatus status);
 const char* ErrorBody(DelayPresetStatus status);
 
-// The sub-folders of `root` (links to folders included), in listing order.
+// The sub-folders of `root` (links to folders included), in name order (DelayNameOrder).
 std::vector<std::string> ListFolders(const std::string& root);
 // The presets of `folder`: regular files (or links to them) whose name ends in ".txt",
-// without that ending, in listing order; only names that IsLoadableName accepts.
+// without that ending, in name order; only names that IsLoadableName accepts.
 std::vector<std::string> ListPresets(const std::string& folder);
 
 }  // namespace DelayPresetFile

@@ -1,5 +1,6 @@
 #include "editor/DelayPresetsDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "editor/DelayDialogHost.h"
@@ -108,7 +109,7 @@ CMouseEventResult DelayDataBrowserDirectoryTree::dbOnMouseDown(const CPoint&, co
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     m_selectedCell = row;
     if (auto* dialog = dynamic_cast<DelayPresetsDialog*>(browser->getParentView())) {
-        dialog->LoadPresetNames();
+        dialog->ChooseFolder(m_cells[static_cast<size_t>(row)]);
         dialog->invalid();
     }
     browser->invalid();
@@ -271,7 +272,7 @@ DelayPresetsDialog::DelayPresetsDialog(const CRect& size, float scale, IControlL
     addView(m_descriptionField);
 
     m_rootFolder = UserFolders::presetsFolder();
-    m_currentFolder = m_rootFolder.empty() ? std::string() : m_rootFolder + "User/";
+    m_currentFolder = m_rootFolder.empty() ? std::string() : m_rootFolder + kUserFolder + "/";
     // A fresh account has neither the root nor a folder to save in.
     if (!m_currentFolder.empty())
         UserFolders::createFolder(m_currentFolder);
@@ -291,11 +292,28 @@ void DelayPresetsDialog::LoadDirectoryNames() {
     m_folderDelegate->ClearAllCells();
     for (size_t i = 0; i < m_folderNames.size(); ++i)
         m_folderDelegate->dbCellTextChanged(static_cast<int32>(i), 0, m_folderNames[i].c_str(), m_folderBrowser);
-    // A folder removed since the last opening must not leave the selection on nothing.
-    if (m_folderDelegate->m_selectedCell >= static_cast<int>(m_folderNames.size()))
-        m_folderDelegate->m_selectedCell = 0;
+    selectChosenFolder();
     m_folderBrowser->recalculateLayout();
     LoadPresetNames();
+}
+
+void DelayPresetsDialog::ChooseFolder(const std::string& name) {
+    m_chosenFolder = name;
+    selectChosenFolder();
+    LoadPresetNames();
+}
+
+void DelayPresetsDialog::selectChosenFolder() {
+    if (!m_folderDelegate)
+        return;
+    const auto listed = [this](const std::string& name) {
+        return std::find(m_folderNames.begin(), m_folderNames.end(), name);
+    };
+    if (listed(m_chosenFolder) == m_folderNames.end())
+        m_chosenFolder = kUserFolder;
+    const auto found = listed(m_chosenFolder);
+    m_folderDelegate->m_selectedCell =
+        found == m_folderNames.end() ? 0 : static_cast<int>(found - m_folderNames.begin());
 }
 
 void DelayPresetsDialog::LoadPresetNames() {
@@ -325,8 +343,7 @@ void DelayPresetsDialog::PopulateDescriptionField(std::string author, std::strin
 DelayPresetsDialog::Shown DelayPresetsDialog::GetShown() const {
     Shown shown;
     shown.currentFolder = m_currentFolder;
-    if (m_folderDelegate)
-        shown.folderCell = m_folderDelegate->m_selectedCell;
+    shown.chosenFolder = m_chosenFolder;
     if (m_descriptionField)
         shown.description = m_descriptionField->getText();
     return shown;
@@ -334,8 +351,7 @@ DelayPresetsDialog::Shown DelayPresetsDialog::GetShown() const {
 
 void DelayPresetsDialog::RestoreShown(const Shown& shown) {
     m_currentFolder = shown.currentFolder;
-    if (m_folderDelegate)
-        m_folderDelegate->m_selectedCell = shown.folderCell;
+    m_chosenFolder = shown.chosenFolder;
     if (m_descriptionField)
         m_descriptionField->setText(shown.description.c_str());
 }

@@ -59,7 +59,7 @@ public:
     // The selected folder's name ("" when the selection holds none).
     std::string SelectedText() const;
 
-    int m_selectedCell = 0;  // survives relistings
+    int m_selectedCell = 0;  // the highlighted row; each listing of the dialog sets it
 };
 
 // The preset grid: nine rows; five columns, or more when a folder holds more than 45 presets.
@@ -88,23 +88,29 @@ public:
 
 class DelayPresetsDialog : public CViewContainer {
 public:
+    // The folder saves go to until the user picks another.
+    static constexpr const char* kUserFolder = "User";
+
     // Creates the preset root and its "User" folder when missing; the current folder is
     // "User" until a listing selects another.
     DelayPresetsDialog(const CRect& size, float scale, IControlListener* listener, CBitmap* background);
     ~DelayPresetsDialog() override;
 
-    // Lists the folders of the root again, then the selected folder's presets.
+    // Lists the folders of the root again, selects the chosen folder, then lists its presets.
     void LoadDirectoryNames();
+    // The user clicked the folder `name`: it stays selected, by name, until another is
+    // clicked or it is gone, and lists its presets.
+    void ChooseFolder(const std::string& name);
     // Lists the presets of the selected folder and makes it the current folder.
     void LoadPresetNames();
     // Shows the description, three line feeds and the author.
     void PopulateDescriptionField(std::string author, std::string description);
 
     // What the browser shows that a rebuilt window's browser must show again: the current
-    // folder, the selected folder cell and the description field's text.
+    // folder, the chosen folder and the description field's text.
     struct Shown {
         std::string currentFolder;
-        int folderCell = 0;
+        std::string chosenFolder;
         std::string description;
     };
     Shown GetShown() const;
@@ -113,6 +119,9 @@ public:
 
     std::string m_rootFolder;     // ends with '/'
     std::string m_currentFolder;  // ends with '/'
+    // The folder the user last clicked, kept by name: folders added or removed beside it
+    // never move the selection, and with it the saves, to a neighbour.
+    std::string m_chosenFolder = kUserFolder;
     std::vector<std::string> m_presetNames;
     std::vector<std::string> m_folderNames;
     DelayDataBrowserPresets* m_presetsDelegate = nullptr;
@@ -120,6 +129,11 @@ public:
     DelayDataBrowserDirectoryTree* m_folderDelegate = nullptr;
     CDataBrowser* m_folderBrowser = nullptr;
     TQGUITextField* m_descriptionField = nullptr;
+
+private:
+    // Highlights the chosen folder; when it is gone, "User" again; without a "User" folder,
+    // the first folder listed (with no folders at all, the root itself).
+    void selectChosenFolder();
 };
 
 }  // namespace VSTGUI

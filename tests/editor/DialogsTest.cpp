@@ -446,6 +446,21 @@ TEST_F(PresetsDialogTest, PresetsFillTheGridColumnByColumn) {
     EXPECT_EQ(dialog->m_presetsDelegate->dbGetNumColumns(nullptr), 5);
 }
 
+// Whatever order the disk returns them in, folders and presets are listed as a file manager
+// shows them: letters without regard to case, numbers by value.
+TEST_F(PresetsDialogTest, FoldersAndPresetsAreListedInNameOrder) {
+    for (const char* folder : {"Pads 10", "bass", "pads 9", "Ambient", "Pads 2"})
+        editortest::makeFolder(home.presetsRoot() + folder);
+    for (const char* name : {"Lead 10", "Zap", "lead 2", "\xc3\x89" "chos", "Arp", "Lead 1", "arp", "Lead 02"})
+        preset("User", std::string(name) + ".txt");
+    DelayPresetsDialog* dialog = make(0.6f);
+    dialog->LoadDirectoryNames();
+    EXPECT_EQ(dialog->m_folderNames,
+              (std::vector<std::string>{"Ambient", "bass", "Pads 2", "pads 9", "Pads 10", "User"}));
+    EXPECT_EQ(dialog->m_presetNames, (std::vector<std::string>{"Arp", "arp", "Lead 1", "Lead 02", "lead 2",
+                                                               "Lead 10", "Zap", "\xc3\x89" "chos"}));
+}
+
 TEST_F(PresetsDialogTest, SixtyPresetsAllGetACellAndScrollIntoView) {
     for (int i = 0; i < 60; ++i)
         preset("User", "Preset " + std::to_string(i) + ".txt");
@@ -464,21 +479,18 @@ TEST_F(PresetsDialogTest, FoldersListAndClicksSelectFolderAndLoadPresets) {
     preset("User", "Mine.txt");
     DelayPresetsDialog* dialog = make(0.6f);
     dialog->LoadDirectoryNames();
-    std::vector<std::string> folders = dialog->m_folderNames;
-    std::sort(folders.begin(), folders.end());
-    EXPECT_EQ(folders, (std::vector<std::string>{"Factory", "User"}));
-    EXPECT_EQ(dialog->m_currentFolder, dialog->m_rootFolder + dialog->m_folderNames[0] + "/");
+    EXPECT_EQ(dialog->m_folderNames, (std::vector<std::string>{"Factory", "User"}));
+    // The first opening shows the folder saves already go to.
+    EXPECT_EQ(dialog->m_currentFolder, dialog->m_rootFolder + "User/");
+    EXPECT_EQ(dialog->m_presetNames, std::vector<std::string>{"Mine"});
 
     // Click the Factory folder, then its second preset cell.
-    const int factory = dialog->m_folderNames[0] == "Factory" ? 0 : 1;
     CDataBrowser* list = dialog->m_folderBrowser;
-    CPoint p = list->getCellBounds(factory, 0).getCenter();
+    CPoint p = list->getCellBounds(0, 0).getCenter();
     list->localToFrame(p);
     frame->onMouseDown(p, kLButton);
     EXPECT_EQ(dialog->m_currentFolder, dialog->m_rootFolder + "Factory/");
-    std::vector<std::string> presets = dialog->m_presetNames;
-    std::sort(presets.begin(), presets.end());
-    EXPECT_EQ(presets, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(dialog->m_presetNames, (std::vector<std::string>{"A", "B"}));
 
     CDataBrowser* grid = dialog->m_presetsBrowser;
     p = grid->getCellBounds(1, 0).getCenter();
@@ -497,7 +509,8 @@ TEST_F(PresetsDialogTest, ARemovedFolderLeavesNoStaleName) {
     DelayPresetsDialog* dialog = make(0.6f);
     dialog->LoadDirectoryNames();
     ASSERT_EQ(dialog->m_folderNames.size(), 2u);
-    dialog->m_folderDelegate->m_selectedCell = 1;
+    dialog->ChooseFolder("Old");
+    ASSERT_EQ(dialog->m_currentFolder, dialog->m_rootFolder + "Old/");
     std::filesystem::remove_all(home.presetsRoot() + "Old");
     dialog->LoadDirectoryNames();
     EXPECT_EQ(dialog->m_folderNames, std::vector<std::string>{"User"});
@@ -514,11 +527,7 @@ TEST_F(PresetsDialogTest, Renders) {
     for (float scale : kScales) {
         DelayPresetsDialog* dialog = make(scale);
         snapshot(std::string("presets-unopened-") + scaleName(scale));
-        dialog->m_folderDelegate->m_selectedCell = 0;
-        dialog->LoadDirectoryNames();
-        const auto user = std::find(dialog->m_folderNames.begin(), dialog->m_folderNames.end(), "User");
-        dialog->m_folderDelegate->m_selectedCell = int(user - dialog->m_folderNames.begin());
-        dialog->LoadPresetNames();
+        dialog->LoadDirectoryNames();  // opens on "User"
         CDataBrowser* grid = dialog->m_presetsBrowser;
         CPoint p = grid->getCellBounds(2, 0).getCenter();
         grid->localToFrame(p);

@@ -1131,14 +1131,7 @@ TEST_F(EditorFlows, RendersEveryDialogInTheWindow) {
         click(frame(), TAG_OPTIONS_BUTTON);
         shoot("options");
         click(frame(), TAG_PRESETS_BUTTON);
-        const auto& names = editor().presetsDialog()->m_presetNames;
-        const auto user = std::find(editor().presetsDialog()->m_folderNames.begin(),
-                                    editor().presetsDialog()->m_folderNames.end(), "User");
-        if (user != editor().presetsDialog()->m_folderNames.begin()) {
-            editor().presetsDialog()->m_folderDelegate->m_selectedCell =
-                int(user - editor().presetsDialog()->m_folderNames.begin());
-            editor().presetsDialog()->LoadPresetNames();
-        }
+        const auto& names = editor().presetsDialog()->m_presetNames;  // of "User", where the browser opens
         ASSERT_FALSE(names.empty());
         editor().LoadPreset(names[0]);
         shoot("presets");
@@ -1364,6 +1357,48 @@ TEST_F(EditorKeeps, AResizeKeepsTheABSide) {
     EXPECT_EQ(editor().m_abButton->getValue(), 0.f);
 }
 
+// The browser opens on "User", where saves go, and keeps the folder the user clicked by its
+// name: folders added beside it, reopening the browser and rebuilding the window never move
+// the saves to a neighbour; once it is gone, "User" is selected again.
+TEST_F(EditorKeeps, TheBrowserKeepsTheClickedFolderByName) {
+    editortest::makeFolder(home->presetsRoot() + "Ambient");
+    open();
+    const auto toggleBrowser = [&] { click(frame(), TAG_PRESETS_BUTTON); };
+    const auto selected = [&] { return editor().presetsDialog()->m_folderDelegate->SelectedText(); };
+    const auto savedIn = [&](const std::string& name) {
+        saveAs(name);
+        for (const char* folder : {"Aaa", "Ambient", "User"})
+            if (std::filesystem::exists(home->presetsRoot() + folder + "/" + name + ".txt"))
+                return std::string(folder);
+        return std::string("nowhere");
+    };
+
+    toggleBrowser();
+    ASSERT_EQ(editor().presetsDialog()->m_folderNames, (std::vector<std::string>{"Ambient", "User"}));
+    EXPECT_EQ(selected(), "User");
+    toggleBrowser();
+    EXPECT_EQ(savedIn("First"), "User");
+
+    toggleBrowser();
+    pickFolder("Ambient");
+    toggleBrowser();
+    editortest::makeFolder(home->presetsRoot() + "Aaa");
+    toggleBrowser();
+    EXPECT_EQ(selected(), "Ambient");
+    toggleBrowser();
+    resizeTo(4);  // "125%"
+    EXPECT_EQ(savedIn("Second"), "Ambient");
+    toggleBrowser();
+    EXPECT_EQ(selected(), "Ambient");
+    toggleBrowser();
+
+    std::filesystem::remove_all(home->presetsRoot() + "Ambient");
+    toggleBrowser();
+    EXPECT_EQ(selected(), "User");
+    toggleBrowser();
+    EXPECT_EQ(savedIn("Third"), "User");
+}
+
 TEST_F(EditorKeeps, AResizeKeepsTheSaveDialogsTextsAndTheBrowsersFolder) {
     for (const char* folder : {"Factory", "Vintage"}) {
         editortest::makeFolder(home->presetsRoot() + folder);
@@ -1372,15 +1407,11 @@ TEST_F(EditorKeeps, AResizeKeepsTheSaveDialogsTextsAndTheBrowsersFolder) {
     open();
     click(frame(), TAG_PRESETS_BUTTON);
     DelayPresetsDialog* presets = editor().presetsDialog();
-    // A folder listed after the first, so that a browser starting afresh shows another one.
-    const std::vector<std::string> names = presets->m_folderNames;
-    ASSERT_EQ(names.size(), 3u);
-    const std::string picked = names.back() != "User" ? names.back() : names[1];
+    // Not "User", so that a browser starting afresh shows another folder.
+    const std::string picked = "Vintage";
     const std::string pickedFolder = home->presetsRoot() + picked + "/";
     pickFolder(picked);
     pickPreset("Warm");
-    const int pickedCell = presets->m_folderDelegate->m_selectedCell;
-    ASSERT_NE(pickedCell, 0);
     const std::string description = presets->m_descriptionField->getText();
     click(frame(), TAG_SAVE_BUTTON);
     DelaySavePresetDlg* save = editor().savePresetDialog();
@@ -1396,11 +1427,11 @@ TEST_F(EditorKeeps, AResizeKeepsTheSaveDialogsTextsAndTheBrowsersFolder) {
     EXPECT_STREQ(save->m_authorEdit->getText(), "Bob");
     EXPECT_STREQ(save->m_descriptionEdit->getText(), "Darker");
     EXPECT_EQ(presets->m_currentFolder, pickedFolder);
-    EXPECT_EQ(presets->m_folderDelegate->m_selectedCell, pickedCell);
     EXPECT_EQ(std::string(presets->m_descriptionField->getText()), description);
 
     click(frame(), TAG_PRESETS_BUTTON);  // lists the folder it showed before
     EXPECT_EQ(presets->m_currentFolder, pickedFolder);
+    EXPECT_EQ(presets->m_folderDelegate->SelectedText(), picked);
     EXPECT_EQ(presets->m_presetNames, std::vector<std::string>{"Warm"});
     click(frame(), TAG_SAVE_BUTTON);
     click(save, TAG_SAVE_DIALOG_SAVE);  // the loaded preset's own file, in its own folder

@@ -1,6 +1,7 @@
 # Preset and preferences files on disk, under a temporary home folder.
 vantrel_test(editor_files_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/DelayNameOrderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorFileSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PresetFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PreferencesTest.cpp
