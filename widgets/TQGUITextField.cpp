@@ -62,7 +62,7 @@ TQGUITextEdit::TQGUITextEdit(CRect& size, IControlListener* listener, int32_t ta
     : CTextEdit(size, listener, tag, nullptr, nullptr, 0) {}
 
 // Any button: the first press takes the focus with the whole text selected, a press while
-// editing places the caret, a double click selects the word.
+// editing places the caret, a double click selects the word and a triple click the whole text.
 CMouseEventResult TQGUITextEdit::onMouseDown(CPoint& where, const CButtonState& buttons) {
   pressToEdit(where, buttons);
   return kMouseEventHandled;

@@ -133,10 +133,14 @@ CMouseEventResult CTextEdit::onMouseDown(CPoint& where, const CButtonState& butt
 }
 
 void CTextEdit::pressToEdit(const CPoint& where, const CButtonState& buttons) {
+    // Counted up to three: from there on every press of the series selects the whole text.
+    m_seriesPresses = buttons.isDoubleClick() ? std::min(m_seriesPresses + 1, 3) : 1;
     if (m_editor.active) {
-        // The second press of a double click lands here too: it selects, so that typing
-        // replaces the word rather than going in beside it.
-        if (buttons.isDoubleClick())
+        // The later presses of a quick series land here too: they select, so that typing
+        // replaces the word (or the whole text) rather than going in beside it.
+        if (m_seriesPresses >= 3)
+            m_editor.selectAll();
+        else if (m_seriesPresses == 2)
             selectWordAt(offsetNearest(where.x));
         else
             m_editor.moveTo(offsetNearest(where.x), false);
@@ -149,8 +153,7 @@ void CTextEdit::pressToEdit(const CPoint& where, const CButtonState& buttons) {
     frame->setFocusView(this);
     if (!m_editor.active)
         return;
-    m_editor.anchor = 0;
-    m_editor.cursor = m_editor.text.size();
+    m_editor.selectAll();
     invalid();
 }
 
@@ -293,6 +296,11 @@ void CTextEdit::Editor::eraseSelection() {
     anchor = cursor = from;
 }
 
+void CTextEdit::Editor::selectAll() {
+    anchor = 0;
+    cursor = text.size();
+}
+
 void CTextEdit::Editor::moveTo(size_t position, bool extend) {
     cursor = std::min(position, text.size());
     if (!extend)
@@ -362,8 +370,7 @@ int32 CTextEdit::Editor::onKeyDown(const VstKeyCode& code, CFrame* frame) {
         break;
     case 0:
         if (command && (code.character == 'a' || code.character == 'A')) {
-            anchor = 0;
-            cursor = text.size();
+            selectAll();
             break;
         }
         // Single-line editing: control characters (line feeds among them) are not taken.

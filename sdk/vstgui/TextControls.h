@@ -109,10 +109,10 @@ protected:
 
 // A label the user edits in place: a press takes the keyboard focus and opens the
 // editor with the whole text selected, so that typing replaces it; a press while editing
-// puts the caret where it lands, and a double click selects the word under it. Keys go to
-// the editor before the view's own key handlers. Return or Enter, and losing the focus,
-// keep the typed text and report it; Escape restores it. Focus given in code opens the
-// editor with the caret after the text.
+// puts the caret where it lands, a double click selects the word under it, and a triple
+// click (or a longer quick series) the whole text. Keys go to the editor before the view's
+// own key handlers. Return or Enter, and losing the focus, keep the typed text and report
+// it; Escape restores it. Focus given in code opens the editor with the caret after the text.
 class CTextEdit : public CTextLabel {
 public:
     CTextEdit(const CRect& size, IControlListener* listener, int32 tag, UTF8StringPtr text = nullptr,
@@ -146,6 +146,7 @@ protected:
         size_t cursor = 0;
         size_t anchor = 0;
         bool hasSelection() const { return anchor != cursor; }
+        void selectAll();
         void eraseSelection();
         void moveTo(size_t position, bool extend);
         void insert(int32 character);
@@ -168,6 +169,9 @@ protected:
     void drawCaretAndSelection(CDrawContext* context);
 
     Editor m_editor;
+    // Presses of the current quick series that reached this view: the window system flags every
+    // press after the first, so an unflagged press starts the count again.
+    int m_seriesPresses = 0;
     size_t m_maxLength = 1024;
     CFrame* m_editorFrame = nullptr;
 };

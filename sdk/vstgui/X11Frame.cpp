@@ -7,10 +7,10 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "sdk/vstgui/DrawContext.h"
+#include "sdk/vstgui/PressSeries.h"
 #include "sdk/vstgui/Timer.h"
 #include "sdk/vstgui/X11RunLoop.h"
 
@@ -18,9 +18,6 @@ namespace VSTGUI {
 namespace X11 {
 
 namespace {
-
-constexpr uint32 kDoubleClickMs = 400;
-constexpr int kDoubleClickDistance = 4;
 
 // Buttons 4 and 5 are the vertical wheel, 6 and 7 the horizontal one.
 bool isWheelButton(uint8 button) { return button >= 4 && button <= 7; }
@@ -180,9 +177,7 @@ private:
     // Pointer state, for drags and double clicks.
     int32 m_buttonsDown = 0;
     bool m_pointerInside = false;
-    uint8 m_lastPressButton = 0;
-    xcb_timestamp_t m_lastPressTime = 0;
-    CPoint m_lastPressPoint;
+    CPressSeries m_pressSeries;
 };
 
 PlatformFrame::~PlatformFrame() {
@@ -382,17 +377,11 @@ void PlatformFrame::onButtonPress(const xcb_button_press_event_t& e) {
     if (!flag)
         return;
     int32 state = flag | modifierFlags(e.state);
-    // Every later press of a quick series (each one soon after and near the one before) is
-    // flagged, a triple click's third press as much as its second: a view can then tell any
-    // press that continues a click from one that starts a click of its own.
-    const bool continuesSeries = e.detail == m_lastPressButton && e.time - m_lastPressTime <= kDoubleClickMs &&
-                                 std::abs(where.x - m_lastPressPoint.x) <= kDoubleClickDistance &&
-                                 std::abs(where.y - m_lastPressPoint.y) <= kDoubleClickDistance;
-    if (continuesSeries)
+    // Every later press of a quick series is flagged, a triple click's third press as much as
+    // its second: a view can then tell any press that continues a click from one that starts a
+    // click of its own.
+    if (m_pressSeries.press(e.time, where))
         state |= kDoubleClick;
-    m_lastPressButton = e.detail;
-    m_lastPressTime = e.time;
-    m_lastPressPoint = where;
     m_buttonsDown |= flag;
     m_frame->onMouseDown(where, CButtonState(state));
     takeKeyboardFocusIfEditing(e.time);

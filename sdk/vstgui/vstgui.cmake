@@ -16,6 +16,7 @@ vantrel_library(vstgui
     ${CMAKE_CURRENT_LIST_DIR}/Knob.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OffscreenContext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlatformBitmap.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PressSeries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Slider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Switch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextControls.cpp

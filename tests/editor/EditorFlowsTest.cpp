@@ -773,6 +773,50 @@ TEST_F(EditorFlows, ADoubleClickOnSaveNeverAnswersTheBoxItRaised) {
     }
 }
 
+// The rest of a quick series reaches the view that took its first press: the second press of
+// a double-click in the name field selects the word under it, and a double press on A/B goes
+// to B and back to A.
+TEST_F(EditorFlows, TheRestOfAQuickSeriesReachesTheViewItsFirstPressTook) {
+    open();
+    const auto doubleClick = [&](const CView* view) {
+        CPoint p = editor_test::frameRectOf(view).getCenter();
+        for (const int32_t flags : {0, int32_t(kDoubleClick)}) {
+            frame()->onMouseDown(p, CButtonState(kLButton | flags));
+            frame()->onMouseUp(p, kLButton);
+        }
+    };
+    doubleClick(editor().m_abButton);
+    EXPECT_EQ(editor().m_abButton->getValue(), 0.f) << "still on B";
+
+    click(frame(), TAG_SAVE_BUTTON);
+    TQGUITextEdit* name = editor().savePresetDialog()->m_nameEdit;
+    name->setText("Warm Pad");
+    doubleClick(name);  // the middle of the field lies past the name's end: on its last word
+    ASSERT_TRUE(name->isEditingText());
+    EXPECT_EQ(name->getSelectionAnchor(), 5u);
+    EXPECT_EQ(name->getCaret(), 8u);
+}
+
+// A knob turned after a save marks the name in the plug-in too, which keeps it while no window
+// is open: the next window shows the name marked, as what plays is no longer the saved preset.
+TEST_F(EditorFlows, TheNameAKnobMarksIsTheNameTheNextWindowShows) {
+    open();
+    saveAs("Warm");
+    ASSERT_EQ(window->plugIn().m_presetName, "Warm");
+    CPoint knob = editor_test::frameRectOf(window->control(9)).getCenter();  // Diffusion
+    frame()->onMouseDown(knob, kLButton);
+    CPoint turned(knob.x, knob.y - 30);
+    frame()->onMouseMoved(turned, kLButton);
+    frame()->onMouseUp(turned, kLButton);
+    ASSERT_GT(window->connector().valueCallsFor(window->indexOf(9)), 0) << "the knob did not turn";
+    EXPECT_EQ(editor().m_presetName, "Warm*");
+    EXPECT_EQ(window->plugIn().m_presetName, "Warm*");
+
+    window->reopen();
+    EXPECT_EQ(editor().m_presetName, "Warm*");
+    EXPECT_EQ(std::string(editor().m_scoreboard->m_primaryLabel->getText()), "Warm*");
+}
+
 // Loading keeps a long description whole and a legacy-encoded one grows when it is repaired
 // to UTF-8. Saving such a preset again would write a file too long to load: it is refused
 // with a message that says so, and the old file is kept.

@@ -2,10 +2,12 @@
 // click on SAVE opens the save-preset dialog, a click on its name field gives it the keys
 // with its text selected, and typed letters replace the name. Quick series of presses (double
 // and triple clicks, timed by the server as the window system times them) answer no message
-// box they did not begin on.
+// box they did not begin on, whatever their buttons, and a triple click in the name field
+// selects the whole name. Presses sent with chosen times show where a series ends.
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -48,6 +50,14 @@ CControl* controlAt(CViewContainer* container, const CPoint& p)
     return findControl(container, [&p](CControl* control) { return frameRectOf(control).pointInside(p); });
 }
 
+// The text a field being edited has selected.
+std::string selectedText(const CTextEdit* field)
+{
+    const size_t from = std::min(field->getSelectionAnchor(), field->getCaret());
+    const size_t to = std::max(field->getSelectionAnchor(), field->getCaret());
+    return field->getEditText().substr(from, to - from);
+}
+
 // Sees every press before the editor does, with the flag the window system gave it.
 class PressRecorder : public IMouseObserver {
 public:
@@ -68,6 +78,24 @@ public:
     }
     std::vector<bool> continuesSeries;
 };
+
+// Sends the window a press or release with `time` in place of the server's clock, so a test
+// chooses where a quick series ends instead of waiting for it.
+void sendButtonEvent(xcb_connection_t* connection, xcb_window_t window, uint8_t type, const CPoint& where,
+                     uint32_t time)
+{
+    xcb_button_press_event_t event{};
+    event.response_type = type;
+    event.detail = 1;
+    event.time = time;
+    event.event = window;
+    event.event_x = static_cast<int16_t>(where.x);
+    event.event_y = static_cast<int16_t>(where.y);
+    event.same_screen = 1;
+    // Sent to no event mask, it goes to the client that made the window: the editor's.
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+}
 
 // The product editor open in a host window of its size at `scale`, with the plug-in behind it.
 class X11Editor {
@@ -176,35 +204,46 @@ TEST_F(EditorInX11Window, TypedNameReachesTheSavePresetDialog)
     EXPECT_EQ(std::string(name->getText()), "Dusk");
 }
 
-// Quick presses on the save dialog's Save or on a button of the message box, each case at two
-// sizes. The box's OK lies over Save, and its Cancel over the dialog's Cancel: a press of the
-// series that answered the box, or that reached what a box it answered uncovered, changes what
-// the case checks. Presses sent back to back are milliseconds apart by the server's clock; a
-// stalled server may still split them into two series, so a case whose presses were not one
-// series is tried again.
+// Quick presses on the save dialog's Save, on a button of the message box or in the name
+// field, each case at two sizes. The box's OK lies over Save, and its Cancel over the dialog's
+// Cancel: a press of the series that answered the box, or that reached what a box it answered
+// uncovered, changes what the case checks, whatever buttons the presses use. Presses sent back
+// to back are milliseconds apart by the server's clock; a stalled server may still split them
+// into two series, so a case whose presses were not one series is tried again.
 TEST_F(EditorInX11Window, AQuickSeriesOfPressesAnswersNoBoxItDidNotBeginOn)
 {
+    constexpr int kNameField = -1;
     struct Case {
         const char* what;
         const char* name;         // typed in the save dialog; "Warm" exists
         bool raiseFirst;          // one click on Save raises the box, which then stays up a while
-        int boxButton;            // the presses go to the box's button with this tag; 0: to Save
-        int presses;
+        int target;               // the presses go to the box's button with this tag; 0: to Save,
+                                  // kNameField: to the save dialog's name field
+        const char* buttons;      // one press each, of the X button with that digit
         const char* boxAfter;     // the box's title afterwards; nullptr when it must be gone
         bool saveDialogAfter;     // whether the save dialog is still shown
         const char* warmAfter;    // Warm.txt's first line afterwards
+        const char* selectedAfter;  // the name field's selection afterwards; nullptr: not looked at
     };
     const std::vector<Case> cases = {
-        {"2 quick presses on Save over a preset", "Warm", false, 0, 2, "Overwrite Preset?", true, "Author:mine"},
-        {"3 quick presses on Save over a preset", "Warm", false, 0, 3, "Overwrite Preset?", true, "Author:mine"},
-        {"4 quick presses on Save over a preset", "Warm", false, 0, 4, "Overwrite Preset?", true, "Author:mine"},
-        {"3 quick presses on Save with a name that cannot be saved", "a/b", false, 0, 3, "Cannot Save", true,
-         "Author:mine"},
-        {"a double-click on the question's Cancel", "Warm", true, TAG_GENERIC_DIALOG_CLOSE, 2, nullptr, true,
-         "Author:mine"},
-        {"a double-click on Cannot Save's OK", "a/b", true, TAG_GENERIC_DIALOG_CLOSE, 2, nullptr, true, "Author:mine"},
-        {"one click on OK once the question has been up a while", "Warm", true, TAG_OVERWRITE_OK, 1, nullptr, false,
-         "Author:new"},
+        {"2 quick presses on Save over a preset", "Warm", false, 0, "11", "Overwrite Preset?", true, "Author:mine",
+         nullptr},
+        {"3 quick presses on Save over a preset", "Warm", false, 0, "111", "Overwrite Preset?", true, "Author:mine",
+         nullptr},
+        {"4 quick presses on Save over a preset", "Warm", false, 0, "1111", "Overwrite Preset?", true, "Author:mine",
+         nullptr},
+        {"a left then a middle press on Save over a preset", "Warm", false, 0, "12", "Overwrite Preset?", true,
+         "Author:mine", nullptr},
+        {"3 quick presses on Save with a name that cannot be saved", "a/b", false, 0, "111", "Cannot Save", true,
+         "Author:mine", nullptr},
+        {"a double-click on the question's Cancel", "Warm", true, TAG_GENERIC_DIALOG_CLOSE, "11", nullptr, true,
+         "Author:mine", nullptr},
+        {"a double-click on Cannot Save's OK", "a/b", true, TAG_GENERIC_DIALOG_CLOSE, "11", nullptr, true,
+         "Author:mine", nullptr},
+        {"one click on OK once the question has been up a while", "Warm", true, TAG_OVERWRITE_OK, "1", nullptr, false,
+         "Author:new", nullptr},
+        {"a triple-click in the name field", "Warm Pad", false, kNameField, "111", nullptr, true, "Author:mine",
+         "Warm Pad"},
     };
     const std::string mine = "Author:mine\nDescription:\n";
     constexpr int kTries = 5;
@@ -230,7 +269,9 @@ TEST_F(EditorInX11Window, AQuickSeriesOfPressesAnswersNoBoxItDidNotBeginOn)
                     // Up a while: whatever comes next starts a series of its own.
                     ASSERT_TRUE(host.runTimerRounds(40));
                 }
-                CControl* target = c.boxButton ? controlWithTag(editor.m_genericDialog, c.boxButton) : saveButton;
+                CControl* target = c.target == kNameField ? save->m_nameEdit
+                                   : c.target           ? controlWithTag(editor.m_genericDialog, c.target)
+                                                        : saveButton;
                 ASSERT_NE(target, nullptr);
                 const CPoint p = middleOf(target);
                 // Under the point lie a control of the save dialog and, while it is up, one of the box.
@@ -244,11 +285,12 @@ TEST_F(EditorInX11Window, AQuickSeriesOfPressesAnswersNoBoxItDidNotBeginOn)
                 PressRecorder recorder;
                 window.record(recorder);
                 host.movePointer(static_cast<int>(p.x), static_cast<int>(p.y));
-                for (int i = 0; i < c.presses; ++i) {
-                    host.pressButton(1);
-                    host.releaseButton(1);
+                const std::string buttons = c.buttons;
+                for (const char button : buttons) {
+                    host.pressButton(button - '0');
+                    host.releaseButton(button - '0');
                 }
-                ASSERT_TRUE(host.runUntil([&] { return int(recorder.continuesSeries.size()) == c.presses; }));
+                ASSERT_TRUE(host.runUntil([&] { return recorder.continuesSeries.size() == buttons.size(); }));
                 if (!recorder.oneSeries())
                     continue;  // the server split the series: try the case again
                 tried = true;
@@ -266,9 +308,64 @@ TEST_F(EditorInX11Window, AQuickSeriesOfPressesAnswersNoBoxItDidNotBeginOn)
                 EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt").substr(0, std::string(c.warmAfter).size()),
                           c.warmAfter);
                 EXPECT_EQ(editortest::entriesOf(userFolder()), std::vector<std::string>{"Warm.txt"});
+                if (c.selectedAfter) {
+                    EXPECT_TRUE(save->m_nameEdit->isEditingText());
+                    EXPECT_EQ(selectedText(save->m_nameEdit), c.selectedAfter);
+                }
             }
-            EXPECT_TRUE(tried) << "the server split the presses into several series " << kTries << " times";
+            EXPECT_TRUE(tried) << "the presses were never taken as one quick series in " << kTries << " tries";
         }
+    }
+}
+
+// Clicks on the top bar's PRESETS and OPTIONS, which lie one straight below the other, sent
+// 100 ms apart by the times they carry. A click on the other button starts a series of its own
+// and reaches that button; a second click on the same button continues the series and reaches
+// it too, as the rest of a click on the view that took its first press.
+TEST_F(EditorInX11Window, AQuickClickOnTheButtonStraightBelowOrAboveTheLastReachesIt)
+{
+    enum Button { kPresets, kOptions };
+    struct Case {
+        const char* what;
+        Button first;
+        Button second;
+        std::vector<bool> continuesSeries;
+        Button dialogAfter;  // the dialog shown afterwards: the presets browser or the options
+        bool shownAfter;     // false: no dialog is shown
+    };
+    const std::vector<Case> cases = {
+        {"PRESETS, then OPTIONS straight below it", kPresets, kOptions, {false, false}, kOptions, true},
+        {"OPTIONS, then PRESETS straight above it", kOptions, kPresets, {false, false}, kPresets, true},
+        {"PRESETS twice at one place", kPresets, kPresets, {false, true}, kPresets, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        X11Editor window(0.6f);
+        ASSERT_TRUE(window.shown());
+        RavoziDerirOZOZAZ& editor = window.editor();
+        const auto button = [&](Button b) -> CView* {
+            return b == kPresets ? editor.m_presetsButton : editor.m_optionsButton;
+        };
+        const auto dialog = [&](Button b) -> CView* {
+            return b == kPresets ? editor.m_presetsDialog : editor.m_optionsDialog;
+        };
+        ASSERT_EQ(frameRectOf(button(kPresets)).left, frameRectOf(button(kOptions)).left);
+
+        PressRecorder recorder;
+        window.record(recorder);
+        const xcb_window_t target = X11::getWindowId(window.frame());
+        uint32_t time = 5000;
+        for (const Button b : {c.first, c.second}) {
+            const CRect r = frameRectOf(button(b));
+            const CPoint p(r.left + 5, (r.top + r.bottom) / 2);
+            sendButtonEvent(window.host.connection(), target, XCB_BUTTON_PRESS, p, time);
+            sendButtonEvent(window.host.connection(), target, XCB_BUTTON_RELEASE, p, time);
+            time += 100;
+        }
+        ASSERT_TRUE(window.host.runUntil([&] { return recorder.continuesSeries.size() == 2; }));
+        EXPECT_EQ(recorder.continuesSeries, c.continuesSeries);
+        EXPECT_EQ(isShown(dialog(c.dialogAfter)), c.shownAfter);
+        EXPECT_EQ(editor.m_activeDialog, c.shownAfter ? dialog(c.dialogAfter) : nullptr);
     }
 }
 

@@ -1,6 +1,7 @@
 // The view kit's X11 window under a real X server (Xvfb, started by the test): a small
 // editor view of known views is attached to a test host's window through the plug-in view
-// interface, driven with synthetic input (XTest) and checked on the captured pixels.
+// interface, driven with synthetic input (XTest) and checked on the captured pixels. The
+// window's rule for quick series of presses is checked on its own too, without a display.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "sdk/vstgui/DrawContext.h"
 #include "sdk/vstgui/Frame.h"
 #include "sdk/vstgui/Knob.h"
+#include "sdk/vstgui/PressSeries.h"
 #include "sdk/vstgui/TextControls.h"
 #include "sdk/vstgui/Timer.h"
 #include "sdk/vstgui/X11Frame.h"
@@ -640,6 +642,45 @@ TEST_F(X11Frame, TwentyValueChangesBetweenTwoTicksArePaintedOnce)
     ASSERT_TRUE(host->runTimerRounds(2));  // and not again on the ticks after
     EXPECT_EQ(counted->draws, before + 1);
     EXPECT_TRUE(waitForPixel(355, 135, kKnobFilled));  // the last value is the one shown
+}
+
+// The window's rule for quick series, fed presses with chosen server times and places: no
+// display and no clock. A press continues the series when it comes at most 400 ms after the
+// press before it and at most 4 px from it on each axis; which button it is plays no part.
+TEST(X11PressSeries, APressContinuesTheSeriesOnlySoonAfterAndNearThePressBefore)
+{
+    struct Press {
+        uint32_t time;
+        CCoord x, y;
+        bool continues;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Press> presses;
+    };
+    constexpr uint32_t kBeforeWrap = 0xFFFFFF00u;  // 256 ms before the server's clock wraps around
+    const std::vector<Case> cases = {
+        {"the first press of all, early on the clock at the window's corner", {{10, 0, 0, false}}},
+        {"at the same place 400 ms later", {{1000, 50, 50, false}, {1400, 50, 50, true}}},
+        {"at the same place 401 ms later", {{1000, 50, 50, false}, {1401, 50, 50, false}}},
+        {"4 px away on both axes", {{1000, 50, 50, false}, {1100, 54, 46, true}}},
+        {"5 px straight below", {{1000, 50, 50, false}, {1100, 50, 55, false}}},
+        {"5 px straight above", {{1000, 50, 50, false}, {1100, 50, 45, false}}},
+        {"5 px to the right", {{1000, 50, 50, false}, {1100, 55, 50, false}}},
+        {"on the control straight below", {{1000, 50, 50, false}, {1100, 50, 90, false}, {1200, 50, 90, true}}},
+        {"each press measured from the one before",
+         {{1000, 50, 50, false}, {1300, 53, 50, true}, {1600, 56, 50, true}, {1900, 59, 50, true}}},
+        {"across the wrap of the clock", {{kBeforeWrap, 50, 50, false}, {144, 50, 50, true}}},
+        {"401 ms later across the wrap", {{kBeforeWrap, 50, 50, false}, {145, 50, 50, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPressSeries series;
+        for (size_t i = 0; i < c.presses.size(); ++i) {
+            const Press& p = c.presses[i];
+            EXPECT_EQ(series.press(p.time, CPoint(p.x, p.y)), p.continues) << "press " << i;
+        }
+    }
 }
 
 }  // namespace

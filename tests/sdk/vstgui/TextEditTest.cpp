@@ -1,6 +1,7 @@
 // Editing text in place: caret moves and selections over whole UTF-8 characters, the
-// length bound, text that is not UTF-8 never reaching the drawing, where a click or a double
-// click puts the caret or the selection, and how much measuring a click into a long text does.
+// length bound, text that is not UTF-8 never reaching the drawing, where a click, a double or
+// a triple click puts the caret or the selection, and how much measuring a click into a long
+// text does.
 
 #include <gtest/gtest.h>
 
@@ -313,6 +314,42 @@ TEST_F(TextEditing, ADoubleClickSelectsTheWordUnderThePointer) {
         EXPECT_EQ(edit->getCaret(), c.caret);
         type(U"X");
         EXPECT_EQ(edit->getEditText(), c.text.substr(0, c.anchor) + "X" + c.text.substr(c.caret));
+        press(key(VKEY_ESCAPE));
+    }
+}
+
+// The field counts the presses of a quick series (every press after the first comes flagged):
+// the second selects the word under the pointer, the third and any after it the whole text. A
+// press that starts a series of its own puts the caret where it lands again.
+TEST_F(TextEditing, ATripleClickSelectsTheWholeText) {
+    struct Case {
+        const char* what;
+        bool editingBefore;
+        std::vector<int32> flags;  // one press each, all at the boundary after "one t"
+        size_t anchor;
+        size_t caret;
+    };
+    const std::vector<Case> cases = {
+        {"a triple click", false, {0, kDoubleClick, kDoubleClick}, 0, 13},
+        {"a triple click while editing", true, {0, kDoubleClick, kDoubleClick}, 0, 13},
+        {"a quick series of four presses", true, {0, kDoubleClick, kDoubleClick, kDoubleClick}, 0, 13},
+        {"a triple click, then a press of its own", true, {0, kDoubleClick, kDoubleClick, 0}, 5, 5},
+        {"a triple click, then a double click of its own", true, {0, kDoubleClick, kDoubleClick, 0, kDoubleClick},
+         4, 7},
+    };
+    const std::string text = "one two three";
+    edit->setHoriAlign(kLeftText);
+    const CCoord x = 10 + PrefixWidths(edit)(text, 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        edit->setText(text.c_str());
+        if (c.editingBefore)
+            begin();  // focus from code: editing with the caret after the text
+        for (int32 flags : c.flags)
+            pressAt(frame, x, 30, flags);
+        ASSERT_TRUE(edit->isEditingText());
+        EXPECT_EQ(edit->getSelectionAnchor(), c.anchor);
+        EXPECT_EQ(edit->getCaret(), c.caret);
         press(key(VKEY_ESCAPE));
     }
 }
