@@ -221,6 +221,12 @@ DelayPresetStatus savePreset(const std::string& folder, const std::string& name,
         return DelayPresetStatus::DiskFull;
     case DelayTextFile::WriteResult::InTheWay:
         return DelayPresetStatus::NotAPresetInTheWay;
+    case DelayTextFile::WriteResult::NotAFile:
+        return DelayPresetStatus::NotAFileInTheWay;
+    case DelayTextFile::WriteResult::LinkOut:
+        return DelayPresetStatus::LinkOutOfThePresets;
+    case DelayTextFile::WriteResult::ReadOnly:
+        return DelayPresetStatus::ReadOnlyPreset;
     case DelayTextFile::WriteResult::Refused:
         break;
     }
@@ -255,6 +261,9 @@ const char* ErrorTitle(DelayPresetStatus status) {
         return "";
     case DelayPresetStatus::CannotSave:
     case DelayPresetStatus::NotAPresetInTheWay:
+    case DelayPresetStatus::NotAFileInTheWay:
+    case DelayPresetStatus::LinkOutOfThePresets:
+    case DelayPresetStatus::ReadOnlyPreset:
     case DelayPresetStatus::DiskFull:
     case DelayPresetStatus::InvalidName:
     case DelayPresetStatus::NameTooLong:
@@ -273,6 +282,12 @@ const char* ErrorBody(DelayPresetStatus status) {
         return "Unable to save this preset file. Please check folder permissions.";
     case DelayPresetStatus::NotAPresetInTheWay:
         return "Unable to save this preset file. A file of this name that is not a preset is in the way.";
+    case DelayPresetStatus::NotAFileInTheWay:
+        return "Unable to save this preset file. A folder or other item of this name is in the way.";
+    case DelayPresetStatus::LinkOutOfThePresets:
+        return "Unable to save this preset file. It is a link that leads out of the preset folders.";
+    case DelayPresetStatus::ReadOnlyPreset:
+        return "Unable to save this preset file. The preset is read-only.";
     case DelayPresetStatus::DiskFull:
         return "Unable to save this preset file. The disk is full.";
     case DelayPresetStatus::InvalidName:
