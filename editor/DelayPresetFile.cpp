@@ -209,8 +209,9 @@ DelayPresetStatus savePreset(const std::string& folder, const std::string& name,
     const std::string root = UserFolders::presetsFolder();
     const std::vector<std::string> places = placesToSave(root, folder);
     // Inside the root every preset folder is the user's own; out of it (a folder linked to
-    // another disk, or to the home folder by a pack) only a preset is replaced.
-    const DelayTextFile::ReplaceRule rule{root, kMaxFileBytes, loadsAsPreset};
+    // another disk, or to the home folder by a pack), and anywhere while the root is reached
+    // through a link, only a preset is replaced.
+    const DelayTextFile::ReplaceRule rule{UserFolders::trustedPresetsFolder(), kMaxFileBytes, loadsAsPreset};
     if (text)
         UserFolders::createFolder(folder);
     switch (text ? DelayTextFile::WriteReplacingWithin(places, path, *text, &rule)

@@ -103,7 +103,10 @@ bool Exists(const std::string& folder, const std::string& name);
 // pack that turns a preset folder into a link to the home folder would otherwise have a save
 // named "notes" replace the user's notes.txt. That file is read as Load reads a preset (no
 // waiting on a FIFO, at most kMaxFileBytes), but through the folder the save checked and
-// without following a link, so the file judged is the one the save would replace.
+// without following a link, so the file judged is the one the save would replace. While the
+// presets root or a folder above it is a link (UserFolders::trustedPresetsFolder), every file
+// counts as outside: a pack that makes the root itself a link to the home folder would
+// otherwise make the whole home folder the root.
 DelayPresetStatus Save(const std::string& folder, const std::string& name, const std::string& author,
                        const std::string& description, const std::vector<DelayPresetControl>& controls);
 

@@ -63,8 +63,11 @@ std::optional<std::string> realFolder(const std::string& folder) {
 }
 
 // A real folder ends with '/', so its last name is compared whole: "/a/b/" does not hold
-// "/a/bc/x".
+// "/a/bc/x". No folder (an empty name) holds nothing, though the path "" would resolve to the
+// current folder.
 bool liesIn(const std::string& realPath, const std::string& folder) {
+    if (folder.empty())
+        return false;
     const std::optional<std::string> real = realFolder(folder);
     return real && realPath.compare(0, real->size(), *real) == 0;
 }

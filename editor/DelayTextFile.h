@@ -33,7 +33,8 @@ enum class WriteResult {
 // user's own bears the name saved under: inside `trusted` (links resolved) any regular file
 // this user may write is replaced, anywhere else only one whose text `accepts` takes, read
 // as it stands in the checked folder (a link there is not followed) and no longer than
-// `maxBytes`. New files are made alike inside and outside.
+// `maxBytes`. An empty `trusted` trusts no folder. New files are made alike inside and
+// outside.
 struct ReplaceRule {
     std::string trusted;
     size_t maxBytes = 0;

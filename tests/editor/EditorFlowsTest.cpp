@@ -474,6 +474,68 @@ TEST_F(EditorFlows, TheOverwriteQuestionComesExactlyWhenItsOkWrites) {
         GTEST_SKIP() << "another user's files need root";
 }
 
+struct LinkedRootCase {
+    const char* what;
+    std::string documents;  // where the root's Documents/ lies, under the home folder
+};
+
+// A preset pack unpacked by the real tar can make the presets root itself a link to the home
+// folder (`VantrelDelay -> ../../..`, over the empty folder), and the browser then lists
+// ~/Documents as a preset folder. A save named "todo" there asks nothing and says a file that
+// is no preset is in the way: ~/Documents/todo.txt is kept. Presets there are still replaced
+// after the question, and new ones made; so they are in a root the user linked to another
+// disk.
+TEST_F(EditorFlows, APresetsRootThatIsALinkReplacesOnlyPresets) {
+    VANTREL_REQUIRE_TOOL(std::system("tar --version >/dev/null 2>&1") == 0, "tar is not installed");
+    const std::string root = home->presetsRoot();
+    const std::string rootLink = root.substr(0, root.size() - 1);
+    const std::string aboveRoot = rootLink.substr(0, rootLink.rfind('/'));
+    const std::vector<LinkedRootCase> cases = {
+        {"the root linked to the home folder by a pack", "/Documents/"},
+        {"the root linked to another disk by the user", "/disk/presets/Documents/"},
+    };
+    for (const LinkedRootCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(home->path() + "/.vst3");
+        if (c.documents == "/Documents/") {
+            const std::string packed = home->path() + "/packed/";
+            editortest::makeFolder(rootLink);  // empty, as the browser may have left it
+            editortest::makeFolder(packed);
+            ASSERT_EQ(::symlink("../../..", (packed + "VantrelDelay").c_str()), 0);
+            ASSERT_TRUE(editortest::packAndUnpackWithTar(packed, {"VantrelDelay"}, aboveRoot));
+            ASSERT_TRUE(isLink(rootLink)) << "tar kept the folder";
+        } else {
+            editortest::makeFolder(aboveRoot);
+            editortest::makeFolder(home->path() + "/disk/presets");
+            ASSERT_EQ(::symlink((home->path() + "/disk/presets").c_str(), rootLink.c_str()), 0);
+        }
+        const std::string documents = home->path() + c.documents;
+        editortest::writeFile(documents + "todo.txt", "my list\n");
+        editortest::writeFile(documents + "Warm.txt", "Author:old\nDescription:\n");
+        open();
+        click(frame(), TAG_PRESETS_BUTTON);
+        pickFolder("Documents");
+        click(frame(), TAG_PRESETS_BUTTON);
+
+        saveAs("todo");
+        EXPECT_TRUE(asks("Cannot Save")) << messageTitle();
+        EXPECT_EQ(messageBody(),
+                  "Unable to save this preset file. A file of this name that is not a preset is in the way.");
+        EXPECT_TRUE(isShown(editor().m_savePresetDialog));
+        EXPECT_EQ(editortest::readFile(documents + "todo.txt"), "my list\n");
+        click(editor().m_genericDialog, TAG_GENERIC_DIALOG_CLOSE);
+
+        saveAs("Warm", "new");
+        ASSERT_TRUE(asks("Overwrite Preset?")) << messageTitle();
+        click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+        EXPECT_FALSE(isShown(editor().m_genericDialog)) << messageTitle();
+        EXPECT_EQ(linesOf(editortest::readFile(documents + "Warm.txt")).at(0), "Author:new");
+        saveAs("Fresh", "new");
+        EXPECT_FALSE(isShown(editor().m_genericDialog)) << messageTitle();
+        EXPECT_EQ(linesOf(editortest::readFile(documents + "Fresh.txt")).at(0), "Author:new");
+    }
+}
+
 // The links users make themselves keep saving: ~/.vst3 linked to another place, a preset
 // linked to one in another preset folder, a preset folder linked to another disk, and a link
 // there to another of its presets. Every link stays a link.

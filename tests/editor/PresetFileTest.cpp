@@ -740,6 +740,84 @@ TEST_F(PresetFolderTest, TheCheckAnswersWhatTheSaveDoesWhateverStandsInThePlace)
     EXPECT_EQ(DelayPresetFile::Save(sticky, "Warm", "root", "", kControls), DelayPresetStatus::Ok);
 }
 
+// Runs the rest of a test in `folder`, as a host started there does, and goes back after.
+class InFolder {
+public:
+    explicit InFolder(const std::string& folder) : m_before(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(m_before); }
+
+private:
+    std::filesystem::path m_before;
+};
+
+struct RootLinkCase {
+    const char* what;
+    int linked;  // which folder of kRootPath is a link to the same folders elsewhere; -1 none
+    DelayPresetStatus notes;
+};
+
+const std::vector<std::string> kRootPath = {".vst3", "presets", "Thornquiller", "VantrelDelay"};
+
+// Inside the presets root any file may be replaced, but only while neither the root nor a folder
+// above it, up to the home folder, is a link: a pack unpacked by the real tar can make the root
+// itself a link to the home folder, so that ~/Documents lists as a preset folder. Then a save
+// named "todo" there replaces only a preset, never ~/Documents/todo.txt, whichever folder the
+// host runs in (here the home folder); presets there, or on another disk the user linked the
+// root or a folder above it to, are still saved and replaced.
+TEST_F(PresetFolderTest, ARootReachedThroughALinkReplacesOnlyPresets) {
+    VANTREL_REQUIRE_TOOL(std::system("tar --version >/dev/null 2>&1") == 0, "tar is not installed");
+    const std::vector<RootLinkCase> cases = {
+        {"no link", -1, DelayPresetStatus::Ok},
+        {"~/.vst3 linked elsewhere", 0, DelayPresetStatus::NotAPresetInTheWay},
+        {"presets linked elsewhere", 1, DelayPresetStatus::NotAPresetInTheWay},
+        {"Thornquiller linked elsewhere", 2, DelayPresetStatus::NotAPresetInTheWay},
+        {"VantrelDelay linked to the home folder by a pack", 3, DelayPresetStatus::NotAPresetInTheWay},
+    };
+    const std::string h = home.path() + "/";
+    const std::string notes = "my list\n";
+    const InFolder hostRunsIn(h);
+    for (const RootLinkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* made : {".vst3", "elsewhere", "Documents", "packed"})
+            std::filesystem::remove_all(h + made);
+        std::string real = h;  // where the root's folders really lie
+        for (int i = 0; i < int(kRootPath.size()); ++i) {
+            if (i == c.linked) {
+                editortest::makeFolder(real);
+                if (i + 1 == int(kRootPath.size())) {  // the pack's link, over the empty folder
+                    editortest::makeFolder(real + kRootPath[i]);
+                    editortest::makeFolder(h + "packed");
+                    ASSERT_EQ(::symlink("../../..", (h + "packed/" + kRootPath[i]).c_str()), 0);
+                    ASSERT_TRUE(editortest::packAndUnpackWithTar(h + "packed", {kRootPath[i]}, real));
+                    ASSERT_TRUE(editortest::isLink(real + kRootPath[i])) << "tar kept the folder";
+                    real = h;
+                    break;
+                }
+                ASSERT_EQ(::symlink((h + "elsewhere").c_str(), (real + kRootPath[i]).c_str()), 0);
+                real = h + "elsewhere/";
+                continue;
+            }
+            real += kRootPath[i] + "/";
+        }
+        const std::string documents = real + "Documents/";
+        editortest::writeFile(documents + "todo.txt", notes);
+        editortest::writeFile(documents + "Warm.txt", "Author:old\nDescription:\n");
+        const std::string folder = home.presetsRoot() + "Documents/";
+        ASSERT_EQ(editortest::readFile(folder + "todo.txt"), notes) << "the folder saved into is not Documents";
+
+        EXPECT_EQ(DelayPresetFile::CheckSave(folder, "todo"), c.notes);
+        EXPECT_EQ(DelayPresetFile::Save(folder, "todo", "new", "", kControls), c.notes);
+        const std::string saved = DelayPresetFile::Format("new", "", kControls);
+        EXPECT_EQ(editortest::readFile(documents + "todo.txt"), c.notes == DelayPresetStatus::Ok ? saved : notes);
+        for (const char* preset : {"Warm", "Fresh"}) {
+            EXPECT_EQ(DelayPresetFile::Save(folder, preset, "new", "", kControls), DelayPresetStatus::Ok) << preset;
+            EXPECT_EQ(editortest::readFile(documents + preset + ".txt"), saved) << preset;
+        }
+    }
+}
+
 TEST_F(PresetFolderTest, OverwriteReplacesTheFileAndLeavesNoTemporaryFile) {
     ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "old", "", kControls), DelayPresetStatus::Ok);
     EXPECT_TRUE(DelayPresetFile::Exists(userFolder(), "Warm"));
