@@ -210,8 +210,9 @@ DelayPresetStatus savePreset(const std::string& folder, const std::string& name,
     const std::string root = UserFolders::presetsFolder();
     const std::vector<std::string> places = placesToSave(root, folder);
     // Inside the root every preset folder is the user's own; out of it (a folder linked to
-    // another disk, or to the home folder by a pack) only a preset is replaced.
-    const DelayTextFile::ReplaceRule rule{root, kMaxFileBytes, loadsAsPreset};
+    // another disk, or to the home folder by a pack), and anywhere while the root is reached
+    // through a link, only a preset is replaced.
+    const DelayTextFile::ReplaceRule rule{UserFolders::trustedPresetsFolder(), kMaxFileBytes, loadsAsPreset};
     if (text)
         UserFolders::createFolder(folder);
     switch (text ? DelayTextFile::WriteReplacingWithin(places, path, *text, &rule)
@@ -222,6 +223,12 @@ DelayPresetStatus savePreset(const std::string& folder, const std::string& name,
         return DelayPresetStatus::DiskFull;
     case DelayTextFile::WriteResult::InTheWay:
         return DelayPresetStatus::NotAPresetInTheWay;
+    case DelayTextFile::WriteResult::NotAFile:
+        return DelayPresetStatus::NotAFileInTheWay;
+    case DelayTextFile::WriteResult::LinkOut:
+        return DelayPresetStatus::LinkOutOfThePresets;
+    case DelayTextFile::WriteResult::ReadOnly:
+        return DelayPresetStatus::ReadOnlyPreset;
     case DelayTextFile::WriteResult::Refused:
         break;
     }
@@ -256,6 +263,9 @@ const char* ErrorTitle(DelayPresetStatus status) {
         return "";
     case DelayPresetStatus::CannotSave:
     case DelayPresetStatus::NotAPresetInTheWay:
+    case DelayPresetStatus::NotAFileInTheWay:
+    case DelayPresetStatus::LinkOutOfThePresets:
+    case DelayPresetStatus::ReadOnlyPreset:
     case DelayPresetStatus::DiskFull:
     case DelayPresetStatus::InvalidName:
     case DelayPresetStatus::NameTooLong:
@@ -274,6 +284,12 @@ const char* ErrorBody(DelayPresetStatus status) {
         return "Unable to save this preset file. Please check folder permissions.";
     case DelayPresetStatus::NotAPresetInTheWay:
         return "Unable to save this preset file. A file of this name that is not a preset is in the way.";
+    case DelayPresetStatus::NotAFileInTheWay:
+        return "Unable to save this preset file. A folder or other item of this name is in the way.";
+    case DelayPresetStatus::LinkOutOfThePresets:
+        return "Unable to save this preset file. It is a link that leads out of the preset folders.";
+    case DelayPresetStatus::ReadOnlyPreset:
+        return "Unable to save this preset file. The preset is read-only.";
     case DelayPresetStatus::DiskFull:
         return "Unable to save this preset file. The disk is full.";
     case DelayPresetStatus::InvalidName:

@@ -35,8 +35,11 @@ struct DelayPreset {
 
 enum class DelayPresetStatus {
     Ok,
-    CannotSave,          // the file could not be written completely, or may not be written
+    CannotSave,          // the folder refuses the file, or it could not be written completely
     NotAPresetInTheWay,  // outside the presets root, a file that is not a preset bears the name
+    NotAFileInTheWay,    // a folder, FIFO, device or socket bears the preset's file name
+    LinkOutOfThePresets, // the preset is a link that leads out of the preset folders
+    ReadOnlyPreset,      // the preset is a file this user may not write
     DiskFull,            // the disk or the user's quota is full
     InvalidName,         // the name would not make a file inside the preset folder
     NameTooLong,         // the name would not fit a file name
@@ -90,22 +93,27 @@ bool Exists(const std::string& folder, const std::string& name);
 // the root's folders, both with their links resolved as the save runs. So a folder that is a
 // link (into a synchronised folder, say) takes saves into it, but never makes a place out of
 // the root valid for a link in another folder. A link out of those places (planted by an
-// unpacked preset pack, say) is refused, and so is anything in the file's place that is not a
-// regular file. A text too long to be loaded again is not written.
+// unpacked preset pack, say) is refused (LinkOutOfThePresets), and so is anything in the
+// file's place that is not a regular file (NotAFileInTheWay), a preset this user may not write
+// (ReadOnlyPreset) and a folder that does not let this user replace the file (CannotSave). A
+// text too long to be loaded again is not written.
 //
 // Where the file to replace lies outside the presets root (links resolved), the save makes new
 // presets and replaces presets, but never a file that does not load as a preset (Parse): a
 // pack that turns a preset folder into a link to the home folder would otherwise have a save
 // named "notes" replace the user's notes.txt. That file is read as Load reads a preset (no
 // waiting on a FIFO, at most kMaxFileBytes), but through the folder the save checked and
-// without following a link, so the file judged is the one the save would replace.
+// without following a link, so the file judged is the one the save would replace. While the
+// presets root or a folder above it is a link (UserFolders::trustedPresetsFolder), every file
+// counts as outside: a pack that makes the root itself a link to the home folder would
+// otherwise make the whole home folder the root.
 DelayPresetStatus Save(const std::string& folder, const std::string& name, const std::string& author,
                        const std::string& description, const std::vector<DelayPresetControl>& controls);
 
 // What a save of that name into `folder` would find in the way, by Save's own checks, writing
-// and creating nothing: NotAPresetInTheWay or CannotSave as Save would answer them, InvalidName
-// for a name that is not loadable, otherwise Ok (the write itself may still fail). Lets the
-// editor refuse a file that is no preset before it asks whether to overwrite it.
+// and creating nothing: each refusal as Save would answer it, InvalidName for a name that is
+// not loadable, otherwise Ok (the write itself may still fail). Lets the editor refuse what
+// the save would refuse before it asks whether to overwrite a file.
 DelayPresetStatus CheckSave(const std::string& folder, const std::string& name);
 
 DelayPresetStatus Load(const std::string& folder, const std::string& name, DelayPreset& preset);

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/capability.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,8 +63,11 @@ std::optional<std::string> realFolder(const std::string& folder) {
 }
 
 // A real folder ends with '/', so its last name is compared whole: "/a/b/" does not hold
-// "/a/bc/x".
+// "/a/bc/x". No folder (an empty name) holds nothing, though the path "" would resolve to the
+// current folder.
 bool liesIn(const std::string& realPath, const std::string& folder) {
+    if (folder.empty())
+        return false;
     const std::optional<std::string> real = realFolder(folder);
     return real && realPath.compare(0, real->size(), *real) == 0;
 }
@@ -82,8 +87,10 @@ struct Place {
     std::string name;
 };
 
-// Nothing when the folder is missing, or the place lies outside `within` when given.
-std::optional<Place> placeOf(const std::string& path, const std::vector<std::string>* within) {
+// Nothing when the folder is missing, or the place lies outside `within` when given; then
+// `refusal` says why.
+std::optional<Place> placeOf(const std::string& path, const std::vector<std::string>* within, WriteResult& refusal) {
+    refusal = WriteResult::Refused;
     const std::optional<std::string> leadsTo = finalPath(path);
     if (!leadsTo)
         return std::nullopt;
@@ -91,8 +98,13 @@ std::optional<Place> placeOf(const std::string& path, const std::vector<std::str
     if (!folder)
         return std::nullopt;
     Place place{*folder, nameOf(*leadsTo)};
-    if (place.name.empty() || (within && !liesWithin(place.folder + place.name, *within)))
+    if (place.name.empty())
         return std::nullopt;
+    if (within && !liesWithin(place.folder + place.name, *within)) {
+        if (*leadsTo != path)
+            refusal = WriteResult::LinkOut;
+        return std::nullopt;
+    }
     return place;
 }
 
@@ -139,22 +151,55 @@ Descriptor openCheckedFolder(const std::string& realPath) {
 }
 
 // The file a save replaces in the open folder: none yet, or a regular file this user may
-// write. A rename needs only the folder's rights, so a file made read-only would be replaced
-// all the same: the file's own rights are asked too, without opening it (an open would wake
-// a FIFO's reader or wait for one, and tell file watchers of a write).
+// write.
 struct Replaced {
     bool exists = false;
     mode_t mode = 0;
+    uid_t owner = 0;
 };
 
-std::optional<Replaced> replaceableIn(int folder, const std::string& name) {
+// What stands at `name` in the open `folder`, or why a save may not replace it. A rename
+// needs only the folder's rights, so a file made read-only would be replaced all the same:
+// the file's own rights are asked too, without opening it (an open would wake a FIFO's reader
+// or wait for one, and tell file watchers of a write).
+std::optional<Replaced> replaceableIn(int folder, const std::string& name, WriteResult& refusal) {
     struct stat info{};
+    refusal = WriteResult::Refused;
     if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? std::optional<Replaced>(Replaced{}) : std::nullopt;
-    if (!S_ISREG(info.st_mode) ||
-        ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+    if (!S_ISREG(info.st_mode)) {
+        refusal = WriteResult::NotAFile;
         return std::nullopt;
-    return Replaced{true, info.st_mode};
+    }
+    if (::faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+        refusal = WriteResult::ReadOnly;
+        return std::nullopt;
+    }
+    return Replaced{true, info.st_mode, info.st_uid};
+}
+
+// Whether this process may act as the owner of any file (CAP_FOWNER), as the kernel asks it.
+bool mayActAsAnyOwner() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3] = {};
+    return ::syscall(SYS_capget, &header, sets) == 0 && (sets[0].effective & (1u << CAP_FOWNER)) != 0;
+}
+
+// Whether the open `folder` lets this process put a new file in place of `replaced`, by the
+// kernel's own rules, so that a save refuses up front what its rename would be refused: the
+// folder must let it write and search (asked of the kernel, which knows of a read-only mount
+// and of the right to pass over permissions), and in a sticky folder a file of another user
+// may be replaced only in a folder of this user's own, or with the right to act as any file's
+// owner.
+bool folderTakesTheSave(int folder, const Replaced& replaced) {
+    if (::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) != 0)
+        return false;
+    struct stat info{};
+    if (::fstat(folder, &info) != 0)
+        return false;
+    const uid_t self = ::geteuid();
+    const bool sticky = (info.st_mode & S_ISVTX) != 0;
+    return !replaced.exists || !sticky || replaced.owner == self || info.st_uid == self || mayActAsAnyOwner();
 }
 
 SaveStepHook g_saveStepHook = nullptr;
@@ -258,15 +303,18 @@ WriteResult replaceIn(int folder, const std::string& name, const Replaced& repla
 // saving what the save would find, by the very same steps.
 WriteResult replace(const std::string& path, const std::string* text, const std::vector<std::string>* within,
                     const ReplaceRule* rule) {
-    const std::optional<Place> place = placeOf(path, within);
+    WriteResult refusal = WriteResult::Refused;
+    const std::optional<Place> place = placeOf(path, within, refusal);
     if (!place)
-        return WriteResult::Refused;
+        return refusal;
     reachStep(SaveStep::OpenFolder, -1);
     const Descriptor folder = openCheckedFolder(place->folder);
     if (!folder.valid())
         return WriteResult::Refused;
-    const std::optional<Replaced> replaced = replaceableIn(folder.get(), place->name);
+    const std::optional<Replaced> replaced = replaceableIn(folder.get(), place->name, refusal);
     if (!replaced)
+        return refusal;
+    if (!folderTakesTheSave(folder.get(), *replaced))
         return WriteResult::Refused;
     if (replaced->exists && rule && !allowedBy(*rule, *place, folder.get()))
         return WriteResult::InTheWay;

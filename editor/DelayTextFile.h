@@ -20,9 +20,12 @@ namespace DelayTextFile {
 
 enum class WriteResult {
     Written,
-    Refused,   // not a file this user may replace there, or the write failed
+    Refused,   // the folder does not let this user replace the file there, or the write failed
     DiskFull,  // the disk or the user's quota is full
     InTheWay,  // outside the trusted folder, a file the rule does not accept is in the way
+    NotAFile,  // a folder, FIFO, device or socket stands in the file's place
+    LinkOut,   // the file is a link that leads out of the folders allowed
+    ReadOnly,  // the file is one this user may not write
 };
 
 // Which existing files a save may replace. A folder a save may write into can be a link out
@@ -30,7 +33,8 @@ enum class WriteResult {
 // user's own bears the name saved under: inside `trusted` (links resolved) any regular file
 // this user may write is replaced, anywhere else only one whose text `accepts` takes, read
 // as it stands in the checked folder (a link there is not followed) and no longer than
-// `maxBytes`. New files are made alike inside and outside.
+// `maxBytes`. An empty `trusted` trusts no folder. New files are made alike inside and
+// outside.
 struct ReplaceRule {
     std::string trusted;
     size_t maxBytes = 0;
@@ -42,23 +46,27 @@ struct ReplaceRule {
 // target changes.
 //
 // Only a regular file this user may write is ever replaced: a device, a FIFO, a socket or a
-// folder in the file's place stays what it is, and a read-only file is kept. The existing
-// file is never opened, so no reader of it sees an end of file and nothing watching it sees
-// a write before the rename. A file that exists keeps its mode; a new one gets 0666 less the
+// folder in the file's place stays what it is (NotAFile), and a read-only file is kept
+// (ReadOnly). The file's folder must let this user write into it, and a sticky folder (as
+// /tmp is) only lets a file be replaced that this user owns, or that lies in a folder this
+// user owns (Refused): what the rename would be refused is refused before anything is made.
+// The existing file is never opened, so no reader of it sees an end of file and nothing
+// watching it sees a write before the rename. A file that exists keeps its mode; a new one gets 0666 less the
 // umask. On any failure nothing is left behind and the file keeps its old content.
 WriteResult WriteReplacing(const std::string& path, const std::string& text);
 
 // The same, for a file that must lie inside one of `folders` once every link, of the folders
-// too, is resolved when the save runs; anywhere else nothing is written. A folder is compared
-// by whole names: "/a/b" does not hold "/a/bc/x". An existing file is replaced only as `rule`
-// allows, when given; outside its trusted folder that file is opened, for reading only and
-// only once it is known to be a regular file, so no FIFO's writer is woken.
+// too, is resolved when the save runs; anywhere else nothing is written (LinkOut when the
+// file is a link that leads there). A folder is compared by whole names: "/a/b" does not hold
+// "/a/bc/x". An existing file is replaced only as `rule` allows, when given; outside its
+// trusted folder that file is opened, for reading only and only once it is known to be a
+// regular file, so no FIFO's writer is woken.
 WriteResult WriteReplacingWithin(const std::vector<std::string>& folders, const std::string& path,
                                  const std::string& text, const ReplaceRule* rule = nullptr);
 
 // What WriteReplacingWithin would find in the way, checked the same way but writing nothing:
-// Refused or InTheWay as it would answer them, Written when nothing stands in the way (the
-// write itself may still fail).
+// every refusal as it would answer it, Written when nothing stands in the way (the write
+// itself may still fail).
 WriteResult CheckReplacingWithin(const std::vector<std::string>& folders, const std::string& path,
                                  const ReplaceRule* rule);
 

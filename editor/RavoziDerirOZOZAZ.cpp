@@ -927,12 +927,13 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
             return true;
         m_pendingOverwrite.reset();
         if (std::optional<SaveTarget> target = existingSaveTarget()) {
-            // A file of that name outside the presets root that is no preset (the user's own,
-            // reached through a folder a preset pack linked out of the root) is never replaced:
-            // asking whether to overwrite it would offer what the save then refuses. The save
-            // dialog stays open, as after any failed save, for another name.
+            // Asks only when OK can write: whatever the save would refuse (a folder or a link
+            // in the way, a read-only preset, a folder that does not let this user replace it,
+            // the user's own file reached through a folder a preset pack linked out of the root)
+            // is told at once, and the save dialog stays open, as after any failed save, for
+            // another name.
             const DelayPresetStatus inTheWay = DelayPresetFile::CheckSave(target->folder, target->fileName);
-            if (inTheWay == DelayPresetStatus::NotAPresetInTheWay) {
+            if (inTheWay != DelayPresetStatus::Ok) {
                 showErrorBox(DelayPresetFile::ErrorTitle(inTheWay), DelayPresetFile::ErrorBody(inTheWay));
                 return true;
             }

@@ -31,9 +31,22 @@ std::string withoutTrailingSlash(std::string path) {
     return path;
 }
 
+constexpr const char* kPresetsBelowHome = "/.vst3/presets/Thornquiller/VantrelDelay/";
+
 std::string underHome(const char* relative) {
     const std::string home = homeFolder();
     return home.empty() ? std::string() : home + relative;
+}
+
+// Whether any folder of `relative` (names between slashes) below `home` is a link; a missing
+// one is none.
+bool linkBelow(const std::string& home, const std::string& relative) {
+    for (size_t slash = relative.find('/', 1); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
+        struct stat info{};
+        if (lstat((home + relative.substr(0, slash)).c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -44,7 +57,12 @@ std::string homeFolder() {
 }
 
 std::string presetsFolder() {
-    return underHome("/.vst3/presets/Thornquiller/VantrelDelay/");
+    return underHome(kPresetsBelowHome);
+}
+
+std::string trustedPresetsFolder() {
+    const std::string home = homeFolder();
+    return home.empty() || linkBelow(home, kPresetsBelowHome) ? std::string() : home + kPresetsBelowHome;
 }
 
 std::string preferencesFolder() {

@@ -12,6 +12,12 @@ std::string homeFolder();
 // <home>/.vst3/presets/Thornquiller/VantrelDelay/ (with the trailing '/').
 std::string presetsFolder();
 
+// presetsFolder() while neither it nor a folder above it, up to the home folder, is a
+// symbolic link; empty otherwise. A preset pack unpacked there may make the root, or a folder
+// above it, a link that leads anywhere, the home folder included: only a root reached without
+// a link is known to hold nothing but presets. The home folder itself may be a link.
+std::string trustedPresetsFolder();
+
 // <home>/.config/Thornquiller/VantrelDelay/ (with the trailing '/').
 std::string preferencesFolder();
 

@@ -88,6 +88,78 @@ bool isLink(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
+std::string whatIsAt(const std::string& path) {
+    struct stat info{};
+    if (::stat(path.c_str(), &info) != 0)
+        return "missing";
+    if (S_ISREG(info.st_mode))
+        return "file:" + readFile(path);
+    return S_ISDIR(info.st_mode) ? "folder" : S_ISFIFO(info.st_mode) ? "fifo" : "other";
+}
+
+bool giveToAnotherUser(const std::string& path) {
+    constexpr uid_t kNobody = 65534;
+    return ::lchown(path.c_str(), kNobody, kNobody) == 0;
+}
+
+std::vector<SavePlace> layOutSavePlaces(const TempHome& home, bool& leftOut) {
+    using Status = VSTGUI::DelayPresetStatus;
+    const std::string root = home.presetsRoot();
+    const std::string preset = "Author:old\nDescription:\n";
+    const std::string permissions = "Unable to save this preset file. Please check folder permissions.";
+    std::vector<SavePlace> places = {
+        {"nothing", "Empty", Status::Ok, ""},
+        {"a preset", "Plain", Status::Ok, ""},
+        {"a read-only preset", "ReadOnly", Status::ReadOnlyPreset,
+         "Unable to save this preset file. The preset is read-only."},
+        {"a folder", "Folder", Status::NotAFileInTheWay,
+         "Unable to save this preset file. A folder or other item of this name is in the way."},
+        {"a FIFO", "Fifo", Status::NotAFileInTheWay,
+         "Unable to save this preset file. A folder or other item of this name is in the way."},
+        {"a link out of the preset folders", "LinkOut", Status::LinkOutOfThePresets,
+         "Unable to save this preset file. It is a link that leads out of the preset folders."},
+        {"a file that is no preset, out of the root", "Documents", Status::NotAPresetInTheWay,
+         "Unable to save this preset file. A file of this name that is not a preset is in the way."},
+        {"a preset in a folder this user may not write", "Locked", Status::CannotSave, permissions},
+    };
+    makeFolder(root + "Empty");
+    writeFile(root + "Plain/Warm.txt", preset);
+    writeFile(root + "ReadOnly/Warm.txt", preset);
+    ::chmod((root + "ReadOnly/Warm.txt").c_str(), 0444);
+    makeFolder(root + "Folder/Warm.txt");
+    makeFolder(root + "Fifo");
+    ::mkfifo((root + "Fifo/Warm.txt").c_str(), 0644);
+    writeFile(home.path() + "/.bashrc", "# the user's own\n");
+    makeFolder(root + "LinkOut");
+    ::symlink("../../../../../.bashrc", (root + "LinkOut/Warm.txt").c_str());
+    writeFile(home.path() + "/Documents/Warm.txt", "my notes\n");
+    ::symlink("../../../../Documents", (root + "Documents").c_str());
+    writeFile(root + "Locked/Warm.txt", preset);
+    ::chmod((root + "Locked").c_str(), 0555);
+
+    // Another user's folder that this user may read but not write, reached through a preset
+    // folder linked to it, and sticky folders (as /tmp is) of another user: there only a file
+    // of this user's own may be replaced. Each file would let this user write it.
+    const std::string theirs = home.path() + "/theirs/";
+    writeFile(theirs + "Warm.txt", preset);
+    ::chmod((theirs + "Warm.txt").c_str(), 0666);
+    ::symlink(theirs.c_str(), (root + "Theirs").c_str());
+    writeFile(root + "Sticky/Warm.txt", preset);
+    ::chmod((root + "Sticky/Warm.txt").c_str(), 0666);
+    writeFile(root + "StickyMine/Warm.txt", preset);
+    if (giveToAnotherUser(theirs) && giveToAnotherUser(theirs + "Warm.txt") && giveToAnotherUser(root + "Sticky") &&
+        giveToAnotherUser(root + "Sticky/Warm.txt") && giveToAnotherUser(root + "StickyMine")) {
+        ::chmod((root + "Sticky").c_str(), 01777);
+        ::chmod((root + "StickyMine").c_str(), 01777);
+        places.push_back({"another user's folder, linked", "Theirs", Status::CannotSave, permissions});
+        places.push_back({"another user's preset in a sticky folder", "Sticky", Status::CannotSave, permissions});
+        places.push_back({"this user's preset in another user's sticky folder", "StickyMine", Status::Ok, ""});
+    } else {
+        leftOut = true;
+    }
+    return places;
+}
+
 namespace {
 
 std::string shellQuoted(const std::string& text) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/DelayPresetFile.h"
+
 namespace editortest {
 
 // A fresh folder under the system's temporary folder, used as the user's home while the
@@ -36,6 +38,28 @@ std::vector<std::string> filesUnder(const std::string& folder);
 std::vector<std::string> entriesOf(const std::string& folder);
 // Whether `path` itself is a symbolic link.
 bool isLink(const std::string& path);
+// What `path` finally names, links followed, told without opening anything but a regular
+// file: "missing", "file:" and its text, or the kind of what stands there ("folder", "fifo",
+// "other").
+std::string whatIsAt(const std::string& path);
+
+// Gives `path` to another user (nobody's user and group), as only root may; false otherwise.
+bool giveToAnotherUser(const std::string& path);
+
+// What can stand in the place of the preset file a save comes to, each in a folder of the
+// presets root of its own, saved into under the name "Warm".
+struct SavePlace {
+    const char* what;
+    std::string folder;                // the presets root's folder saved into
+    VSTGUI::DelayPresetStatus status;  // what the save answers, run without the right to pass
+                                       // over permissions, and what its check answers before it
+    std::string body;                  // the message that says why; "" when the save writes
+};
+
+// Lays every SavePlace out in the presets root of `home` (and in folders beside it, where one
+// is a link) and answers them. The places of another user's files are left out, and `leftOut`
+// set, where files cannot be given away (not root).
+std::vector<SavePlace> layOutSavePlaces(const TempHome& home, bool& leftOut);
 
 // Packs the entries `names` of `folder` with the real tar, beside it as `folder` + ".tar",
 // and unpacks that into `into`, as a user unpacks a preset pack: links are packed as links

@@ -125,6 +125,7 @@ protected:
     static bool isShown(const CView* view) { return view && view->isVisible() && view->getAlphaValue() > 0; }
     bool greyedOut() { return isShown(window->panel().m_greyOut); }
     std::string messageTitle() { return editor().genericDialog()->m_titleLabel->getText(); }
+    std::string messageBody() { return editor().genericDialog()->m_bodyField->getText(); }
     std::string userFolder() const { return home->presetsRoot() + "User/"; }
     // The values sent to the host since the last clear, as (index, value).
     std::vector<std::pair<int, float>> sentValues() {
@@ -264,13 +265,18 @@ TEST_F(EditorFlows, BadNamesSayCannotSaveAndWriteNothing) {
 struct RefusalCase {
     const char* what;
     bool folderReadOnly;  // otherwise the preset file itself is read-only
+    const char* body;
 };
 
 // The step runs without the right to pass over permissions, so the folder's or the file's
 // mode refuses it as it refuses any user; it keeps its user, so the test's own files (the
-// pictures the dialogs load) stay readable wherever the checkout lies.
+// pictures the dialogs load) stay readable wherever the checkout lies. Saving under the
+// preset's name asks nothing: "Cannot Save" says why at once.
 TEST_F(EditorFlows, FolderOrPresetThatRefusesWritesSaysCannotSaveAndLosesNothing) {
-    const RefusalCase cases[] = {{"read-only folder", true}, {"read-only preset", false}};
+    const RefusalCase cases[] = {
+        {"read-only folder", true, "Unable to save this preset file. Please check folder permissions."},
+        {"read-only preset", false, "Unable to save this preset file. The preset is read-only."},
+    };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
         open();
@@ -279,9 +285,8 @@ TEST_F(EditorFlows, FolderOrPresetThatRefusesWritesSaysCannotSaveAndLosesNothing
         ::chmod((c.folderReadOnly ? userFolder() : userFolder() + "Warm.txt").c_str(), c.folderReadOnly ? 0555 : 0444);
         const bool refused = editortest::runWithoutPermissionOverride([&] {
             saveAs("Warm", "second");
-            click(editor().m_genericDialog, TAG_OVERWRITE_OK);
-            return messageTitle() == "Cannot Save" && isShown(editor().m_genericDialog) &&
-                   isShown(editor().m_savePresetDialog) && editor().m_presetName == "Warm";
+            return asks("Cannot Save") && messageBody() == c.body && isShown(editor().m_savePresetDialog) &&
+                   editor().m_presetName == "Warm";
         });
         EXPECT_TRUE(refused);
         EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"), first);
@@ -292,8 +297,9 @@ TEST_F(EditorFlows, FolderOrPresetThatRefusesWritesSaysCannotSaveAndLosesNothing
 }
 
 // An unpacked preset pack may hold a link out of the preset folders, listed like any preset.
-// Saving under its name asks the usual question, then says "Cannot Save": the user's file
-// the link leads to is kept, and so is the link.
+// Saving under its name asks nothing: "Cannot Save" says the link leads out, the save dialog
+// stays open for another name, and the user's file the link leads to is kept, and so is the
+// link.
 TEST_F(EditorFlows, APlantedLinkOutOfThePresetFoldersIsNeverWritten) {
     const std::string bashrc = home->path() + "/.bashrc";
     editortest::writeFile(bashrc, "# the user's own\n");
@@ -304,9 +310,9 @@ TEST_F(EditorFlows, APlantedLinkOutOfThePresetFoldersIsNeverWritten) {
     ASSERT_EQ(editor().presetsDialog()->m_presetNames, std::vector<std::string>{"Cool"});
     click(frame(), TAG_PRESETS_BUTTON);
     saveAs("Cool");
-    ASSERT_TRUE(asks("Overwrite Preset?"));
-    click(editor().m_genericDialog, TAG_OVERWRITE_OK);
-    ASSERT_TRUE(asks("Cannot Save"));
+    ASSERT_TRUE(asks("Cannot Save")) << messageTitle();
+    EXPECT_EQ(messageBody(), "Unable to save this preset file. It is a link that leads out of the preset folders.");
+    EXPECT_TRUE(isShown(editor().m_savePresetDialog));
     EXPECT_EQ(editortest::readFile(bashrc), "# the user's own\n");
     struct stat info{};
     ASSERT_EQ(::lstat((userFolder() + "Cool.txt").c_str(), &info), 0);
@@ -324,8 +330,8 @@ struct PackCase {
 // A preset pack unpacked by tar may hold a folder link at the top of the presets root that
 // leads to the home folder or to '/', and a preset link that leads through it (or straight)
 // to a file of the user's. The folder link lets no link of another folder out of the root:
-// saving the listed preset asks the usual question, then says "Cannot Save", and the user's
-// file is kept.
+// saving the listed preset asks nothing, "Cannot Save" says the link leads out, and the
+// user's file is kept.
 TEST_F(EditorFlows, APackFolderLinkOutOfTheRootLetsNoPresetLinkOut) {
     VANTREL_REQUIRE_TOOL(std::system("tar --version >/dev/null 2>&1") == 0, "tar is not installed");
     const std::string bashrc = home->path() + "/.bashrc";
@@ -352,9 +358,9 @@ TEST_F(EditorFlows, APackFolderLinkOutOfTheRootLetsNoPresetLinkOut) {
         click(frame(), TAG_PRESETS_BUTTON);
         const std::vector<std::string> homeBefore = editortest::entriesOf(home->path());
         saveAs("Cool");
-        ASSERT_TRUE(asks("Overwrite Preset?"));
-        click(editor().m_genericDialog, TAG_OVERWRITE_OK);
-        EXPECT_TRUE(asks("Cannot Save"));
+        EXPECT_TRUE(asks("Cannot Save")) << messageTitle();
+        EXPECT_EQ(messageBody(),
+                  "Unable to save this preset file. It is a link that leads out of the preset folders.");
         EXPECT_EQ(editortest::readFile(bashrc), "# the user's own\n");
         EXPECT_EQ(editortest::entriesOf(home->path()), homeBefore) << "a temporary file was left";
         EXPECT_EQ(editortest::entriesOf(home->presetsRoot() + "Pack"), std::vector<std::string>{"Cool.txt"});
@@ -423,6 +429,110 @@ TEST_F(EditorFlows, OutsideTheRootAFileThatIsNoPresetIsNeitherOfferedNorReplaced
         after.push_back("Warm.txt");
         std::sort(after.begin(), after.end());
         EXPECT_EQ(editortest::entriesOf(outside), after);
+    }
+}
+
+// The overwrite question comes only when its OK can write. Whatever the save would refuse is
+// told at once, with why, and the save dialog stays open for another name; with nothing in
+// the way the preset is saved without a question. Run without the right to pass over
+// permissions, as any user's editor.
+TEST_F(EditorFlows, TheOverwriteQuestionComesExactlyWhenItsOkWrites) {
+    bool leftOut = false;
+    const std::vector<editortest::SavePlace> places = editortest::layOutSavePlaces(*home, leftOut);
+    if (leftOut && editortest::inCI())
+        ADD_FAILURE() << "cannot give files to another user";
+    open();
+    for (const editortest::SavePlace& place : places) {
+        SCOPED_TRACE(place.what);
+        click(frame(), TAG_PRESETS_BUTTON);
+        pickFolder(place.folder);
+        click(frame(), TAG_PRESETS_BUTTON);
+        const std::string file = home->presetsRoot() + place.folder + "/Warm.txt";
+        const std::string before = editortest::whatIsAt(file);
+        const bool existed = before != "missing";
+        const bool writes = place.status == DelayPresetStatus::Ok;
+        const bool flowed = editortest::runWithoutPermissionOverride([&] {
+            saveAs("Warm", "new");
+            const bool asked = asks("Overwrite Preset?");
+            if (asked)
+                click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+            const std::string told = asks("Cannot Save") ? messageBody() : "";
+            const bool staysOpen = isShown(editor().m_savePresetDialog);
+            EXPECT_EQ(asked, existed && writes);
+            EXPECT_EQ(told, place.body);
+            EXPECT_EQ(staysOpen, !writes) << "the dialog stays open only for another name";
+            return asked == (existed && writes) && told == place.body && staysOpen == !writes;
+        });
+        EXPECT_TRUE(flowed);
+        const std::string after = editortest::whatIsAt(file);
+        if (writes)
+            EXPECT_TRUE(after.starts_with("file:Author:new\n")) << after;
+        else
+            EXPECT_EQ(after, before);
+    }
+    if (leftOut)
+        GTEST_SKIP() << "another user's files need root";
+}
+
+struct LinkedRootCase {
+    const char* what;
+    std::string documents;  // where the root's Documents/ lies, under the home folder
+};
+
+// A preset pack unpacked by the real tar can make the presets root itself a link to the home
+// folder (`VantrelDelay -> ../../..`, over the empty folder), and the browser then lists
+// ~/Documents as a preset folder. A save named "todo" there asks nothing and says a file that
+// is no preset is in the way: ~/Documents/todo.txt is kept. Presets there are still replaced
+// after the question, and new ones made; so they are in a root the user linked to another
+// disk.
+TEST_F(EditorFlows, APresetsRootThatIsALinkReplacesOnlyPresets) {
+    VANTREL_REQUIRE_TOOL(std::system("tar --version >/dev/null 2>&1") == 0, "tar is not installed");
+    const std::string root = home->presetsRoot();
+    const std::string rootLink = root.substr(0, root.size() - 1);
+    const std::string aboveRoot = rootLink.substr(0, rootLink.rfind('/'));
+    const std::vector<LinkedRootCase> cases = {
+        {"the root linked to the home folder by a pack", "/Documents/"},
+        {"the root linked to another disk by the user", "/disk/presets/Documents/"},
+    };
+    for (const LinkedRootCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(home->path() + "/.vst3");
+        if (c.documents == "/Documents/") {
+            const std::string packed = home->path() + "/packed/";
+            editortest::makeFolder(rootLink);  // empty, as the browser may have left it
+            editortest::makeFolder(packed);
+            ASSERT_EQ(::symlink("../../..", (packed + "VantrelDelay").c_str()), 0);
+            ASSERT_TRUE(editortest::packAndUnpackWithTar(packed, {"VantrelDelay"}, aboveRoot));
+            ASSERT_TRUE(isLink(rootLink)) << "tar kept the folder";
+        } else {
+            editortest::makeFolder(aboveRoot);
+            editortest::makeFolder(home->path() + "/disk/presets");
+            ASSERT_EQ(::symlink((home->path() + "/disk/presets").c_str(), rootLink.c_str()), 0);
+        }
+        const std::string documents = home->path() + c.documents;
+        editortest::writeFile(documents + "todo.txt", "my list\n");
+        editortest::writeFile(documents + "Warm.txt", "Author:old\nDescription:\n");
+        open();
+        click(frame(), TAG_PRESETS_BUTTON);
+        pickFolder("Documents");
+        click(frame(), TAG_PRESETS_BUTTON);
+
+        saveAs("todo");
+        EXPECT_TRUE(asks("Cannot Save")) << messageTitle();
+        EXPECT_EQ(messageBody(),
+                  "Unable to save this preset file. A file of this name that is not a preset is in the way.");
+        EXPECT_TRUE(isShown(editor().m_savePresetDialog));
+        EXPECT_EQ(editortest::readFile(documents + "todo.txt"), "my list\n");
+        click(editor().m_genericDialog, TAG_GENERIC_DIALOG_CLOSE);
+
+        saveAs("Warm", "new");
+        ASSERT_TRUE(asks("Overwrite Preset?")) << messageTitle();
+        click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+        EXPECT_FALSE(isShown(editor().m_genericDialog)) << messageTitle();
+        EXPECT_EQ(linesOf(editortest::readFile(documents + "Warm.txt")).at(0), "Author:new");
+        saveAs("Fresh", "new");
+        EXPECT_FALSE(isShown(editor().m_genericDialog)) << messageTitle();
+        EXPECT_EQ(linesOf(editortest::readFile(documents + "Fresh.txt")).at(0), "Author:new");
     }
 }
 

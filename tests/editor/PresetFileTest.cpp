@@ -360,8 +360,8 @@ TEST_F(PresetFolderTest, AReadOnlyPresetSaysCannotSaveAndIsKept) {
     ASSERT_EQ(::chmod((repo + "Linked.txt").c_str(), 0444), 0);
     const std::string before = editortest::readFile(userFolder() + "Warm.txt");
     const bool refused = editortest::runWithoutPermissionOverride([&] {
-        return DelayPresetFile::Save(userFolder(), "Warm", "new", "", {}) == DelayPresetStatus::CannotSave &&
-               DelayPresetFile::Save(userFolder(), "Linked", "new", "", {}) == DelayPresetStatus::CannotSave &&
+        return DelayPresetFile::Save(userFolder(), "Warm", "new", "", {}) == DelayPresetStatus::ReadOnlyPreset &&
+               DelayPresetFile::Save(userFolder(), "Linked", "new", "", {}) == DelayPresetStatus::ReadOnlyPreset &&
                DelayPresetFile::Save(userFolder(), "Other", "new", "", {}) == DelayPresetStatus::Ok;
     });
     EXPECT_TRUE(refused);
@@ -376,13 +376,14 @@ struct LinkCase {
     const char* name;     // the preset; its file in the preset folder is a link
     std::string link;     // what the link holds
     std::string target;   // the file the save must write, under the home folder; "" when refused
+    DelayPresetStatus refused = DelayPresetStatus::LinkOutOfThePresets;  // the answer when refused
 };
 
 // Presets kept as links (one preset folder sharing another's preset): the save writes the
 // file the link finally names, relative or absolute, through a chain, or makes it when it
 // does not exist yet; the link stays. A link that leads out of the presets root (an unpacked
-// preset pack may hold one) is refused with "Cannot Save", as are a link whose target's
-// folder is missing and a loop: nothing is written or made. A folder of the root that is a
+// preset pack may hold one) is refused as such, and a link whose target's folder is missing
+// and a loop with "Cannot Save": nothing is written or made. A folder of the root that is a
 // link out of it (a folder synchronised elsewhere, or one a pack planted) takes the saves made
 // into it, but a link in another folder does not lead through it; nor is a folder beside the
 // root whose name merely begins with the root's.
@@ -403,8 +404,8 @@ TEST_F(PresetFolderTest, SavingThroughALinkWritesItsTargetOnlyInsideThePresetFol
         {"Chain", "../Shared/middle.txt", "Shared/Chain.txt"},
         {"New", "../Shared/New.txt", "Shared/New.txt"},
         {"InSynced", "../Synced/InSynced.txt", ""},
-        {"NoFolder", "../Shared/missing/NoFolder.txt", ""},
-        {"Loop", "Loop.txt", ""},
+        {"NoFolder", "../Shared/missing/NoFolder.txt", "", DelayPresetStatus::CannotSave},
+        {"Loop", "Loop.txt", "", DelayPresetStatus::CannotSave},
         {"OutAbsolute", home.path() + "/.bashrc", ""},
         {"OutRelative", "../../../../../.bashrc", ""},
         {"OutThroughChain", "../Shared/out.txt", ""},
@@ -423,7 +424,7 @@ TEST_F(PresetFolderTest, SavingThroughALinkWritesItsTargetOnlyInsideThePresetFol
         const std::string link = userFolder() + c.name + ".txt";
         ASSERT_EQ(::symlink(c.link.c_str(), link.c_str()), 0);
         const DelayPresetStatus status = DelayPresetFile::Save(userFolder(), c.name, c.name, "", kControls);
-        EXPECT_EQ(status, c.target.empty() ? DelayPresetStatus::CannotSave : DelayPresetStatus::Ok);
+        EXPECT_EQ(status, c.target.empty() ? c.refused : DelayPresetStatus::Ok);
         struct stat info{};
         ASSERT_EQ(::lstat(link.c_str(), &info), 0);
         EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link became a plain file";
@@ -707,6 +708,116 @@ TEST_F(PresetFolderTest, OutsideTheRootASaveReplacesOnlyAPreset) {
     EXPECT_TRUE(editortest::isLink(root + "User"));
 }
 
+// Whatever stands in a preset's place, the check answers what the save then does, both run
+// without the right to pass over permissions, and the save writes exactly when it answers Ok:
+// a refused place keeps what it held.
+TEST_F(PresetFolderTest, TheCheckAnswersWhatTheSaveDoesWhateverStandsInThePlace) {
+    bool leftOut = false;
+    const std::vector<editortest::SavePlace> places = editortest::layOutSavePlaces(home, leftOut);
+    if (leftOut && editortest::inCI())
+        ADD_FAILURE() << "cannot give files to another user";
+    for (const editortest::SavePlace& place : places) {
+        SCOPED_TRACE(place.what);
+        const std::string folder = home.presetsRoot() + place.folder + "/";
+        const std::string before = editortest::whatIsAt(folder + "Warm.txt");
+        const bool answered = editortest::runWithoutPermissionOverride([&] {
+            const DelayPresetStatus check = DelayPresetFile::CheckSave(folder, "Warm");
+            const DelayPresetStatus save = DelayPresetFile::Save(folder, "Warm", "new", "", kControls);
+            EXPECT_EQ(check, place.status);
+            EXPECT_EQ(save, place.status);
+            return check == place.status && save == place.status;
+        });
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(editortest::whatIsAt(folder + "Warm.txt"),
+                  place.status == DelayPresetStatus::Ok ? "file:" + DelayPresetFile::Format("new", "", kControls)
+                                                        : before);
+    }
+    if (leftOut)
+        GTEST_SKIP() << "another user's files need root";
+    // Root, who may act as any file's owner, replaces another user's preset in a sticky folder.
+    const std::string sticky = home.presetsRoot() + "Sticky/";
+    EXPECT_EQ(DelayPresetFile::CheckSave(sticky, "Warm"), DelayPresetStatus::Ok);
+    EXPECT_EQ(DelayPresetFile::Save(sticky, "Warm", "root", "", kControls), DelayPresetStatus::Ok);
+}
+
+// Runs the rest of a test in `folder`, as a host started there does, and goes back after.
+class InFolder {
+public:
+    explicit InFolder(const std::string& folder) : m_before(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(m_before); }
+
+private:
+    std::filesystem::path m_before;
+};
+
+struct RootLinkCase {
+    const char* what;
+    int linked;  // which folder of kRootPath is a link to the same folders elsewhere; -1 none
+    DelayPresetStatus notes;
+};
+
+const std::vector<std::string> kRootPath = {".vst3", "presets", "Thornquiller", "VantrelDelay"};
+
+// Inside the presets root any file may be replaced, but only while neither the root nor a folder
+// above it, up to the home folder, is a link: a pack unpacked by the real tar can make the root
+// itself a link to the home folder, so that ~/Documents lists as a preset folder. Then a save
+// named "todo" there replaces only a preset, never ~/Documents/todo.txt, whichever folder the
+// host runs in (here the home folder); presets there, or on another disk the user linked the
+// root or a folder above it to, are still saved and replaced.
+TEST_F(PresetFolderTest, ARootReachedThroughALinkReplacesOnlyPresets) {
+    VANTREL_REQUIRE_TOOL(std::system("tar --version >/dev/null 2>&1") == 0, "tar is not installed");
+    const std::vector<RootLinkCase> cases = {
+        {"no link", -1, DelayPresetStatus::Ok},
+        {"~/.vst3 linked elsewhere", 0, DelayPresetStatus::NotAPresetInTheWay},
+        {"presets linked elsewhere", 1, DelayPresetStatus::NotAPresetInTheWay},
+        {"Thornquiller linked elsewhere", 2, DelayPresetStatus::NotAPresetInTheWay},
+        {"VantrelDelay linked to the home folder by a pack", 3, DelayPresetStatus::NotAPresetInTheWay},
+    };
+    const std::string h = home.path() + "/";
+    const std::string notes = "my list\n";
+    const InFolder hostRunsIn(h);
+    for (const RootLinkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* made : {".vst3", "elsewhere", "Documents", "packed"})
+            std::filesystem::remove_all(h + made);
+        std::string real = h;  // where the root's folders really lie
+        for (int i = 0; i < int(kRootPath.size()); ++i) {
+            if (i == c.linked) {
+                editortest::makeFolder(real);
+                if (i + 1 == int(kRootPath.size())) {  // the pack's link, over the empty folder
+                    editortest::makeFolder(real + kRootPath[i]);
+                    editortest::makeFolder(h + "packed");
+                    ASSERT_EQ(::symlink("../../..", (h + "packed/" + kRootPath[i]).c_str()), 0);
+                    ASSERT_TRUE(editortest::packAndUnpackWithTar(h + "packed", {kRootPath[i]}, real));
+                    ASSERT_TRUE(editortest::isLink(real + kRootPath[i])) << "tar kept the folder";
+                    real = h;
+                    break;
+                }
+                ASSERT_EQ(::symlink((h + "elsewhere").c_str(), (real + kRootPath[i]).c_str()), 0);
+                real = h + "elsewhere/";
+                continue;
+            }
+            real += kRootPath[i] + "/";
+        }
+        const std::string documents = real + "Documents/";
+        editortest::writeFile(documents + "todo.txt", notes);
+        editortest::writeFile(documents + "Warm.txt", "Author:old\nDescription:\n");
+        const std::string folder = home.presetsRoot() + "Documents/";
+        ASSERT_EQ(editortest::readFile(folder + "todo.txt"), notes) << "the folder saved into is not Documents";
+
+        EXPECT_EQ(DelayPresetFile::CheckSave(folder, "todo"), c.notes);
+        EXPECT_EQ(DelayPresetFile::Save(folder, "todo", "new", "", kControls), c.notes);
+        const std::string saved = DelayPresetFile::Format("new", "", kControls);
+        EXPECT_EQ(editortest::readFile(documents + "todo.txt"), c.notes == DelayPresetStatus::Ok ? saved : notes);
+        for (const char* preset : {"Warm", "Fresh"}) {
+            EXPECT_EQ(DelayPresetFile::Save(folder, preset, "new", "", kControls), DelayPresetStatus::Ok) << preset;
+            EXPECT_EQ(editortest::readFile(documents + preset + ".txt"), saved) << preset;
+        }
+    }
+}
+
 TEST_F(PresetFolderTest, OverwriteReplacesTheFileAndLeavesNoTemporaryFile) {
     ASSERT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "old", "", kControls), DelayPresetStatus::Ok);
     EXPECT_TRUE(DelayPresetFile::Exists(userFolder(), "Warm"));
@@ -781,7 +892,7 @@ private:
 // Only a regular file is ever replaced. A FIFO, a device (a link to /dev/null keeps settings
 // from being stored), a socket or a folder in a preset's or the preferences' place stays what
 // it was; the save neither waits for a FIFO's other end nor wakes its reader. The preset says
-// "Cannot Save", the preferences fail silently.
+// that something is in the way, the preferences fail silently.
 TEST_F(PresetFolderTest, OnlyARegularFileIsEverReplaced) {
     const std::vector<NodeCase> cases = {
         {"FIFO", NodeKind::Fifo},
@@ -815,7 +926,7 @@ TEST_F(PresetFolderTest, OnlyARegularFileIsEverReplaced) {
         EXPECT_TRUE(vantrel_test::runsWithoutWaitingOnFifo(scratch + "node", [&] {
             written = DelayPreferences::Write(prefs, {{4, 9}});
         })) << "the preferences waited on the FIFO";
-        EXPECT_EQ(status, DelayPresetStatus::CannotSave);
+        EXPECT_EQ(status, DelayPresetStatus::NotAFileInTheWay);
         EXPECT_FALSE(written);
         EXPECT_TRUE(preset.keptItsKind());
         EXPECT_TRUE(linked.keptItsKind());
@@ -914,10 +1025,13 @@ TEST_F(PresetFolderTest, SavingAndLoadingKeepNoDescriptorOpen) {
         DelayPreset preset;
         EXPECT_EQ(DelayPresetFile::Save(userFolder(), "Warm", "Ann", "", kControls), DelayPresetStatus::Ok);
         EXPECT_TRUE(vantrel_test::runsWithoutWaitingOnFifo(userFolder() + "Pipe.txt", [&] {
-            EXPECT_EQ(DelayPresetFile::Save(userFolder(), "Pipe", "Ann", "", kControls), DelayPresetStatus::CannotSave);
+            EXPECT_EQ(DelayPresetFile::Save(userFolder(), "Pipe", "Ann", "", kControls),
+                      DelayPresetStatus::NotAFileInTheWay);
         }));
-        EXPECT_EQ(DelayPresetFile::Save(userFolder(), "Out", "Ann", "", kControls), DelayPresetStatus::CannotSave);
-        EXPECT_EQ(DelayPresetFile::Save(userFolder(), "Folder", "Ann", "", kControls), DelayPresetStatus::CannotSave);
+        EXPECT_EQ(DelayPresetFile::Save(userFolder(), "Out", "Ann", "", kControls),
+                  DelayPresetStatus::LinkOutOfThePresets);
+        EXPECT_EQ(DelayPresetFile::Save(userFolder(), "Folder", "Ann", "", kControls),
+                  DelayPresetStatus::NotAFileInTheWay);
         EXPECT_EQ(DelayPresetFile::Load(userFolder(), "Warm", preset), DelayPresetStatus::Ok);
         for (const char* refused : {"Missing", "Pipe", "Folder", "Huge"})
             EXPECT_EQ(DelayPresetFile::Load(userFolder(), refused, preset), DelayPresetStatus::CannotOpen) << refused;
