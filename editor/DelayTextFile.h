@@ -51,8 +51,9 @@ struct ReplaceRule {
 // /tmp is) only lets a file be replaced that this user owns, or that lies in a folder this
 // user owns (Refused): what the rename would be refused is refused before anything is made.
 // The existing file is never opened, so no reader of it sees an end of file and nothing
-// watching it sees a write before the rename. A file that exists keeps its mode; a new one gets 0666 less the
-// umask. On any failure nothing is left behind and the file keeps its old content.
+// watching it sees a write before the rename. A file that exists keeps its mode; a new one
+// gets 0666 less the umask. On any failure nothing is left behind and the file keeps its old
+// content.
 WriteResult WriteReplacing(const std::string& path, const std::string& text);
 
 // The same, for a file that must lie inside one of `folders` once every link, of the folders
