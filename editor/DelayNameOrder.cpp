@@ -1,79 +1,199 @@
 #include "editor/DelayNameOrder.h"
 
 #include <algorithm>
+#include <array>
+#include <numeric>
+#include <tuple>
+
+#include "sdk/vstgui/Utf8Text.h"
 
 namespace VSTGUI {
 namespace DelayNameOrder {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// A letter of the Latin blocks U+00C0 to U+017F in both its cases (0 where it has no such
+// case in these blocks), and the plain letters it sorts as. A fixed table keeps the order
+// the same on every host, whatever its locale, and needs no collation library.
+struct LetterPair {
+    char32_t upper;
+    char32_t lower;
+    const char* base;
+};
 
-unsigned char folded(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+constexpr LetterPair kLatinLetters[] = {
+    {0xC0, 0xE0, "a"},   {0xC1, 0xE1, "a"},   {0xC2, 0xE2, "a"},   {0xC3, 0xE3, "a"},   {0xC4, 0xE4, "a"},
+    {0xC5, 0xE5, "a"},   {0xC6, 0xE6, "ae"},  {0xC7, 0xE7, "c"},   {0xC8, 0xE8, "e"},   {0xC9, 0xE9, "e"},
+    {0xCA, 0xEA, "e"},   {0xCB, 0xEB, "e"},   {0xCC, 0xEC, "i"},   {0xCD, 0xED, "i"},   {0xCE, 0xEE, "i"},
+    {0xCF, 0xEF, "i"},   {0xD0, 0xF0, "d"},   {0xD1, 0xF1, "n"},   {0xD2, 0xF2, "o"},   {0xD3, 0xF3, "o"},
+    {0xD4, 0xF4, "o"},   {0xD5, 0xF5, "o"},   {0xD6, 0xF6, "o"},   {0xD8, 0xF8, "o"},   {0xD9, 0xF9, "u"},
+    {0xDA, 0xFA, "u"},   {0xDB, 0xFB, "u"},   {0xDC, 0xFC, "u"},   {0xDD, 0xFD, "y"},   {0xDE, 0xFE, "th"},
+    {0, 0xDF, "ss"},     {0x178, 0xFF, "y"},  {0x100, 0x101, "a"}, {0x102, 0x103, "a"}, {0x104, 0x105, "a"},
+    {0x106, 0x107, "c"}, {0x108, 0x109, "c"}, {0x10A, 0x10B, "c"}, {0x10C, 0x10D, "c"}, {0x10E, 0x10F, "d"},
+    {0x110, 0x111, "d"}, {0x112, 0x113, "e"}, {0x114, 0x115, "e"}, {0x116, 0x117, "e"}, {0x118, 0x119, "e"},
+    {0x11A, 0x11B, "e"}, {0x11C, 0x11D, "g"}, {0x11E, 0x11F, "g"}, {0x120, 0x121, "g"}, {0x122, 0x123, "g"},
+    {0x124, 0x125, "h"}, {0x126, 0x127, "h"}, {0x128, 0x129, "i"}, {0x12A, 0x12B, "i"}, {0x12C, 0x12D, "i"},
+    {0x12E, 0x12F, "i"}, {0x130, 0, "i"},     {0, 0x131, "i"},     {0x132, 0x133, "ij"}, {0x134, 0x135, "j"},
+    {0x136, 0x137, "k"}, {0, 0x138, "q"},     {0x139, 0x13A, "l"}, {0x13B, 0x13C, "l"}, {0x13D, 0x13E, "l"},
+    {0x13F, 0x140, "l"}, {0x141, 0x142, "l"}, {0x143, 0x144, "n"}, {0x145, 0x146, "n"}, {0x147, 0x148, "n"},
+    {0, 0x149, "n"},     {0x14A, 0x14B, "n"}, {0x14C, 0x14D, "o"}, {0x14E, 0x14F, "o"}, {0x150, 0x151, "o"},
+    {0x152, 0x153, "oe"}, {0x154, 0x155, "r"}, {0x156, 0x157, "r"}, {0x158, 0x159, "r"}, {0x15A, 0x15B, "s"},
+    {0x15C, 0x15D, "s"}, {0x15E, 0x15F, "s"}, {0x160, 0x161, "s"}, {0x162, 0x163, "t"}, {0x164, 0x165, "t"},
+    {0x166, 0x167, "t"}, {0x168, 0x169, "u"}, {0x16A, 0x16B, "u"}, {0x16C, 0x16D, "u"}, {0x16E, 0x16F, "u"},
+    {0x170, 0x171, "u"}, {0x172, 0x173, "u"}, {0x174, 0x175, "w"}, {0x176, 0x177, "y"}, {0x179, 0x17A, "z"},
+    {0x17B, 0x17C, "z"}, {0x17D, 0x17E, "z"}, {0, 0x17F, "s"},
+};
+
+constexpr char32_t kFirstLatin = 0xC0;
+constexpr char32_t kPastLatin = 0x180;
+
+// How one character of the Latin blocks sorts; `base` is null for the two signs among them
+// (× and ÷), which sort by their code points as any other character does.
+struct LatinFold {
+    const char* base = nullptr;
+    char32_t accent = 0;  // the same for both cases of a letter
+    bool upper = false;
+};
+
+// Every character of the blocks but × and ÷ has one entry, in one of its cases.
+constexpr bool coversTheBlocksOnce() {
+    for (char32_t c = kFirstLatin; c < kPastLatin; ++c) {
+        int entries = 0;
+        for (const LetterPair& letter : kLatinLetters)
+            entries += int(letter.upper == c) + int(letter.lower == c);
+        if (entries != (c == 0xD7 || c == 0xF7 ? 0 : 1))
+            return false;
+    }
+    return true;
+}
+static_assert(coversTheBlocksOnce());
+
+using LatinFolds = std::array<LatinFold, kPastLatin - kFirstLatin>;
+
+constexpr LatinFolds latinFolds() {
+    LatinFolds folds{};
+    for (const LetterPair& letter : kLatinLetters) {
+        const char32_t accent = letter.lower != 0 ? letter.lower : letter.upper;
+        if (letter.upper != 0)
+            folds[letter.upper - kFirstLatin] = {letter.base, accent, true};
+        if (letter.lower != 0)
+            folds[letter.lower - kFirstLatin] = {letter.base, accent, false};
+    }
+    return folds;
 }
 
-// Walks a name token by token.
-class TokenReader {
+constexpr LatinFolds kLatinFolds = latinFolds();
+
+const LatinFold* latinFoldOf(char32_t c) {
+    if (c < kFirstLatin || c >= kPastLatin || !kLatinFolds[c - kFirstLatin].base)
+        return nullptr;
+    return &kLatinFolds[c - kFirstLatin];
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr char32_t kNotUpper = 1;
+
+// A name's sort key, one string per level, compared level after level. A digit run enters
+// the first level as '0', the length of its value and the value's digits: the two names'
+// levels then split into the same tokens as long as they are equal, so that comparing them
+// as strings compares token by token, numbers by value, and no run can overflow a number.
+struct SortKey {
+    std::u32string letters;
+    std::u32string accents;
+    std::u32string cases;
+    std::u32string zeros;  // the leading zeros of each digit run
+    std::string_view bytes;
+
+    bool operator<(const SortKey& other) const {
+        return std::tie(letters, accents, cases, zeros, bytes) <
+               std::tie(other.letters, other.accents, other.cases, other.zeros, other.bytes);
+    }
+};
+
+class SortKeyBuilder {
 public:
-    explicit TokenReader(std::string_view name) : m_name(name) {}
+    explicit SortKeyBuilder(std::string_view name) { m_key.bytes = name; }
 
-    bool atEnd() const { return m_at >= m_name.size(); }
-    bool atDigit() const { return isDigit(m_name[m_at]); }
-    unsigned char nextByte() { return folded(m_name[m_at++]); }
-
-    // The digit run at the reading point, without its leading zeros: its value, compared by
-    // length first and then digit by digit, so that no run can overflow a number.
-    std::string_view nextDigitRun() {
-        const size_t start = m_at;
-        while (!atEnd() && isDigit(m_name[m_at]))
-            ++m_at;
-        std::string_view run = m_name.substr(start, m_at - start);
-        while (!run.empty() && run.front() == '0')
-            run.remove_prefix(1);
-        return run;
+    // Reads `shown`, the name as the browser shows it.
+    SortKey build(std::string_view shown) && {
+        for (size_t at = 0; at < shown.size();) {
+            if (isDigit(shown[at])) {
+                at = addDigitRun(shown, at);
+                continue;
+            }
+            const size_t next = Utf8::nextCharStart(shown, at);
+            addCharacter(decoded(shown.substr(at, next - at)));
+            at = next;
+        }
+        return std::move(m_key);
     }
 
 private:
-    std::string_view m_name;
-    size_t m_at = 0;
+    // The code point of one well-formed character.
+    static char32_t decoded(std::string_view character) {
+        const auto lead = static_cast<unsigned char>(character[0]);
+        if (character.size() == 1)
+            return lead;
+        char32_t c = lead & (0x7F >> character.size());
+        for (size_t i = 1; i < character.size(); ++i)
+            c = (c << 6) | (static_cast<unsigned char>(character[i]) & 0x3F);
+        return c;
+    }
+
+    void add(char32_t letter, char32_t accent, char32_t letterCase) {
+        m_key.letters += letter;
+        m_key.accents += accent;
+        m_key.cases += letterCase;
+    }
+
+    void addCharacter(char32_t c) {
+        if (c >= 'A' && c <= 'Z') {
+            add(c - 'A' + 'a', 0, 0);
+        } else if (const LatinFold* fold = latinFoldOf(c)) {
+            for (const char* letter = fold->base; *letter; ++letter)
+                add(char32_t(*letter), fold->accent, fold->upper ? 0 : kNotUpper);
+        } else {
+            add(c, 0, kNotUpper);
+        }
+    }
+
+    size_t addDigitRun(std::string_view text, size_t at) {
+        size_t end = at;
+        while (end < text.size() && isDigit(text[end]))
+            ++end;
+        size_t value = at;
+        while (value < end && text[value] == '0')
+            ++value;
+        add('0', 0, kNotUpper);
+        m_key.letters += char32_t(end - value);
+        for (size_t i = value; i < end; ++i)
+            m_key.letters += char32_t(text[i]);
+        m_key.zeros += char32_t(value - at);
+        return end;
+    }
+
+    SortKey m_key;
 };
 
-int compareValues(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    return a.compare(b);
-}
-
-// Negative, zero or positive as `a` comes before, with or after `b`, ignoring the case of
-// letters and the leading zeros of numbers.
-int compareTokens(std::string_view a, std::string_view b) {
-    TokenReader left(a);
-    TokenReader right(b);
-    while (!left.atEnd() && !right.atEnd()) {
-        if (left.atDigit() && right.atDigit()) {
-            if (const int order = compareValues(left.nextDigitRun(), right.nextDigitRun()))
-                return order;
-            continue;
-        }
-        const unsigned char l = left.nextByte();
-        const unsigned char r = right.nextByte();
-        if (l != r)
-            return l < r ? -1 : 1;
-    }
-    return int(!left.atEnd()) - int(!right.atEnd());
-}
+SortKey sortKeyOf(std::string_view name) { return SortKeyBuilder(name).build(Utf8::repaired(name)); }
 
 }  // namespace
 
-bool Less(std::string_view a, std::string_view b) {
-    const int order = compareTokens(a, b);
-    // std::string_view compares bytes as unsigned, as memcmp does.
-    return order != 0 ? order < 0 : a.compare(b) < 0;
-}
+bool Less(std::string_view a, std::string_view b) { return sortKeyOf(a) < sortKeyOf(b); }
 
 void Sort(std::vector<std::string>& names) {
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Less(a, b); });
+    std::vector<SortKey> keys;
+    keys.reserve(names.size());
+    for (const std::string& name : names)
+        keys.push_back(sortKeyOf(name));
+    std::vector<size_t> order(names.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (size_t index : order)
+        sorted.push_back(std::move(names[index]));
+    names = std::move(sorted);
 }
 
 }  // namespace DelayNameOrder

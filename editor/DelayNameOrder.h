@@ -1,6 +1,6 @@
 #pragma once
 // The order in which the preset browser lists folder and preset names: the order a file
-// manager shows them in, whatever order the disk returns them.
+// manager shows them in, whatever order the disk returns them, and whatever the locale.
 
 #include <string>
 #include <string_view>
@@ -9,11 +9,18 @@
 namespace VSTGUI {
 namespace DelayNameOrder {
 
-// Whether `a` comes before `b`. Names compare token by token: a run of ASCII digits is one
-// token and compares by its value, of any length ("Lead 2" before "Lead 10"); any other byte
-// compares as an unsigned byte with A-Z folded to lower case; a digit run against another
-// byte compares as its first digit. Names equal by that rule ("Lead 02" and "Lead 2", "a"
-// and "A") are ordered by their bytes, so that the order is total and std::sort may use it.
+// Whether `a` comes before `b`. Names compare as the text they show (bytes that are not
+// UTF-8 read as the browser shows them), level by level:
+// 1. letters without their case or accents: the Latin letters of U+00C0 to U+017F sort with
+//    their base letter (É with E, ß as "ss", æ as "ae"); a run of ASCII digits is one
+//    token compared by its value, of any length ("Lead 2" before "Lead 10"), and against
+//    any other character as its first digit would (after a space, '-' and '.', before
+//    letters); any other character by its code point;
+// 2. accents: the plain letter first;
+// 3. case: upper case first;
+// 4. leading zeros: fewer first ("Pad 2", "Pad 02", "Pad 002");
+// 5. the bytes, so that the order is total (equal only for equal bytes) and std::sort may
+//    use it.
 bool Less(std::string_view a, std::string_view b);
 
 // Sorts `names` into that order.

@@ -343,12 +343,21 @@ bool endsWithTxt(const std::string& name) {
     return name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0;
 }
 
+// Whether a folder's name shows in the folder list as one line of text, as a listed preset's
+// name does in the grid: not blank and free of control characters.
+bool isShowableFolderName(const std::string& name) {
+    for (char c : name)
+        if (isControlCharacter(static_cast<unsigned char>(c)))
+            return false;
+    return !isBlank(name);
+}
+
 }  // namespace
 
 std::vector<std::string> ListFolders(const std::string& root) {
     std::vector<std::string> folders;
     listFolder(root, [&](const std::string& name, EntryKind kind) {
-        if (kind == EntryKind::Folder)
+        if (kind == EntryKind::Folder && isShowableFolderName(name))
             folders.push_back(name);
     });
     DelayNameOrder::Sort(folders);

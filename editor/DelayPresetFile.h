@@ -122,7 +122,8 @@ DelayPresetStatus Load(const std::string& folder, const std::string& name, Delay
 const char* ErrorTitle(DelayPresetStatus status);
 const char* ErrorBody(DelayPresetStatus status);
 
-// The sub-folders of `root` (links to folders included), in name order (DelayNameOrder).
+// The sub-folders of `root` (links to folders included), in name order (DelayNameOrder);
+// names that would not show as one line of text (blank, control characters) are left out.
 std::vector<std::string> ListFolders(const std::string& root);
 // The presets of `folder`: regular files (or links to them) whose name ends in ".txt",
 // without that ending, in name order; only names that IsLoadableName accepts.

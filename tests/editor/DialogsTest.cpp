@@ -447,7 +447,7 @@ TEST_F(PresetsDialogTest, PresetsFillTheGridColumnByColumn) {
 }
 
 // Whatever order the disk returns them in, folders and presets are listed as a file manager
-// shows them: letters without regard to case, numbers by value.
+// shows them: letters without regard to case or accents, numbers by value.
 TEST_F(PresetsDialogTest, FoldersAndPresetsAreListedInNameOrder) {
     for (const char* folder : {"Pads 10", "bass", "pads 9", "Ambient", "Pads 2"})
         editortest::makeFolder(home.presetsRoot() + folder);
@@ -457,8 +457,8 @@ TEST_F(PresetsDialogTest, FoldersAndPresetsAreListedInNameOrder) {
     dialog->LoadDirectoryNames();
     EXPECT_EQ(dialog->m_folderNames,
               (std::vector<std::string>{"Ambient", "bass", "Pads 2", "pads 9", "Pads 10", "User"}));
-    EXPECT_EQ(dialog->m_presetNames, (std::vector<std::string>{"Arp", "arp", "Lead 1", "Lead 02", "lead 2",
-                                                               "Lead 10", "Zap", "\xc3\x89" "chos"}));
+    EXPECT_EQ(dialog->m_presetNames, (std::vector<std::string>{"Arp", "arp", "\xc3\x89" "chos", "Lead 1",
+                                                               "Lead 02", "lead 2", "Lead 10", "Zap"}));
 }
 
 TEST_F(PresetsDialogTest, SixtyPresetsAllGetACellAndScrollIntoView) {

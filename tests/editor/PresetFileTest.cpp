@@ -1133,6 +1133,32 @@ TEST_F(PresetFolderTest, EveryListedPresetLoadsAndNothingElseDoes) {
     EXPECT_EQ(listed.size(), size_t(std::count_if(cases.begin(), cases.end(), [](auto& c) { return c.listed; })));
 }
 
+// A folder name shows in the folder list as a preset name shows in the grid: the names
+// left out of the grid are left out of the list.
+TEST_F(PresetFolderTest, FoldersListUnderTheRuleOfPresetNames) {
+    const std::vector<ListedCase> cases = {
+        {"Warm", true},
+        {"Caf\xe9 legacy", true},
+        {"back\\slash", true},
+        {"...", true},
+        {std::string(255, 'x'), true},  // as long as a folder name may be
+        {" ", false},
+        {"  \t ", false},
+        {"line\nbreak", false},
+        {"tab\there", false},
+        {"return\r", false},
+        {"del\x7f", false},
+    };
+    const std::string root = home.presetsRoot();
+    for (const ListedCase& c : cases)
+        editortest::makeFolder(root + c.name);
+    const std::vector<std::string> listed = DelayPresetFile::ListFolders(root);
+    for (const ListedCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.name));
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), c.name), c.listed ? 1 : 0);
+    }
+}
+
 struct ABPress {
     bool toB;
     DelayABSnapshots::Positions current;
