@@ -66,7 +66,8 @@ TEST(NameOrder, PairsComeInTheOrderAFileManagerShows) {
         {"\xc5\x93uvre", "of"},                    // œuvre as "oeuvre"
         // Ties: the plain letter first, then the accents, then case.
         {"e", "\xc3\xa9"},                         // e, é
-        {"E", "\xc3\xa9"},                         // E, é: the accent before the case
+        {"E", "\xc3\xa9"},                         // E, é
+        {"e", "\xc3\x89"},                         // e, É: the accent before the case
         {"\xc3\x89", "\xc3\xa9"},                  // É, é
         {"\xc3\xa9" "a", "\xc3\x89" "b"},
         {"Zebra", "\xce\xb1"},                     // a letter beyond the Latin ones after Z
