@@ -12,8 +12,9 @@ namespace DelayNameOrder {
 namespace {
 
 // A letter of the Latin blocks U+00C0 to U+017F in both its cases (0 where it has no such
-// case in these blocks), and the plain letters it sorts as. A fixed table keeps the order
-// the same on every host, whatever its locale, and needs no collation library.
+// case in these blocks), and the plain letters it sorts as; letters with no plain base sort
+// as they are written without them (þ as "th", ĸ as "q", ŋ as "n"). A fixed table keeps the
+// order the same on every host, whatever its locale, and needs no collation library.
 struct LetterPair {
     char32_t upper;
     char32_t lower;
@@ -54,7 +55,7 @@ struct LatinFold {
     bool upper = false;
 };
 
-// Every character of the blocks but × and ÷ has one entry, in one of its cases.
+// The table holds every character of the blocks but × and ÷, each once.
 constexpr bool coversTheBlocksOnce() {
     for (char32_t c = kFirstLatin; c < kPastLatin; ++c) {
         int entries = 0;
