@@ -207,6 +207,9 @@ std::vector<SavePlace> layOutSavePlaces(const TempHome& home, std::string& leftO
                               Status::CannotSave, permissions, runAsRootOfAUserNamespace});
             places.push_back({"this user's preset in another user's sticky folder, as root of a user namespace",
                               "StickyMine", Status::Ok, "", runAsRootOfAUserNamespace});
+            places.push_back({"another user's preset in a sticky folder, as root of a container with a nobody "
+                              "of its own",
+                              "Sticky", Status::CannotSave, permissions, runAsRootOfAContainer});
         } else {
             leftOut += "the kernel allows no user namespace; ";
         }
@@ -335,8 +338,8 @@ bool runWithoutPermissionOverride(const std::function<bool()>& step) {
 
 namespace {
 
-bool writeProcFile(const char* path, const std::string& text) {
-    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+bool writeProcFile(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
@@ -344,19 +347,43 @@ bool writeProcFile(const char* path, const std::string& text) {
     return written;
 }
 
-// Enters a new user namespace whose root is this user (and group), the only ids it maps.
-bool enterUserNamespaceAsRoot() {
-    const std::string uid = std::to_string(::geteuid());
-    const std::string gid = std::to_string(::getegid());
-    return ::unshare(CLONE_NEWUSER) == 0 && writeProcFile("/proc/self/setgroups", "deny") &&
-           writeProcFile("/proc/self/uid_map", "0 " + uid + " 1") &&
-           writeProcFile("/proc/self/gid_map", "0 " + gid + " 1") && ::geteuid() == 0;
+// Runs `step` in a child process that enters a user namespace of its own, whose ids this
+// process maps from outside: this user and group to root, and `moreIds` ("inside outside
+// count" lines) besides, as a container's runtime does.
+bool runInUserNamespace(const std::string& moreIds, const std::function<bool()>& step) {
+    int entered[2] = {-1, -1};
+    int mapped[2] = {-1, -1};
+    if (::pipe2(entered, O_CLOEXEC) != 0 || ::pipe2(mapped, O_CLOEXEC) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        char ok = ::unshare(CLONE_NEWUSER) == 0;
+        const bool ran = ::write(entered[1], &ok, 1) == 1 && ok && ::read(mapped[0], &ok, 1) == 1 && ok &&
+                         ::geteuid() == 0 && step();
+        ::_exit(ran ? 0 : 1);
+    }
+    char ok = 0;
+    const std::string proc = "/proc/" + std::to_string(child) + "/";
+    if (child > 0 && ::read(entered[0], &ok, 1) == 1 && ok)
+        ok = writeProcFile(proc + "setgroups", "deny") &&
+             writeProcFile(proc + "uid_map", "0 " + std::to_string(::geteuid()) + " 1\n" + moreIds) &&
+             writeProcFile(proc + "gid_map", "0 " + std::to_string(::getegid()) + " 1\n" + moreIds);
+    const bool told = child > 0 && ::write(mapped[1], &ok, 1) == 1;
+    for (int fd : {entered[0], entered[1], mapped[0], mapped[1]})
+        ::close(fd);
+    int status = 0;
+    while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return told && ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
 
-bool runAsRootOfAUserNamespace(const std::function<bool()>& step) {
-    return runInChild(enterUserNamespaceAsRoot, step);
+bool runAsRootOfAUserNamespace(const std::function<bool()>& step) { return runInUserNamespace("", step); }
+
+bool runAsRootOfAContainer(const std::function<bool()>& step) {
+    // An unused id outside; inside it takes the number the kernel shows an id it does not map as.
+    return runInUserNamespace("65534 1000065534 1\n", step);
 }
 
 bool canEnterUserNamespace() {

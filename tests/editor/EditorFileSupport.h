@@ -59,6 +59,10 @@ bool runWithoutPermissionOverride(const std::function<bool()>& step);
 // False when the kernel allows no user namespace here (canEnterUserNamespace).
 bool runAsRootOfAUserNamespace(const std::function<bool()>& step);
 bool canEnterUserNamespace();
+// The same in a namespace that also maps an id of its own to the number the kernel shows for
+// ids it does not map (65534, nobody's), as a container with a whole range of ids does: there
+// a file of the outside nobody and one of the container's nobody show the same owner.
+bool runAsRootOfAContainer(const std::function<bool()>& step);
 
 // What can stand in the place of the preset file a save comes to, each in a folder of the
 // presets root of its own, saved into under the name "Warm".
