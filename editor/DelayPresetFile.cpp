@@ -153,9 +153,19 @@ bool IsLoadableName(const std::string& name) {
     return true;
 }
 
-bool IsSavableName(const std::string& name) {
-    return IsLoadableName(name) && name.find('\\') == std::string::npos && Utf8::isValid(name);
+DelayPresetStatus CheckNewName(const std::string& name) {
+    if (name.size() > kMaxNameBytes)
+        return DelayPresetStatus::NameTooLong;
+    if (isBlank(name))
+        return DelayPresetStatus::NameMissing;
+    if (name.find_first_not_of('.') == std::string::npos)
+        return DelayPresetStatus::DotsOnlyName;
+    if (!IsLoadableName(name) || name.find('\\') != std::string::npos || !Utf8::isValid(name))
+        return DelayPresetStatus::InvalidName;
+    return DelayPresetStatus::Ok;
 }
+
+bool IsSavableName(const std::string& name) { return CheckNewName(name) == DelayPresetStatus::Ok; }
 
 std::string PathFor(const std::string& folder, const std::string& name) {
     if (folder.empty() || !IsLoadableName(name))
@@ -229,6 +239,10 @@ DelayPresetStatus savePreset(const std::string& folder, const std::string& name,
         return DelayPresetStatus::LinkOutOfThePresets;
     case DelayTextFile::WriteResult::ReadOnly:
         return DelayPresetStatus::ReadOnlyPreset;
+    case DelayTextFile::WriteResult::Locked:
+        return DelayPresetStatus::LockedPreset;
+    case DelayTextFile::WriteResult::FolderLocked:
+        return DelayPresetStatus::LockedFolder;
     case DelayTextFile::WriteResult::Refused:
         break;
     }
@@ -266,7 +280,11 @@ const char* ErrorTitle(DelayPresetStatus status) {
     case DelayPresetStatus::NotAFileInTheWay:
     case DelayPresetStatus::LinkOutOfThePresets:
     case DelayPresetStatus::ReadOnlyPreset:
+    case DelayPresetStatus::LockedPreset:
+    case DelayPresetStatus::LockedFolder:
     case DelayPresetStatus::DiskFull:
+    case DelayPresetStatus::NameMissing:
+    case DelayPresetStatus::DotsOnlyName:
     case DelayPresetStatus::InvalidName:
     case DelayPresetStatus::NameTooLong:
     case DelayPresetStatus::PresetTooLong:
@@ -290,8 +308,16 @@ const char* ErrorBody(DelayPresetStatus status) {
         return "Unable to save this preset file. It is a link that leads out of the preset folders.";
     case DelayPresetStatus::ReadOnlyPreset:
         return "Unable to save this preset file. The preset is read-only.";
+    case DelayPresetStatus::LockedPreset:
+        return "Unable to save this preset file. The preset is marked append-only or immutable.";
+    case DelayPresetStatus::LockedFolder:
+        return "Unable to save this preset file. The folder is marked append-only or immutable.";
     case DelayPresetStatus::DiskFull:
         return "Unable to save this preset file. The disk is full.";
+    case DelayPresetStatus::NameMissing:
+        return "Please enter a name for this preset.";
+    case DelayPresetStatus::DotsOnlyName:
+        return "Unable to save a preset under this name. A name of dots only cannot be used.";
     case DelayPresetStatus::InvalidName:
         return "Unable to save a preset under this name. Please use a name without / or \\.";
     case DelayPresetStatus::NameTooLong:
@@ -392,10 +418,9 @@ DelayPresetStatus DelayPresetSaveName::Resolve(const std::string& folder, const 
         fileName = m_fileName;
         return DelayPresetStatus::Ok;
     }
-    if (fieldText.size() > DelayPresetFile::kMaxNameBytes)
-        return DelayPresetStatus::NameTooLong;
-    if (!DelayPresetFile::IsSavableName(fieldText))
-        return DelayPresetStatus::InvalidName;
+    const DelayPresetStatus status = DelayPresetFile::CheckNewName(fieldText);
+    if (status != DelayPresetStatus::Ok)
+        return status;
     fileName = fieldText;
     return DelayPresetStatus::Ok;
 }

@@ -40,7 +40,11 @@ enum class DelayPresetStatus {
     NotAFileInTheWay,    // a folder, FIFO, device or socket bears the preset's file name
     LinkOutOfThePresets, // the preset is a link that leads out of the preset folders
     ReadOnlyPreset,      // the preset is a file this user may not write
+    LockedPreset,        // the preset is append-only or immutable (chattr): no one may replace it
+    LockedFolder,        // the folder is append-only or immutable: no save can put a file in place
     DiskFull,            // the disk or the user's quota is full
+    NameMissing,         // the name is empty or blank
+    DotsOnlyName,        // the name is dots only
     InvalidName,         // the name would not make a file inside the preset folder
     NameTooLong,         // the name would not fit a file name
     PresetTooLong,       // the text would pass kMaxFileBytes, so the preset would not load again
@@ -67,8 +71,11 @@ std::string Format(const std::string& author, const std::string& description,
 // are kept within 0..1.
 DelayPresetStatus Parse(std::string_view text, DelayPreset& preset);
 
-// A name the user may type to save a preset under: not empty or blank, not "." or "..", no
-// '/', '\\' or control character, valid UTF-8, and no longer than kMaxNameBytes.
+// Whether the user may type `name` to save a preset under, and if not, why: no longer than
+// kMaxNameBytes (NameTooLong), not empty or blank (NameMissing), not dots only (DotsOnlyName:
+// "." and ".." name no file, longer ones a hidden file that looks like them), and no '/',
+// '\\' or control character, valid UTF-8 (InvalidName).
+DelayPresetStatus CheckNewName(const std::string& name);
 bool IsSavableName(const std::string& name);
 
 // A name the preset grid lists and loading accepts: a single folder entry (no '/', not "."
@@ -147,8 +154,8 @@ public:
     // `folder`, and the name field shows it as `shownName`.
     void Remember(std::string folder, std::string fileName, std::string shownName);
 
-    // The name to save under in `folder` for the field's text; InvalidName or NameTooLong
-    // when a new name cannot be saved.
+    // The name to save under in `folder` for the field's text; CheckNewName's refusal when a
+    // new name cannot be saved.
     DelayPresetStatus Resolve(const std::string& folder, const std::string& fieldText, std::string& fileName) const;
 
 private:

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -156,7 +157,20 @@ struct Replaced {
     bool exists = false;
     mode_t mode = 0;
     uid_t owner = 0;
+    gid_t group = 0;
 };
+
+// Whether `name` in the open `folder` ("" for the folder itself) is marked append-only or
+// immutable (chattr +a, +i): then no one, root neither, may rename it away or over it, nor
+// (for a folder) take a name out of it. Asked without opening it; a file system that does
+// not report these marks has none.
+bool isLocked(int folder, const char* name) {
+    struct statx info{};
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT | (*name ? 0 : AT_EMPTY_PATH);
+    if (::statx(folder, name, flags, STATX_TYPE, &info) != 0)
+        return false;
+    return (info.stx_attributes & info.stx_attributes_mask & (STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE)) != 0;
+}
 
 // What stands at `name` in the open `folder`, or why a save may not replace it. A rename
 // needs only the folder's rights, so a file made read-only would be replaced all the same:
@@ -171,26 +185,69 @@ std::optional<Replaced> replaceableIn(int folder, const std::string& name, Write
         refusal = WriteResult::NotAFile;
         return std::nullopt;
     }
+    // An immutable file would also be told as read-only below; its mark is the real cause.
+    if (isLocked(folder, name.c_str())) {
+        refusal = WriteResult::Locked;
+        return std::nullopt;
+    }
     if (::faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
         refusal = WriteResult::ReadOnly;
         return std::nullopt;
     }
-    return Replaced{true, info.st_mode, info.st_uid};
+    return Replaced{true, info.st_mode, info.st_uid, info.st_gid};
 }
 
-// Whether this process may act as the owner of any file (CAP_FOWNER), as the kernel asks it.
-bool mayActAsAnyOwner() {
+// A number read from a file of /proc, or `otherwise`.
+unsigned long procNumber(const char* path, unsigned long otherwise) {
+    std::FILE* file = std::fopen(path, "re");
+    if (!file)
+        return otherwise;
+    unsigned long value = otherwise;
+    if (std::fscanf(file, "%lu", &value) != 1)
+        value = otherwise;
+    std::fclose(file);
+    return value;
+}
+
+// Whether the user namespace of this process maps `id`, a user or group id as stat shows it,
+// by `mapFile` (/proc/self/uid_map or gid_map: lines of first id inside, first id outside,
+// count). The kernel shows an id its namespace does not map as the overflow id
+// (`overflowFile`), so that one counts as not mapped unless every id is, as in the first
+// namespace. Without /proc the process is taken to be in the first namespace.
+bool isMappedId(unsigned long id, const char* mapFile, const char* overflowFile) {
+    std::FILE* map = std::fopen(mapFile, "re");
+    if (!map)
+        return true;
+    constexpr unsigned long kEveryId = 4294967295ul;
+    bool mapped = false;
+    bool everyId = false;
+    unsigned long inside = 0, outside = 0, count = 0;
+    while (std::fscanf(map, "%lu %lu %lu", &inside, &outside, &count) == 3) {
+        everyId = everyId || (inside == 0 && count >= kEveryId);
+        mapped = mapped || (id >= inside && id - inside < count);
+    }
+    std::fclose(map);
+    return everyId || (mapped && id != procNumber(overflowFile, 65534));
+}
+
+// Whether this process may act as the owner of the file of `owner` and `group` (CAP_FOWNER),
+// as the kernel asks it: the right counts only for a file whose owner and group its user
+// namespace maps (a host run as root in a container holds it over the container's files,
+// never over those of users outside).
+bool mayActAsOwnerOf(uid_t owner, gid_t group) {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3] = {};
-    return ::syscall(SYS_capget, &header, sets) == 0 && (sets[0].effective & (1u << CAP_FOWNER)) != 0;
+    return ::syscall(SYS_capget, &header, sets) == 0 && (sets[0].effective & (1u << CAP_FOWNER)) != 0 &&
+           isMappedId(owner, "/proc/self/uid_map", "/proc/sys/kernel/overflowuid") &&
+           isMappedId(group, "/proc/self/gid_map", "/proc/sys/kernel/overflowgid");
 }
 
 // Whether the open `folder` lets this process put a new file in place of `replaced`, by the
 // kernel's own rules, so that a save refuses up front what its rename would be refused: the
 // folder must let it write and search (asked of the kernel, which knows of a read-only mount
 // and of the right to pass over permissions), and in a sticky folder a file of another user
-// may be replaced only in a folder of this user's own, or with the right to act as any file's
-// owner.
+// may be replaced only in a folder of this user's own, or with the right to act as that
+// file's owner.
 bool folderTakesTheSave(int folder, const Replaced& replaced) {
     if (::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) != 0)
         return false;
@@ -199,7 +256,8 @@ bool folderTakesTheSave(int folder, const Replaced& replaced) {
         return false;
     const uid_t self = ::geteuid();
     const bool sticky = (info.st_mode & S_ISVTX) != 0;
-    return !replaced.exists || !sticky || replaced.owner == self || info.st_uid == self || mayActAsAnyOwner();
+    return !replaced.exists || !sticky || replaced.owner == self || info.st_uid == self ||
+           mayActAsOwnerOf(replaced.owner, replaced.group);
 }
 
 SaveStepHook g_saveStepHook = nullptr;
@@ -314,6 +372,8 @@ WriteResult replace(const std::string& path, const std::string* text, const std:
     const std::optional<Replaced> replaced = replaceableIn(folder.get(), place->name, refusal);
     if (!replaced)
         return refusal;
+    if (isLocked(folder.get(), ""))
+        return WriteResult::FolderLocked;
     if (!folderTakesTheSave(folder.get(), *replaced))
         return WriteResult::Refused;
     if (replaced->exists && rule && !allowedBy(*rule, *place, folder.get()))
@@ -339,7 +399,12 @@ WriteResult CheckReplacingWithin(const std::vector<std::string>& folders, const 
 
 bool Exists(const std::string& path) {
     struct stat info{};
-    return ::lstat(path.c_str(), &info) == 0;
+    if (::lstat(path.c_str(), &info) != 0)
+        return false;
+    if (!S_ISLNK(info.st_mode))
+        return true;
+    const std::optional<std::string> leadsTo = finalPath(path);
+    return !leadsTo || ::lstat(leadsTo->c_str(), &info) == 0;
 }
 
 void SetSaveStepHookForTests(SaveStepHook hook) { g_saveStepHook = hook; }

@@ -26,6 +26,8 @@ enum class WriteResult {
     NotAFile,  // a folder, FIFO, device or socket stands in the file's place
     LinkOut,   // the file is a link that leads out of the folders allowed
     ReadOnly,  // the file is one this user may not write
+    Locked,        // the file is append-only or immutable: no one may replace it
+    FolderLocked,  // the folder is append-only or immutable: no file can be put in place there
 };
 
 // Which existing files a save may replace. A folder a save may write into can be a link out
@@ -46,10 +48,12 @@ struct ReplaceRule {
 // target changes.
 //
 // Only a regular file this user may write is ever replaced: a device, a FIFO, a socket or a
-// folder in the file's place stays what it is (NotAFile), and a read-only file is kept
-// (ReadOnly). The file's folder must let this user write into it, and a sticky folder (as
-// /tmp is) only lets a file be replaced that this user owns, or that lies in a folder this
-// user owns (Refused): what the rename would be refused is refused before anything is made.
+// folder in the file's place stays what it is (NotAFile), a file marked append-only or
+// immutable is kept (Locked), and so is a read-only file (ReadOnly). The file's folder must
+// not be marked append-only or immutable (FolderLocked: the temporary file could never be
+// renamed away), must let this user write into it, and a sticky folder (as /tmp is) only lets
+// a file be replaced that this user owns, or that lies in a folder this user owns (Refused):
+// what the rename would be refused is refused before anything is made.
 // The existing file is never opened, so no reader of it sees an end of file and nothing
 // watching it sees a write before the rename. A file that exists keeps its mode; a new one
 // gets 0666 less the umask. On any failure nothing is left behind and the file keeps its old
@@ -71,7 +75,9 @@ WriteResult WriteReplacingWithin(const std::vector<std::string>& folders, const 
 WriteResult CheckReplacingWithin(const std::vector<std::string>& folders, const std::string& path,
                                  const ReplaceRule* rule);
 
-// Whether anything (file, folder, link) exists at `path`, readable or not.
+// Whether anything (file, folder, FIFO, ...) exists where `path` finally leads, readable or
+// not: a link to a file not made yet leads to nothing yet, as a save through it makes a new
+// file; a link that cannot be followed (a loop) stands there itself.
 bool Exists(const std::string& path);
 
 // For tests only: the moments of a save at which a test may act (swap a folder for a link,

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <linux/filter.h>
+#include <linux/fs.h>
 #include <linux/seccomp.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -21,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -38,8 +42,47 @@ TempHome::TempHome() : m_previousHome(UserFolders::homeFolder()) {
     UserFolders::overrideHome(m_path);
 }
 
+namespace {
+
+// Changes the append-only and immutable attributes of `path` (a link is left as it is): adds
+// `add`, then takes `remove` away.
+bool changeFileAttributes(const std::string& path, int add, int remove) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool changed = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (changed && ((flags | add) & ~remove) != flags) {
+        flags = (flags | add) & ~remove;
+        changed = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return changed;
+}
+
+// Takes the append-only and immutable attributes off `folder` and everything under it, so
+// that it can be removed; only what shows them is opened.
+void unlockTree(const std::string& folder) {
+    constexpr int kLocks = FS_APPEND_FL | FS_IMMUTABLE_FL;
+    const auto unlock = [](const fs::path& path) {
+        struct statx info{};
+        if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &info) == 0 &&
+            (info.stx_attributes & (STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE)) != 0)
+            changeFileAttributes(path, 0, kLocks);
+    };
+    std::error_code ignored;
+    unlock(folder);
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ignored))
+        unlock(entry.path());
+}
+
+}  // namespace
+
+bool addFileAttribute(const std::string& path, int flag) { return changeFileAttributes(path, flag, 0); }
+
 TempHome::~TempHome() {
     UserFolders::overrideHome(m_previousHome);
+    unlockTree(m_path);
     std::error_code ignored;
     fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ignored);
     for (const auto& entry : fs::recursive_directory_iterator(m_path, ignored))
@@ -102,7 +145,7 @@ bool giveToAnotherUser(const std::string& path) {
     return ::lchown(path.c_str(), kNobody, kNobody) == 0;
 }
 
-std::vector<SavePlace> layOutSavePlaces(const TempHome& home, bool& leftOut) {
+std::vector<SavePlace> layOutSavePlaces(const TempHome& home, std::string& leftOut) {
     using Status = VSTGUI::DelayPresetStatus;
     const std::string root = home.presetsRoot();
     const std::string preset = "Author:old\nDescription:\n";
@@ -121,6 +164,7 @@ std::vector<SavePlace> layOutSavePlaces(const TempHome& home, bool& leftOut) {
         {"a file that is no preset, out of the root", "Documents", Status::NotAPresetInTheWay,
          "Unable to save this preset file. A file of this name that is not a preset is in the way."},
         {"a preset in a folder this user may not write", "Locked", Status::CannotSave, permissions},
+        {"a link inside the preset folders to a preset not made yet", "Dangling", Status::Ok, ""},
     };
     makeFolder(root + "Empty");
     writeFile(root + "Plain/Warm.txt", preset);
@@ -134,6 +178,8 @@ std::vector<SavePlace> layOutSavePlaces(const TempHome& home, bool& leftOut) {
     ::symlink("../../../../../.bashrc", (root + "LinkOut/Warm.txt").c_str());
     writeFile(home.path() + "/Documents/Warm.txt", "my notes\n");
     ::symlink("../../../../Documents", (root + "Documents").c_str());
+    makeFolder(root + "Dangling");
+    ::symlink("Made.txt", (root + "Dangling/Warm.txt").c_str());
     writeFile(root + "Locked/Warm.txt", preset);
     ::chmod((root + "Locked").c_str(), 0555);
 
@@ -154,9 +200,46 @@ std::vector<SavePlace> layOutSavePlaces(const TempHome& home, bool& leftOut) {
         places.push_back({"another user's folder, linked", "Theirs", Status::CannotSave, permissions});
         places.push_back({"another user's preset in a sticky folder", "Sticky", Status::CannotSave, permissions});
         places.push_back({"this user's preset in another user's sticky folder", "StickyMine", Status::Ok, ""});
+        // As root of a user namespace, the right to act as any file's owner covers only owners
+        // mapped into it; nobody is not.
+        if (canEnterUserNamespace()) {
+            places.push_back({"another user's preset in a sticky folder, as root of a user namespace", "Sticky",
+                              Status::CannotSave, permissions, runAsRootOfAUserNamespace});
+            places.push_back({"this user's preset in another user's sticky folder, as root of a user namespace",
+                              "StickyMine", Status::Ok, "", runAsRootOfAUserNamespace});
+            places.push_back({"another user's preset in a sticky folder, as root of a container with a nobody "
+                              "of its own",
+                              "Sticky", Status::CannotSave, permissions, runAsRootOfAContainer});
+        } else {
+            leftOut += "the kernel allows no user namespace; ";
+        }
     } else {
-        leftOut = true;
+        leftOut += "another user's files need root; ";
     }
+
+    // Attributes an administrator sets with chattr, which hold against every user: nothing
+    // replaces or renames an append-only or immutable file, nor takes a name out of such a
+    // folder, so no save can put its temporary file in place there.
+    const std::string lockedPreset = "Unable to save this preset file. The preset is marked append-only or immutable.";
+    const std::string lockedFolder = "Unable to save this preset file. The folder is marked append-only or immutable.";
+    const SavePlace lockedPlaces[] = {
+        {"an append-only preset", "AppendOnly", Status::LockedPreset, lockedPreset},
+        {"an immutable preset", "Immutable", Status::LockedPreset, lockedPreset},
+        {"a preset in an append-only folder", "AppendOnlyFolder", Status::LockedFolder, lockedFolder},
+        {"a new preset in an append-only folder", "AppendOnlyEmpty", Status::LockedFolder, lockedFolder},
+        {"a preset in an immutable folder", "ImmutableFolder", Status::LockedFolder, lockedFolder},
+    };
+    for (const char* folder : {"AppendOnly", "Immutable", "AppendOnlyFolder", "ImmutableFolder"})
+        writeFile(root + folder + "/Warm.txt", preset);
+    makeFolder(root + "AppendOnlyEmpty");
+    if (addFileAttribute(root + "AppendOnly/Warm.txt", FS_APPEND_FL) &&
+        addFileAttribute(root + "Immutable/Warm.txt", FS_IMMUTABLE_FL) &&
+        addFileAttribute(root + "AppendOnlyFolder", FS_APPEND_FL) &&
+        addFileAttribute(root + "AppendOnlyEmpty", FS_APPEND_FL) &&
+        addFileAttribute(root + "ImmutableFolder", FS_IMMUTABLE_FL))
+        places.insert(places.end(), std::begin(lockedPlaces), std::end(lockedPlaces));
+    else
+        leftOut += "append-only and immutable files need root and a file system that has them; ";
     return places;
 }
 
@@ -251,6 +334,60 @@ bool runInChild(const std::function<bool()>& prepare, const std::function<bool()
 
 bool runWithoutPermissionOverride(const std::function<bool()>& step) {
     return runInChild(givePermissionOverrideUp, step);
+}
+
+namespace {
+
+bool writeProcFile(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return written;
+}
+
+// Runs `step` in a child process that enters a user namespace of its own, whose ids this
+// process maps from outside: this user and group to root, and `moreIds` ("inside outside
+// count" lines) besides, as a container's runtime does.
+bool runInUserNamespace(const std::string& moreIds, const std::function<bool()>& step) {
+    int entered[2] = {-1, -1};
+    int mapped[2] = {-1, -1};
+    if (::pipe2(entered, O_CLOEXEC) != 0 || ::pipe2(mapped, O_CLOEXEC) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        char ok = ::unshare(CLONE_NEWUSER) == 0;
+        const bool ran = ::write(entered[1], &ok, 1) == 1 && ok && ::read(mapped[0], &ok, 1) == 1 && ok &&
+                         ::geteuid() == 0 && step();
+        ::_exit(ran ? 0 : 1);
+    }
+    char ok = 0;
+    const std::string proc = "/proc/" + std::to_string(child) + "/";
+    if (child > 0 && ::read(entered[0], &ok, 1) == 1 && ok)
+        ok = writeProcFile(proc + "setgroups", "deny") &&
+             writeProcFile(proc + "uid_map", "0 " + std::to_string(::geteuid()) + " 1\n" + moreIds) &&
+             writeProcFile(proc + "gid_map", "0 " + std::to_string(::getegid()) + " 1\n" + moreIds);
+    const bool told = child > 0 && ::write(mapped[1], &ok, 1) == 1;
+    for (int fd : {entered[0], entered[1], mapped[0], mapped[1]})
+        ::close(fd);
+    int status = 0;
+    while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return told && ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+bool runAsRootOfAUserNamespace(const std::function<bool()>& step) { return runInUserNamespace("", step); }
+
+bool runAsRootOfAContainer(const std::function<bool()>& step) {
+    // An unused id outside; inside it takes the number the kernel shows an id it does not map as.
+    return runInUserNamespace("65534 1000065534 1\n", step);
+}
+
+bool canEnterUserNamespace() {
+    return runAsRootOfAUserNamespace([] { return true; });
 }
 
 bool runWhereModesCannotChange(const std::function<bool()>& step) { return runInChild(refuseModeChanges, step); }

@@ -46,32 +46,51 @@ std::string whatIsAt(const std::string& path);
 // Gives `path` to another user (nobody's user and group), as only root may; false otherwise.
 bool giveToAnotherUser(const std::string& path);
 
-// What can stand in the place of the preset file a save comes to, each in a folder of the
-// presets root of its own, saved into under the name "Warm".
-struct SavePlace {
-    const char* what;
-    std::string folder;                // the presets root's folder saved into
-    VSTGUI::DelayPresetStatus status;  // what the save answers, run without the right to pass
-                                       // over permissions, and what its check answers before it
-    std::string body;                  // the message that says why; "" when the save writes
-};
-
-// Lays every SavePlace out in the presets root of `home` (and in folders beside it, where one
-// is a link) and answers them. The places of another user's files are left out, and `leftOut`
-// set, where files cannot be given away (not root).
-std::vector<SavePlace> layOutSavePlaces(const TempHome& home, bool& leftOut);
-
-// Packs the entries `names` of `folder` with the real tar, beside it as `folder` + ".tar",
-// and unpacks that into `into`, as a user unpacks a preset pack: links are packed as links
-// and unpacked the way tar does it. False when tar fails.
-bool packAndUnpackWithTar(const std::string& folder, const std::vector<std::string>& names, const std::string& into);
-
 // Runs `step` in a child process that keeps this user but gives up the rights to pass over
 // file permissions (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER), so that permission
 // bits refuse root as they refuse anyone, while the test's own files (the checkout, the
 // build, the temporary home) stay open to it as their owner, wherever the checkout lies.
 // Answers the step's result; false when the rights could not be given up.
 bool runWithoutPermissionOverride(const std::function<bool()>& step);
+
+// Runs `step` in a child process that enters a user namespace of its own as its root, this
+// user mapped to it and no other, as a host run as root in a container: it holds every right
+// there, but the kernel grants the rights over a file only where the file's owner is mapped.
+// False when the kernel allows no user namespace here (canEnterUserNamespace).
+bool runAsRootOfAUserNamespace(const std::function<bool()>& step);
+bool canEnterUserNamespace();
+// The same in a namespace that also maps an id of its own to the number the kernel shows for
+// ids it does not map (65534, nobody's), as a container with a whole range of ids does: there
+// a file of the outside nobody and one of the container's nobody show the same owner.
+bool runAsRootOfAContainer(const std::function<bool()>& step);
+
+// What can stand in the place of the preset file a save comes to, each in a folder of the
+// presets root of its own, saved into under the name "Warm".
+struct SavePlace {
+    const char* what;
+    std::string folder;                // the presets root's folder saved into
+    VSTGUI::DelayPresetStatus status;  // what the save answers, run by `run`, and what its
+                                       // check answers before it
+    std::string body;                  // the message that says why; "" when the save writes
+    bool (*run)(const std::function<bool()>& step) = runWithoutPermissionOverride;
+};
+
+// Lays every SavePlace out in the presets root of `home` (and in folders beside it, where one
+// is a link) and answers them. Places this machine cannot lay out are left out, and `leftOut`
+// says which and why: another user's files where files cannot be given away (not root),
+// append-only and immutable ones where the file system or the user cannot set those
+// attributes, and the places seen as root of a user namespace where the kernel allows none.
+std::vector<SavePlace> layOutSavePlaces(const TempHome& home, std::string& leftOut);
+
+// Sets the file attribute `flag` (FS_APPEND_FL, FS_IMMUTABLE_FL) on `path`, as an
+// administrator's chattr does; false where the file system or the user cannot. A TempHome
+// takes these attributes off everything under it before it removes its folder.
+bool addFileAttribute(const std::string& path, int flag);
+
+// Packs the entries `names` of `folder` with the real tar, beside it as `folder` + ".tar",
+// and unpacks that into `into`, as a user unpacks a preset pack: links are packed as links
+// and unpacked the way tar does it. False when tar fails.
+bool packAndUnpackWithTar(const std::string& folder, const std::vector<std::string>& names, const std::string& into);
 
 // The same after making `folder` readable but not writable.
 bool runWithoutWriteAccess(const std::string& folder, const std::function<bool()>& step);

@@ -103,6 +103,8 @@ protected:
         const auto& names = presets->m_folderNames;
         const auto found = std::find(names.begin(), names.end(), name);
         ASSERT_NE(found, names.end()) << "no folder " << name;
+        // As a user scrolls the list to a folder out of sight.
+        presets->m_folderBrowser->makeRowVisible(int(found - names.begin()));
         clickCell(presets->m_folderBrowser, int(found - names.begin()), 0);
     }
     // Clicks the preset `name` in the preset browser's grid (filled column by column).
@@ -246,12 +248,28 @@ TEST_F(EditorFlows, OverwriteAsksAndCancelKeepsTheOldFile) {
     EXPECT_EQ(linesOf(editortest::readFile(userFolder() + "Warm.txt"))[0], "Author:second");
 }
 
+struct BadNameCase {
+    const char* name;
+    const char* body;
+};
+
+// A refused name says what is wrong with it: an empty or blank name asks for one, a name of
+// dots only says so, and only a name with a slash or backslash is told to leave them out.
 TEST_F(EditorFlows, BadNamesSayCannotSaveAndWriteNothing) {
+    const char* const noName = "Please enter a name for this preset.";
+    const char* const dots = "Unable to save a preset under this name. A name of dots only cannot be used.";
+    const char* const slashes = "Unable to save a preset under this name. Please use a name without / or \\.";
+    const BadNameCase cases[] = {
+        {"", noName}, {" ", noName}, {"   ", noName},
+        {".", dots}, {"..", dots}, {"...", dots},
+        {"../x", slashes}, {"../../../../../tmp/x", slashes}, {"a/b", slashes}, {"a\\b", slashes},
+    };
     open();
-    for (const char* name : {"../x", "../../../../../tmp/x", "a/b", "", "..", " "}) {
-        SCOPED_TRACE(name);
-        saveAs(name);
+    for (const BadNameCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.name));
+        saveAs(c.name);
         EXPECT_EQ(messageTitle(), "Cannot Save");
+        EXPECT_EQ(messageBody(), c.body);
         EXPECT_TRUE(isShown(editor().m_genericDialog));
         EXPECT_TRUE(isShown(editor().m_savePresetDialog)) << "the user can correct the name";
         EXPECT_EQ(editor().m_presetName, "Init");
@@ -434,13 +452,14 @@ TEST_F(EditorFlows, OutsideTheRootAFileThatIsNoPresetIsNeitherOfferedNorReplaced
 
 // The overwrite question comes only when its OK can write. Whatever the save would refuse is
 // told at once, with why, and the save dialog stays open for another name; with nothing in
-// the way the preset is saved without a question. Run without the right to pass over
-// permissions, as any user's editor.
+// the way the preset is saved without a question: a link to a preset not made yet asks
+// nothing. Run without the right to pass over permissions, as any user's editor (or as root of
+// a user namespace, as a host in a container).
 TEST_F(EditorFlows, TheOverwriteQuestionComesExactlyWhenItsOkWrites) {
-    bool leftOut = false;
+    std::string leftOut;
     const std::vector<editortest::SavePlace> places = editortest::layOutSavePlaces(*home, leftOut);
-    if (leftOut && editortest::inCI())
-        ADD_FAILURE() << "cannot give files to another user";
+    if (!leftOut.empty() && editortest::inCI())
+        ADD_FAILURE() << "places left out: " << leftOut;
     open();
     for (const editortest::SavePlace& place : places) {
         SCOPED_TRACE(place.what);
@@ -451,7 +470,7 @@ TEST_F(EditorFlows, TheOverwriteQuestionComesExactlyWhenItsOkWrites) {
         const std::string before = editortest::whatIsAt(file);
         const bool existed = before != "missing";
         const bool writes = place.status == DelayPresetStatus::Ok;
-        const bool flowed = editortest::runWithoutPermissionOverride([&] {
+        const bool flowed = place.run([&] {
             saveAs("Warm", "new");
             const bool asked = asks("Overwrite Preset?");
             if (asked)
@@ -470,8 +489,8 @@ TEST_F(EditorFlows, TheOverwriteQuestionComesExactlyWhenItsOkWrites) {
         else
             EXPECT_EQ(after, before);
     }
-    if (leftOut)
-        GTEST_SKIP() << "another user's files need root";
+    if (!leftOut.empty())
+        GTEST_SKIP() << "places left out: " << leftOut;
 }
 
 struct LinkedRootCase {

@@ -151,6 +151,7 @@ TEST(PresetNames, NamesThatWouldLeaveTheFolderAreRefused) {
         {"Warm", true, true},
         {"a.b", true, true},
         {"..x", true, true},
+        {"...", false, true},
         {"Caf\xc3\xa9 #1", true, true},
         {std::string(251, 'a'), true, true},
         {"a\\b", false, true},
@@ -208,6 +209,8 @@ TEST_F(PresetFolderTest, TheFieldUnchangedSavesTheLoadedFileInItsFolderWhileItEx
         {"another name", userFolder(), "Warm", DelayPresetStatus::Ok, "Warm"},
         {"typed name with a backslash", userFolder(), "a\\b", DelayPresetStatus::InvalidName, ""},
         {"typed name leaving the folder", userFolder(), "../x", DelayPresetStatus::InvalidName, ""},
+        {"typed name of spaces", userFolder(), "   ", DelayPresetStatus::NameMissing, ""},
+        {"typed name of dots", userFolder(), "...", DelayPresetStatus::DotsOnlyName, ""},
         {"typed name of the longest length", userFolder(), std::string(251, 'a'), DelayPresetStatus::Ok,
          std::string(251, 'a')},
         {"typed name too long", userFolder(), std::string(252, 'a'), DelayPresetStatus::NameTooLong, ""},
@@ -230,7 +233,7 @@ TEST_F(PresetFolderTest, TheFieldUnchangedSavesTheLoadedFileInItsFolderWhileItEx
     DelayPresetSaveName nothingLoaded;
     EXPECT_EQ(nothingLoaded.Resolve(userFolder(), shown, fileName), DelayPresetStatus::Ok);
     EXPECT_EQ(fileName, shown);
-    EXPECT_EQ(nothingLoaded.Resolve(userFolder(), "", fileName), DelayPresetStatus::InvalidName);
+    EXPECT_EQ(nothingLoaded.Resolve(userFolder(), "", fileName), DelayPresetStatus::NameMissing);
 }
 
 // A legacy name grown past a file name's length by its conversion saves unchanged; edited,
@@ -709,18 +712,20 @@ TEST_F(PresetFolderTest, OutsideTheRootASaveReplacesOnlyAPreset) {
 }
 
 // Whatever stands in a preset's place, the check answers what the save then does, both run
-// without the right to pass over permissions, and the save writes exactly when it answers Ok:
-// a refused place keeps what it held.
+// without the right to pass over permissions (or as root of a user namespace), and the save
+// writes exactly when it answers Ok: a refused place keeps what it held, and no temporary
+// file is left beside it.
 TEST_F(PresetFolderTest, TheCheckAnswersWhatTheSaveDoesWhateverStandsInThePlace) {
-    bool leftOut = false;
+    std::string leftOut;
     const std::vector<editortest::SavePlace> places = editortest::layOutSavePlaces(home, leftOut);
-    if (leftOut && editortest::inCI())
-        ADD_FAILURE() << "cannot give files to another user";
+    if (!leftOut.empty() && editortest::inCI())
+        ADD_FAILURE() << "places left out: " << leftOut;
     for (const editortest::SavePlace& place : places) {
         SCOPED_TRACE(place.what);
         const std::string folder = home.presetsRoot() + place.folder + "/";
         const std::string before = editortest::whatIsAt(folder + "Warm.txt");
-        const bool answered = editortest::runWithoutPermissionOverride([&] {
+        const std::vector<std::string> entries = editortest::entriesOf(folder);
+        const bool answered = place.run([&] {
             const DelayPresetStatus check = DelayPresetFile::CheckSave(folder, "Warm");
             const DelayPresetStatus save = DelayPresetFile::Save(folder, "Warm", "new", "", kControls);
             EXPECT_EQ(check, place.status);
@@ -731,9 +736,12 @@ TEST_F(PresetFolderTest, TheCheckAnswersWhatTheSaveDoesWhateverStandsInThePlace)
         EXPECT_EQ(editortest::whatIsAt(folder + "Warm.txt"),
                   place.status == DelayPresetStatus::Ok ? "file:" + DelayPresetFile::Format("new", "", kControls)
                                                         : before);
+        if (place.status != DelayPresetStatus::Ok) {
+            EXPECT_EQ(editortest::entriesOf(folder), entries);
+        }
     }
-    if (leftOut)
-        GTEST_SKIP() << "another user's files need root";
+    if (!leftOut.empty())
+        GTEST_SKIP() << "places left out: " << leftOut;
     // Root, who may act as any file's owner, replaces another user's preset in a sticky folder.
     const std::string sticky = home.presetsRoot() + "Sticky/";
     EXPECT_EQ(DelayPresetFile::CheckSave(sticky, "Warm"), DelayPresetStatus::Ok);
