@@ -139,10 +139,10 @@ std::string DelayDataBrowserDirectoryTree::SelectedText() const {
 
 DelayDataBrowserPresets::DelayDataBrowserPresets(double columnWidth, int textInset, float scale)
     : DelayDataBrowserCells(columnWidth, textInset, scale) {
-    m_cells.resize(kRows * kMinColumns);
+    m_cells.resize(kRows * kPlaceholderColumns);
     char text[32];
     for (int32 row = 0; row < kRows; ++row)
-        for (int32 column = 0; column < kMinColumns; ++column) {
+        for (int32 column = 0; column < kPlaceholderColumns; ++column) {
             std::snprintf(text, sizeof text, "cell %03d|%03d", row, column);
             m_cells[static_cast<size_t>(row + column * kRows)] = text;
         }
@@ -151,7 +151,7 @@ DelayDataBrowserPresets::DelayDataBrowserPresets(double columnWidth, int textIns
 int32 DelayDataBrowserPresets::dbGetNumRows(CDataBrowser*) { return kRows; }
 
 int32 DelayDataBrowserPresets::dbGetNumColumns(CDataBrowser*) {
-    return static_cast<int32>(m_cells.size() / kRows);
+    return std::max<int32>(1, static_cast<int32>((m_cells.size() + kRows - 1) / kRows));
 }
 
 
@@ -191,7 +191,7 @@ void DelayDataBrowserPresets::dbCellTextChanged(int32 row, int32 column, UTF8Str
 }
 
 void DelayDataBrowserPresets::ClearAllCells() {
-    m_cells.assign(kRows * kMinColumns, std::string());
+    m_cells.assign(kRows, std::string());
     m_selectedCell = kNoCell;
 }
 
@@ -288,12 +288,26 @@ DelayPresetsDialog::~DelayPresetsDialog() {
 void DelayPresetsDialog::LoadDirectoryNames() {
     if (!m_folderBrowser || !m_folderDelegate)
         return;
-    m_folderNames = m_rootFolder.empty() ? std::vector<std::string>() : DelayPresetFile::ListFolders(m_rootFolder);
+    const auto listFolders = [this] {
+        return m_rootFolder.empty() ? std::vector<std::string>() : DelayPresetFile::ListFolders(m_rootFolder);
+    };
+    m_folderNames = listFolders();
+    if (!isListed(m_chosenFolder)) {
+        m_chosenFolder = kUserFolder;
+        // Saves go there: a "User" folder removed is made again rather than the saves moving
+        // to a preset pack's folder.
+        if (!isListed(m_chosenFolder) && !m_rootFolder.empty() && UserFolders::createFolder(userFolder()))
+            m_folderNames = listFolders();
+    }
     m_folderDelegate->ClearAllCells();
     for (size_t i = 0; i < m_folderNames.size(); ++i)
         m_folderDelegate->dbCellTextChanged(static_cast<int32>(i), 0, m_folderNames[i].c_str(), m_folderBrowser);
     selectChosenFolder();
     m_folderBrowser->recalculateLayout();
+    // The folder whose presets the grid shows is always in sight; a scroll that already shows
+    // it stays as it is.
+    if (m_folderDelegate->m_selectedCell < m_folderDelegate->dbGetNumRows(m_folderBrowser))
+        m_folderBrowser->makeRowVisible(m_folderDelegate->m_selectedCell);
     LoadPresetNames();
 }
 
@@ -303,17 +317,35 @@ void DelayPresetsDialog::ChooseFolder(const std::string& name) {
     LoadPresetNames();
 }
 
+bool DelayPresetsDialog::isListed(const std::string& name) const {
+    return std::find(m_folderNames.begin(), m_folderNames.end(), name) != m_folderNames.end();
+}
+
+std::string DelayPresetsDialog::userFolder() const {
+    return m_rootFolder.empty() ? std::string() : m_rootFolder + kUserFolder + "/";
+}
+
 void DelayPresetsDialog::selectChosenFolder() {
     if (!m_folderDelegate)
         return;
-    const auto listed = [this](const std::string& name) {
-        return std::find(m_folderNames.begin(), m_folderNames.end(), name);
-    };
-    if (listed(m_chosenFolder) == m_folderNames.end())
-        m_chosenFolder = kUserFolder;
-    const auto found = listed(m_chosenFolder);
+    const auto found = std::find(m_folderNames.begin(), m_folderNames.end(), m_chosenFolder);
     m_folderDelegate->m_selectedCell =
         found == m_folderNames.end() ? 0 : static_cast<int>(found - m_folderNames.begin());
+}
+
+std::string DelayPresetsDialog::FolderForSaving() {
+    if (m_rootFolder.empty())
+        return m_currentFolder;
+    const std::vector<std::string> folders = DelayPresetFile::ListFolders(m_rootFolder);
+    const bool stillListed = std::any_of(folders.begin(), folders.end(), [this](const std::string& name) {
+        return m_currentFolder == m_rootFolder + name + "/";
+    });
+    if (stillListed)
+        return m_currentFolder;
+    m_chosenFolder = kUserFolder;
+    m_currentFolder = userFolder();
+    UserFolders::createFolder(m_currentFolder);
+    return m_currentFolder;
 }
 
 void DelayPresetsDialog::LoadPresetNames() {
@@ -354,6 +386,13 @@ void DelayPresetsDialog::RestoreShown(const Shown& shown) {
     m_chosenFolder = shown.chosenFolder;
     if (m_descriptionField)
         m_descriptionField->setText(shown.description.c_str());
+}
+
+void DelayPresetsDialog::RestoreChosenFolder(const std::string& name) {
+    if (name.empty() || m_rootFolder.empty())
+        return;
+    m_chosenFolder = name;
+    m_currentFolder = m_rootFolder + name + "/";
 }
 
 }  // namespace VSTGUI

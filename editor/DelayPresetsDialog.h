@@ -62,11 +62,13 @@ public:
     int m_selectedCell = 0;  // the highlighted row; each listing of the dialog sets it
 };
 
-// The preset grid: nine rows; five columns, or more when a folder holds more than 45 presets.
+// The preset grid: nine rows, and as many columns as the names fill (at least one), so that
+// the grid scrolls exactly as far as its names reach.
 class DelayDataBrowserPresets : public DelayDataBrowserCells {
 public:
     static constexpr int32 kRows = 9;
-    static constexpr int32 kMinColumns = 5;
+    // Columns of placeholder cells a new grid shows until its first listing.
+    static constexpr int32 kPlaceholderColumns = 5;
     static constexpr int32 kNoCell = -1;
 
     DelayDataBrowserPresets(double columnWidth, int textInset, float scale);
@@ -79,7 +81,7 @@ public:
                                     CDataBrowser* browser) override;
     void dbCellTextChanged(int32 row, int32 column, UTF8StringPtr text, CDataBrowser* browser) override;
 
-    // Empties every cell, back to five columns, and clears the highlight.
+    // Empties every cell, back to one column, and clears the highlight.
     void ClearAllCells();
     const std::string& CellText(int32 row, int32 column) const;
 
@@ -96,7 +98,8 @@ public:
     DelayPresetsDialog(const CRect& size, float scale, IControlListener* listener, CBitmap* background);
     ~DelayPresetsDialog() override;
 
-    // Lists the folders of the root again, selects the chosen folder, then lists its presets.
+    // Lists the folders of the root again, selects the chosen folder (when it is gone, "User",
+    // made again when that is gone too) and scrolls it into sight, then lists its presets.
     void LoadDirectoryNames();
     // The user clicked the folder `name`: it stays selected, by name, until another is
     // clicked or it is gone, and lists its presets.
@@ -116,6 +119,12 @@ public:
     Shown GetShown() const;
     // Takes what an earlier browser of the same window showed; the next listing starts there.
     void RestoreShown(const Shown& shown);
+    // Starts on the folder `name` that an earlier window of the same plug-in had chosen.
+    void RestoreChosenFolder(const std::string& name);
+    // The folder a save writes into now: the current folder while the root still lists it;
+    // once it is gone (removed in a file manager, say), "User" again, made again when missing,
+    // so that a save never brings back a folder the user removed.
+    std::string FolderForSaving();
 
     std::string m_rootFolder;     // ends with '/'
     std::string m_currentFolder;  // ends with '/'
@@ -131,8 +140,10 @@ public:
     TQGUITextField* m_descriptionField = nullptr;
 
 private:
-    // Highlights the chosen folder; when it is gone, "User" again; without a "User" folder,
-    // the first folder listed (with no folders at all, the root itself).
+    bool isListed(const std::string& name) const;
+    std::string userFolder() const;
+    // Highlights the chosen folder; without it, the first folder listed (with no folders at
+    // all, the root itself).
     void selectChosenFolder();
 };
 

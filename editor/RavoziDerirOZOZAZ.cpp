@@ -124,6 +124,9 @@ bool RavoziDerirOZOZAZ::open(CPlugIn* plugIn, VSTGUI_VIEW_INFO* info)
     frame->registerMouseObserver(this);
 
     ResizeWindow(rect);
+    // The browser's folder outlives the window, as the size does.
+    if (DelayPresetsDialog* presets = presetsDialog(); presets && m_delayPlugIn)
+        presets->RestoreChosenFolder(m_delayPlugIn->m_presetFolder);
     initControls();
     m_resizePending = false;
     LoadPreferences();
@@ -139,6 +142,8 @@ void RavoziDerirOZOZAZ::close()
     leaveOptions();
     m_clickSeries.Forget();
     releaseResizeMenu();
+    if (DelayPresetsDialog* presets = presetsDialog(); presets && m_delayPlugIn)
+        m_delayPlugIn->m_presetFolder = presets->m_chosenFolder;
     if (frame)
         frame->unregisterMouseObserver(this);
     CVSTGUIController::close();
@@ -1304,10 +1309,10 @@ void RavoziDerirOZOZAZ::showPresetNameOnScoreboard(bool clearSecondary)
 }
 
 namespace {
-std::string folderForPresets(const DelayPresetsDialog* presets)
+std::string folderForPresets(DelayPresetsDialog* presets)
 {
     if (presets)
-        return presets->m_currentFolder;
+        return presets->FolderForSaving();
     const std::string root = UserFolders::presetsFolder();
     return root.empty() ? root : root + "User/";
 }

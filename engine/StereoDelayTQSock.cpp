@@ -120,6 +120,7 @@ StereoDelayTQSock::StereoDelayTQSock()
     m_hostTempo = 60.0;
     m_presetName.clear();
     m_guiScale = 0.0;
+    m_presetFolder.clear();
     CreatePreferencesFolder();
 }
 

@@ -139,6 +139,9 @@ public:
     double m_hostTempo = 60.0;
     std::string m_presetName;
     double m_guiScale = 0.0;
+    // The preset browser's folder the user last picked, by name, kept while editors come and
+    // go; empty until one is picked.
+    std::string m_presetFolder;
 
     // Parameter variables, bound to the records of initUI.
     int m_ctrlDelayMS = 1000;

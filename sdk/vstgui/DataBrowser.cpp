@@ -134,13 +134,15 @@ CCoord CDataBrowser::pageHeight() const {
 }
 
 bool CDataBrowser::onWheel(const CPoint& /*where*/, const CMouseWheelAxis& axis, const float& distance,
-                           const CButtonState& /*buttons*/) {
+                           const CButtonState& buttons) {
     if (!std::isfinite(distance))
         return false;
     const CPoint before = m_scroll;
     const CCoord step = distance * rowHeight();  // up or left is positive: towards the start
+    // Shift turns a vertical wheel sideways, for mice that have no horizontal wheel.
+    const bool sideways = axis == kMouseWheelAxisX || (buttons.getModifierState() & kShift) != 0;
     CPoint next = m_scroll;
-    if (axis == kMouseWheelAxisX)
+    if (sideways)
         next.x -= step;
     else
         next.y -= step;

@@ -443,7 +443,44 @@ TEST_F(PresetsDialogTest, PresetsFillTheGridColumnByColumn) {
     for (size_t k = 0; k < 11; ++k)
         expected[{int(k % 9), int(k / 9)}] = dialog->m_presetNames[k];
     EXPECT_EQ(cells(dialog), expected);  // column 0 rows 0-8, then rows 0 and 1 of column 1
-    EXPECT_EQ(dialog->m_presetsDelegate->dbGetNumColumns(nullptr), 5);
+    EXPECT_EQ(dialog->m_presetsDelegate->dbGetNumColumns(nullptr), 2);
+    EXPECT_FALSE(dialog->m_presetsBrowser->isHorizontalScrollbarVisible());
+}
+
+// One preset: the grid is one column that fits, with no bar and nothing to scroll. Neither
+// wheel either way, Shift with the wheel, nor an offset set far away takes it out of its pane.
+TEST_F(PresetsDialogTest, APresetThatFitsNeverScrollsOutOfItsPane) {
+    preset("User", "Only.txt");
+    for (float scale : kScales) {
+        SCOPED_TRACE(scaleName(scale));
+        DelayPresetsDialog* dialog = make(scale);
+        dialog->LoadDirectoryNames();
+        ASSERT_EQ(dialog->m_presetNames, std::vector<std::string>{"Only"});
+        CDataBrowser* grid = dialog->m_presetsBrowser;
+        EXPECT_FALSE(grid->isHorizontalScrollbarVisible());
+        EXPECT_FALSE(grid->isVerticalScrollbarVisible());
+        const auto presetInItsPane = [grid] {
+            const CRect pane = grid->getContentArea();
+            const CRect cell = grid->getCellBounds(0, 0);
+            return cell.left >= pane.left && cell.right <= pane.right && cell.top >= pane.top &&
+                   cell.bottom <= pane.bottom;
+        };
+        CPoint middle = grid->getViewSize().getCenter();
+        grid->localToFrame(middle);
+        for (const CMouseWheelAxis axis : {kMouseWheelAxisX, kMouseWheelAxisY})
+            for (const int32 modifiers : {0, int32(kShift)})
+                for (const float notches : {-3.f, 3.f}) {
+                    SCOPED_TRACE(testing::Message() << "axis " << axis << ", modifiers " << modifiers << ", "
+                                                    << notches << " notches");
+                    frame->onWheel(middle, axis, notches, CButtonState(modifiers));
+                    EXPECT_TRUE(presetInItsPane());
+                }
+        grid->setScrollOffset(CPoint(1e6, 1e6));
+        EXPECT_TRUE(presetInItsPane()) << "after a far offset";
+        snapshot(std::string("presets-one-") + scaleName(scale));
+        frame->forget();
+        frame = nullptr;
+    }
 }
 
 // Whatever order the disk returns them in, folders and presets are listed as a file manager

@@ -97,7 +97,8 @@ protected:
         save->PopulateFields(name, author, description);
         click(save, TAG_SAVE_DIALOG_SAVE);
     }
-    // Clicks the folder `name` in the preset browser's folder list.
+    // Scrolls the folder `name` of the preset browser's folder list into sight, as a user
+    // would, and clicks it.
     void pickFolder(const std::string& name) {
         DelayPresetsDialog* presets = editor().presetsDialog();
         const auto& names = presets->m_folderNames;
@@ -1126,6 +1127,41 @@ TEST_F(EditorFlows, LongLoadedTextsSurviveFocusAndSaveUnchanged) {
     }
 }
 
+// A folder removed behind the editor's back (in a file manager, say) is checked when the save
+// is made, not only when the browser lists: the save goes to "User", made again when that is
+// the folder removed, and never makes the removed folder again.
+TEST_F(EditorFlows, ASaveNeverBringsBackAFolderTheUserRemoved) {
+    const std::string factory = home->presetsRoot() + "Factory/";
+    editortest::makeFolder(factory);
+    open();
+    const auto selected = [&] { return editor().presetsDialog()->m_folderDelegate->SelectedText(); };
+    {
+        SCOPED_TRACE("the chosen folder removed while the browser is closed");
+        click(frame(), TAG_PRESETS_BUTTON);
+        pickFolder("Factory");
+        click(frame(), TAG_PRESETS_BUTTON);
+        std::filesystem::remove_all(factory);
+        saveAs("Warm");
+        EXPECT_FALSE(std::filesystem::exists(factory));
+        EXPECT_TRUE(std::filesystem::exists(userFolder() + "Warm.txt"));
+        click(frame(), TAG_PRESETS_BUTTON);
+        EXPECT_EQ(selected(), "User");
+        click(frame(), TAG_PRESETS_BUTTON);
+    }
+    {
+        SCOPED_TRACE("\"User\" removed while the editor is open");
+        editortest::makeFolder(factory);
+        std::filesystem::remove_all(userFolder());
+        click(frame(), TAG_PRESETS_BUTTON);
+        EXPECT_EQ(selected(), "User");
+        EXPECT_EQ(editor().presetsDialog()->m_folderNames, (std::vector<std::string>{"Factory", "User"}));
+        click(frame(), TAG_PRESETS_BUTTON);
+        saveAs("Cool");
+        EXPECT_TRUE(std::filesystem::exists(userFolder() + "Cool.txt"));
+        EXPECT_EQ(editortest::entriesOf(factory), std::vector<std::string>{});
+    }
+}
+
 TEST_F(EditorFlows, ABSendsTheOtherSidesPositions) {
     open();
     const int index = window->indexOf(0);
@@ -1572,6 +1608,72 @@ TEST_F(EditorKeeps, TheBrowserKeepsTheClickedFolderByName) {
     EXPECT_EQ(savedIn("Third"), "User");
 }
 
+// More folders than the list shows ("User" after "Bank 29"): whenever the browser lists them
+// (opening, after a resize, after the chosen folder is gone) the selected folder's row is in
+// sight, by the least scroll; a scroll of the user's that shows it stays as it is.
+TEST_F(EditorKeeps, TheBrowserShowsTheFolderItHasSelected) {
+    for (int i = 0; i < 30; ++i)
+        editortest::makeFolder(home->presetsRoot() + "Bank " + std::to_string(i));
+    open();
+    const auto toggleBrowser = [&] { click(frame(), TAG_PRESETS_BUTTON); };
+    const auto selected = [&] { return editor().presetsDialog()->m_folderDelegate->SelectedText(); };
+    const auto selectedRowInSight = [&] {
+        DelayPresetsDialog* presets = editor().presetsDialog();
+        const CRect list = presets->m_folderBrowser->getContentArea();
+        const CRect row = presets->m_folderBrowser->getCellBounds(presets->m_folderDelegate->m_selectedCell, 0);
+        return row.top >= list.top && row.bottom <= list.bottom;
+    };
+    const auto listAtTop = [&] {
+        CDataBrowser* list = editor().presetsDialog()->m_folderBrowser;
+        CPoint p = list->getViewSize().getCenter();
+        list->localToFrame(p);
+        frame()->onWheel(p, kMouseWheelAxisY, 100, CButtonState());
+        return list->getScrollOffset().y == 0;
+    };
+
+    toggleBrowser();
+    ASSERT_EQ(editor().presetsDialog()->m_folderNames.size(), 31u);
+    EXPECT_EQ(selected(), "User");
+    EXPECT_TRUE(selectedRowInSight()) << "on opening at 100%";
+    toggleBrowser();
+    resizeTo(7);  // "200%"
+    toggleBrowser();
+    EXPECT_EQ(selected(), "User");
+    EXPECT_TRUE(selectedRowInSight()) << "after a resize";
+
+    ASSERT_TRUE(listAtTop());
+    pickFolder("Bank 3");
+    toggleBrowser();
+    toggleBrowser();
+    EXPECT_EQ(selected(), "Bank 3");
+    EXPECT_EQ(editor().presetsDialog()->m_folderBrowser->getScrollOffset().y, 0) << "the user's scroll is kept";
+
+    toggleBrowser();
+    std::filesystem::remove_all(home->presetsRoot() + "Bank 3");
+    toggleBrowser();
+    EXPECT_EQ(selected(), "User");
+    EXPECT_TRUE(selectedRowInSight()) << "when the chosen folder is gone";
+}
+
+// The browser's folder is the plug-in's: a host that closes the window and opens a new one
+// finds it selected, and saves go there.
+TEST_F(EditorKeeps, TheFolderPickedOutlivesTheWindow) {
+    for (const char* folder : {"Factory", "Vintage"})
+        editortest::makeFolder(home->presetsRoot() + folder);
+    open();
+    click(frame(), TAG_PRESETS_BUTTON);
+    pickFolder("Vintage");
+    click(frame(), TAG_PRESETS_BUTTON);
+
+    window->reopen();
+    saveAs("Warm");
+    EXPECT_TRUE(std::filesystem::exists(home->presetsRoot() + "Vintage/Warm.txt"));
+    EXPECT_FALSE(std::filesystem::exists(userFolder() + "Warm.txt"));
+    click(frame(), TAG_PRESETS_BUTTON);
+    EXPECT_EQ(editor().presetsDialog()->m_folderDelegate->SelectedText(), "Vintage");
+    EXPECT_EQ(editor().presetsDialog()->m_presetNames, std::vector<std::string>{"Warm"});
+}
+
 TEST_F(EditorKeeps, AResizeKeepsTheSaveDialogsTextsAndTheBrowsersFolder) {
     for (const char* folder : {"Factory", "Vintage"}) {
         editortest::makeFolder(home->presetsRoot() + folder);
@@ -1615,12 +1717,12 @@ TEST_F(EditorKeeps, AResizeKeepsTheSaveDialogsTextsAndTheBrowsersFolder) {
     EXPECT_EQ(lines.at(1), "Description:Darker");
     EXPECT_FALSE(std::filesystem::exists(userFolder() + "Warm.txt"));
 
-    window->reopen();  // not a resize: a new editor starts with the placeholders
+    window->reopen();  // not a resize: a new editor starts with the placeholders, in the same folder
     save = editor().savePresetDialog();
     EXPECT_STREQ(save->m_nameEdit->getText(), "name");
     EXPECT_STREQ(save->m_authorEdit->getText(), "author");
     EXPECT_STREQ(save->m_descriptionEdit->getText(), "description");
-    EXPECT_EQ(editor().presetsDialog()->m_currentFolder, userFolder());
+    EXPECT_EQ(editor().presetsDialog()->m_currentFolder, pickedFolder);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "RequiredTool.h"
 #include "X11TestHost.h"
 #include "editor/DelayGenericDialog.h"
+#include "editor/DelayPresetsDialog.h"
 #include "editor/DelaySavePresetDlg.h"
 #include "editor/EditorFileSupport.h"
 #include "editor/EditorTestSupport.h"
@@ -100,8 +101,11 @@ void sendButtonEvent(xcb_connection_t* connection, xcb_window_t window, uint8_t 
 // The product editor open in a host window of its size at `scale`, with the plug-in behind it.
 class X11Editor {
 public:
-    explicit X11Editor(float scale)
-        : host(static_cast<int>(1710 * scale), static_cast<int>(scale * 840)), m_connector(plugIn)
+    // The host window is as large as `largestScale` needs, for a window that grows.
+    explicit X11Editor(float scale, float largestScale = 0.f)
+        : host(static_cast<int>(1710 * std::max(scale, largestScale)),
+               static_cast<int>(std::max(scale, largestScale) * 840)),
+          m_connector(plugIn)
     {
         if (!host.ok())
             return;
@@ -366,6 +370,139 @@ TEST_F(EditorInX11Window, AQuickClickOnTheButtonStraightBelowOrAboveTheLastReach
         EXPECT_EQ(recorder.continuesSeries, c.continuesSeries);
         EXPECT_EQ(isShown(dialog(c.dialogAfter)), c.shownAfter);
         EXPECT_EQ(editor.m_activeDialog, c.shownAfter ? dialog(c.dialogAfter) : nullptr);
+    }
+}
+
+// Whether the capture shows `colour` (0xRRGGBB, each channel within 3) somewhere in `area`.
+bool captureShows(const x11test::Capture& capture, const CRect& area, const CColor& colour)
+{
+    const auto near = [](uint32_t value, uint8 wanted) { return std::abs(int(value & 0xff) - int(wanted)) <= 3; };
+    for (int y = static_cast<int>(area.top); y < static_cast<int>(area.bottom); ++y)
+        for (int x = static_cast<int>(area.left); x < static_cast<int>(area.right); ++x) {
+            const uint32_t pixel = capture.pixel(x, y);
+            if (near(pixel >> 16, colour.red) && near(pixel >> 8, colour.green) && near(pixel, colour.blue))
+                return true;
+        }
+    return false;
+}
+
+// The area in frame coordinates in which a data browser shows its cells.
+CRect contentAreaOf(const CDataBrowser* browser)
+{
+    const CRect area = browser->getContentArea();
+    CPoint origin = area.getTopLeft();
+    browser->localToFrame(origin);
+    return CRect(origin, CPoint(area.getWidth(), area.getHeight()));
+}
+
+class PresetBrowserInX11Window : public EditorInX11Window {
+protected:
+    // Chooses the resize menu's entry for `scale` and runs the loop until the window is rebuilt.
+    static bool resize(X11Editor& window, float scale)
+    {
+        RavoziDerirOZOZAZ& editor = window.editor();
+        editor.m_resizeMenu->setValue(scale == 1.0f ? 7.f : 3.f);
+        editor.valueChanged(editor.m_resizeMenu);
+        return window.host.runUntil([&] { return !editor.m_resizePending && editor.m_scale == scale; });
+    }
+    // Clicks PRESETS and runs the loop until the browser is up.
+    static DelayPresetsDialog* openBrowser(X11Editor& window)
+    {
+        RavoziDerirOZOZAZ& editor = window.editor();
+        if (!window.clickAndWait(editor.m_presetsButton, [&] { return isShown(editor.m_presetsDialog); }))
+            return nullptr;
+        return editor.presetsDialog();
+    }
+    static const char* sizeName(float scale) { return scale == 1.0f ? "200" : "100"; }
+};
+
+// 30 folders and "User", more than the list shows: opened at one size and again after a resize
+// to the other, the browser shows "User" selected, its highlighted row inside the list.
+TEST_F(PresetBrowserInX11Window, TheBrowserShowsTheFolderItHasSelected)
+{
+    for (int i = 0; i < 30; ++i)
+        editortest::makeFolder(home->presetsRoot() + "Bank " + std::to_string(i));
+    for (const auto& [first, second] : {std::pair{0.6f, 1.0f}, std::pair{1.0f, 0.6f}}) {
+        X11Editor window(first, 1.0f);
+        ASSERT_TRUE(window.shown());
+        RavoziDerirOZOZAZ& editor = window.editor();
+        for (const float scale : {first, second}) {
+            const std::string what = std::string(sizeName(scale)) + (scale == first ? "-opened" : "-resized");
+            SCOPED_TRACE(what);
+            if (scale != first) {
+                ASSERT_TRUE(window.clickAndWait(editor.m_presetsButton, [&] { return !isShown(editor.m_presetsDialog); }));
+                ASSERT_TRUE(resize(window, scale));
+            }
+            DelayPresetsDialog* presets = openBrowser(window);
+            ASSERT_NE(presets, nullptr);
+            ASSERT_EQ(presets->m_folderNames.size(), 31u);
+            ASSERT_EQ(presets->m_folderDelegate->SelectedText(), "User");
+            const x11test::Capture picture = window.host.settledCapture();
+            ASSERT_TRUE(picture.valid());
+            picture.savePNG(x11test::capturePath("browser-folders-" + what + "-from-" + sizeName(first)));
+            // The highlight is drawn in the list, where the selected row lies.
+            CDataBrowser* list = presets->m_folderBrowser;
+            const CRect listArea = contentAreaOf(list);
+            CRect row = list->getCellBounds(presets->m_folderDelegate->m_selectedCell, 0);
+            CPoint rowOrigin = row.getTopLeft();
+            list->localToFrame(rowOrigin);
+            row = CRect(rowOrigin, CPoint(row.getWidth(), row.getHeight()));
+            EXPECT_TRUE(row.top >= listArea.top && row.bottom <= listArea.bottom);
+            EXPECT_TRUE(captureShows(picture, listArea, editor.m_helper.GetActiveColor(false)));
+        }
+    }
+}
+
+// One preset: the horizontal and the vertical wheel (buttons 4 to 7) either way and a drag
+// where a horizontal bar would lie leave it in its pane, and so does an offset set far away.
+TEST_F(PresetBrowserInX11Window, APresetThatFitsNeverScrollsOutOfItsPane)
+{
+    editortest::writeFile(userFolder() + "Only.txt", "Author:\nDescription:\n");
+    for (const float scale : {0.6f, 1.0f}) {
+        SCOPED_TRACE(sizeName(scale));
+        X11Editor window(scale);
+        ASSERT_TRUE(window.shown());
+        RavoziDerirOZOZAZ& editor = window.editor();
+        DelayPresetsDialog* presets = openBrowser(window);
+        ASSERT_NE(presets, nullptr);
+        ASSERT_EQ(presets->m_presetNames, std::vector<std::string>{"Only"});
+        CDataBrowser* grid = presets->m_presetsBrowser;
+        const CRect pane = contentAreaOf(grid);
+        const CPoint cell = [&] {
+            CPoint p = grid->getCellBounds(0, 0).getCenter();
+            grid->localToFrame(p);
+            return p;
+        }();
+        const auto presetInItsPane = [&] {
+            const CRect pane = grid->getContentArea();
+            const CRect bounds = grid->getCellBounds(0, 0);
+            return bounds.left >= pane.left && bounds.right <= pane.right && bounds.top >= pane.top &&
+                   bounds.bottom <= pane.bottom;
+        };
+        // A click on the preset loads it: once it has, every input before it has been handled.
+        const auto clickPresetAndWait = [&] {
+            editor.m_presetName = "?";
+            return window.host.clickAndWait(int(cell.x), int(cell.y), [&] { return editor.m_presetName == "Only"; });
+        };
+        for (const int button : {7, 6, 5, 4}) {
+            SCOPED_TRACE(testing::Message() << "wheel button " << button);
+            for (int notch = 0; notch < 3; ++notch)
+                window.host.click(int(cell.x), int(cell.y), button);
+            ASSERT_TRUE(clickPresetAndWait());
+            EXPECT_TRUE(presetInItsPane());
+        }
+        const int barY = int(pane.bottom) - 8;
+        window.host.drag(int(pane.left) + 20, barY, int(pane.right) - 20, barY, 8);
+        ASSERT_TRUE(clickPresetAndWait());
+        EXPECT_TRUE(presetInItsPane()) << "after a drag along the bottom";
+
+        grid->setScrollOffset(CPoint(1e6, 1e6));
+        EXPECT_TRUE(presetInItsPane()) << "after a far offset";
+        const x11test::Capture picture = window.host.settledCapture();
+        ASSERT_TRUE(picture.valid());
+        picture.savePNG(x11test::capturePath(std::string("browser-one-preset-") + sizeName(scale)));
+        // The loaded preset's highlighted cell shows inside the pane.
+        EXPECT_TRUE(captureShows(picture, pane, editor.m_helper.GetActiveColor(false)));
     }
 }
 

@@ -161,13 +161,22 @@ TEST_F(BrowserInFrame, WheelScrollsARowPerNotchWithinTheContent) {
     }
 }
 
+// The horizontal wheel, and the vertical one with Shift held, scroll the columns.
 TEST_F(BrowserInFrame, HorizontalWheelScrollsTheColumns) {
     grid.columns = 5;  // 250 wide in 184 beside the vertical bar
     browser->recalculateLayout();
-    EXPECT_TRUE(frame->onWheel(CPoint(100, 100), kMouseWheelAxisX, -1, CButtonState()));
-    EXPECT_EQ(browser->getScrollOffset(), CPoint(20, 0));
-    EXPECT_TRUE(frame->onWheel(CPoint(100, 100), kMouseWheelAxisX, -10, CButtonState()));
-    EXPECT_EQ(browser->getScrollOffset(), CPoint(66, 0));
+    for (const bool shift : {false, true}) {
+        SCOPED_TRACE(shift ? "Shift and the vertical wheel" : "the horizontal wheel");
+        const CMouseWheelAxis axis = shift ? kMouseWheelAxisY : kMouseWheelAxisX;
+        const CButtonState buttons(shift ? kShift : 0);
+        browser->setScrollOffset(CPoint(0, 0));
+        EXPECT_TRUE(frame->onWheel(CPoint(100, 100), axis, -1, buttons));
+        EXPECT_EQ(browser->getScrollOffset(), CPoint(20, 0));
+        EXPECT_TRUE(frame->onWheel(CPoint(100, 100), axis, -10, buttons));
+        EXPECT_EQ(browser->getScrollOffset(), CPoint(66, 0));
+        EXPECT_TRUE(frame->onWheel(CPoint(100, 100), axis, 1, buttons));
+        EXPECT_EQ(browser->getScrollOffset(), CPoint(46, 0));
+    }
 }
 
 TEST_F(BrowserInFrame, KeysScrollOnceAPressGaveTheBrowserTheFocus) {
