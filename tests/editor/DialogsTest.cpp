@@ -585,6 +585,7 @@ TEST_F(PresetsDialogTest, TheWheelScrollsALongDescriptionToItsAuthorAndNoFurther
 
         cairo_surface_t* annEnd = drawn("Ann", 100);
         cairo_surface_t* bobEnd = drawn("Bob", 100);
+        snapshot(std::string("presets-description-scrolled-") + scaleName(scale));
         EXPECT_GT(taken[2], 0);
         EXPECT_LT(taken[2], 100) << "the wheel never stopped";
         const PictureDifference authors = comparePictures(annEnd, bobEnd, paneRect);
