@@ -13,9 +13,6 @@ namespace VSTGUI {
 namespace {
 // Extra space between wrapped lines, in pixels; it does not follow the editor scale.
 constexpr double kLineGap = 6.0;
-}  // namespace
-
-namespace {
 // Below the last baseline the descenders take about a quarter of the font size.
 constexpr double kDescentPerSize = 0.25;
 // Lines a notch of the wheel scrolls.
