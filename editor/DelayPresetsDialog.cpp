@@ -268,6 +268,7 @@ DelayPresetsDialog::DelayPresetsDialog(const CRect& size, float scale, IControlL
     DelayDialogParts::SetArial(m_descriptionField, Scaled(24, scale));
     m_descriptionField->setHoriAlign(kLeftText);
     m_descriptionField->m_centerVertically = false;
+    m_descriptionField->m_scrollsWithWheel = true;  // a long description reaches its author line
     m_descriptionField->setTransparency(true);
     addView(m_descriptionField);
 

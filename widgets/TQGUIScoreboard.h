@@ -7,6 +7,17 @@
 
 namespace VSTGUI {
 
+// A centred line of the scoreboard. A text wider than the line shows its start and ends with
+// an ellipsis, so that a long preset name is never cut on both sides; a text that fits is drawn
+// as a plain label draws it. The label keeps the whole text.
+class TQGUIScoreboardLine : public CTextLabel {
+ public:
+  explicit TQGUIScoreboardLine(const CRect& size);
+
+ protected:
+  void drawPlatformText(CDrawContext* context, IPlatformString* string, const CRect& size) override;
+};
+
 class TQGUIScoreboardDisplay : public CViewContainer {
  public:
   TQGUIScoreboardDisplay(const CRect& size, float scale);

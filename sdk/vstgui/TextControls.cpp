@@ -125,25 +125,112 @@ CTextEdit::~CTextEdit() {
         m_editorFrame->unregisterKeyboardHook(&m_editor);
 }
 
+namespace {
+
+// A context on a one-pixel image: it measures text in a font without drawing anything.
+class MeasuringContext {
+public:
+    explicit MeasuringContext(CFontDesc* font)
+        : m_image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)), m_context(m_image, CRect(0, 0, 1, 1)) {
+        m_context.setFont(font);
+    }
+    ~MeasuringContext() { cairo_surface_destroy(m_image); }
+    MeasuringContext(const MeasuringContext&) = delete;
+    MeasuringContext& operator=(const MeasuringContext&) = delete;
+    CDrawContext& context() { return m_context; }
+
+private:
+    cairo_surface_t* m_image;
+    CDrawContext m_context;
+};
+
+// Room kept right of the caret when the text is scrolled, so that it is never drawn on the edge.
+constexpr CCoord kCaretRoom = 2;
+
+bool fitsUnscrolled(CCoord textWidth, CCoord visibleWidth) { return textWidth + kCaretRoom <= visibleWidth; }
+
+// The scroll offset brought within the text: none when it fits, and never so far that the
+// field shows space after the text's end. Whole pixels, so that the text is drawn at a whole
+// pixel as the caret and the selection are.
+CCoord offsetWithinText(CCoord offset, CCoord textWidth, CCoord visibleWidth) {
+    if (fitsUnscrolled(textWidth, visibleWidth))
+        return 0;
+    return std::clamp(offset, CCoord(0), std::ceil(textWidth + kCaretRoom - visibleWidth));
+}
+
+// The least change of `offset` that puts the caret, `caretX` from the text's start, inside the field.
+CCoord offsetShowingCaret(CCoord offset, CCoord caretX, CCoord textWidth, CCoord visibleWidth) {
+    offset = offsetWithinText(offset, textWidth, visibleWidth);
+    if (fitsUnscrolled(textWidth, visibleWidth))
+        return offset;
+    if (caretX < offset)
+        return std::floor(caretX);
+    if (caretX + kCaretRoom > offset + visibleWidth)
+        return std::ceil(caretX + kCaretRoom - visibleWidth);
+    return offset;
+}
+
+CRect intersection(CRect a, const CRect& b) { return a.bound(b); }
+
+}  // namespace
+
 CMouseEventResult CTextEdit::onMouseDown(CPoint& where, const CButtonState& buttons) {
     if (!buttons.isLeftButton())
         return kMouseEventNotHandled;
     pressToEdit(where, buttons);
-    return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    return m_dragging ? kMouseEventHandled : kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+}
+
+CMouseEventResult CTextEdit::onMouseMoved(CPoint& where, const CButtonState&) {
+    if (!m_dragging || !m_editor.active)
+        return kMouseEventNotHandled;
+    const size_t offset = offsetNearest(where.x);
+    // A first press keeps the whole text selected until the pointer reaches another boundary.
+    if (!m_dragMoved && offset == m_dragFrom)
+        return kMouseEventHandled;
+    m_dragMoved = true;
+    m_editor.anchor = m_dragFrom;
+    m_editor.moveTo(offset, true);
+    // Past an edge the pointer lies over characters scrolled out of the field: showing the
+    // caret scrolls them in.
+    keepCaretInSight();
+    invalid();
+    return kMouseEventHandled;
+}
+
+CMouseEventResult CTextEdit::onMouseUp(CPoint&, const CButtonState&) {
+    m_dragging = false;
+    return kMouseEventHandled;
+}
+
+CMouseEventResult CTextEdit::onMouseCancel() {
+    m_dragging = false;
+    return kMouseEventHandled;
+}
+
+void CTextEdit::setViewSize(const CRect& rect, bool invalidate) {
+    CTextLabel::setViewSize(rect, invalidate);
+    keepCaretInSight();
 }
 
 void CTextEdit::pressToEdit(const CPoint& where, const CButtonState& buttons) {
     // Counted up to three: from there on every press of the series selects the whole text.
     m_seriesPresses = buttons.isDoubleClick() ? std::min(m_seriesPresses + 1, 3) : 1;
+    m_dragging = false;
     if (m_editor.active) {
         // The later presses of a quick series land here too: they select, so that typing
-        // replaces the word (or the whole text) rather than going in beside it.
-        if (m_seriesPresses >= 3)
+        // replaces the word (or the whole text) rather than going in beside it. The whole text
+        // is selected where it lies: what the user pressed on stays under the pointer.
+        if (m_seriesPresses >= 3) {
             m_editor.selectAll();
-        else if (m_seriesPresses == 2)
+        } else if (m_seriesPresses == 2) {
             selectWordAt(offsetNearest(where.x));
-        else
+            keepCaretInSight();
+        } else {
             m_editor.moveTo(offsetNearest(where.x), false);
+            keepCaretInSight();
+            startDrag(m_editor.cursor);
+        }
         invalid();
         return;
     }
@@ -153,8 +240,17 @@ void CTextEdit::pressToEdit(const CPoint& where, const CButtonState& buttons) {
     frame->setFocusView(this);
     if (!m_editor.active)
         return;
+    // The text stays where it was pressed, its start in sight, with all of it selected.
+    m_scroll = 0;
     m_editor.selectAll();
+    startDrag(offsetNearest(where.x));
     invalid();
+}
+
+void CTextEdit::startDrag(size_t from) {
+    m_dragging = true;
+    m_dragMoved = false;
+    m_dragFrom = from;
 }
 
 namespace {
@@ -178,35 +274,61 @@ void CTextEdit::selectWordAt(size_t offset) {
     m_editor.cursor = to;
 }
 
-size_t CTextEdit::offsetNearest(CCoord x) {
-    // Measured as drawn: a context on a one-pixel image gives the font's widths. Each prefix is
-    // the one before it and one more character, so the prefixes' widths are added up in one
-    // pass rather than each measured on its own.
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    size_t nearest = 0;
-    {
-        CDrawContext context(image, CRect(0, 0, 1, 1));
-        CRect rect = m_size;
-        rect.inset(m_textInset.x, m_textInset.y);
-        const CCoord start = textStartX(&context, rect);
-        context.setFont(m_font);
-        CCharacterWidths widths(context);
-        CCoord prefixWidth = 0;
-        CCoord best = -1;
-        for (size_t offset = 0;;) {
-            const CCoord distance = std::abs(start + prefixWidth - x);
-            if (best < 0 || distance < best) {
-                best = distance;
-                nearest = offset;
-            }
-            if (offset >= m_editor.text.size())
-                break;
-            const size_t next = Utf8::nextCharStart(m_editor.text, offset);
-            prefixWidth += widths.advance(std::string_view(m_editor.text).substr(offset, next - offset));
-            offset = next;
-        }
+CRect CTextEdit::textArea() const {
+    CRect area = m_size;
+    area.inset(m_textInset.x, m_textInset.y);
+    return area;
+}
+
+CTextEdit::EditLine CTextEdit::editLine(CCharacterWidths& widths) {
+    const CRect area = textArea();
+    EditLine line;
+    line.width = widths.width(m_editor.text);
+    // A font or a text changed in code may have made the text narrower than the offset assumes.
+    m_scroll = offsetWithinText(m_scroll, line.width, area.getWidth());
+    if (!fitsUnscrolled(line.width, area.getWidth()))
+        line.start = area.left - m_scroll;  // laid out from its start whatever the alignment
+    else if (m_horiAlign == kLeftText)
+        line.start = area.left;
+    else if (m_horiAlign == kRightText)
+        line.start = area.right - line.width;
+    else
+        line.start = area.left + (area.getWidth() - line.width) / 2;
+    return line;
+}
+
+void CTextEdit::keepCaretInSight() {
+    if (!m_editor.active) {
+        m_scroll = 0;
+        return;
     }
-    cairo_surface_destroy(image);
+    MeasuringContext measuring(m_font);
+    CCharacterWidths widths(measuring.context());
+    const CCoord caretX = widths.width(std::string_view(m_editor.text).substr(0, m_editor.cursor));
+    m_scroll = offsetShowingCaret(m_scroll, caretX, widths.width(m_editor.text), textArea().getWidth());
+}
+
+size_t CTextEdit::offsetNearest(CCoord x) {
+    // Measured as drawn. Each prefix is the one before it and one more character, so the
+    // prefixes' widths are added up in one pass rather than each measured on its own.
+    MeasuringContext measuring(m_font);
+    CCharacterWidths widths(measuring.context());
+    const CCoord start = editLine(widths).start;
+    size_t nearest = 0;
+    CCoord prefixWidth = 0;
+    CCoord best = -1;
+    for (size_t offset = 0;;) {
+        const CCoord distance = std::abs(start + prefixWidth - x);
+        if (best < 0 || distance < best) {
+            best = distance;
+            nearest = offset;
+        }
+        if (offset >= m_editor.text.size())
+            break;
+        const size_t next = Utf8::nextCharStart(m_editor.text, offset);
+        prefixWidth += widths.advance(std::string_view(m_editor.text).substr(offset, next - offset));
+        offset = next;
+    }
     return nearest;
 }
 
@@ -221,6 +343,8 @@ void CTextEdit::openEditor() {
     m_editor.text = Utf8::truncated(m_text, m_maxLength);
     m_editor.cursor = m_editor.text.size();
     m_editor.anchor = m_editor.cursor;
+    m_scroll = 0;
+    keepCaretInSight();
     m_editorFrame = frame;
     frame->registerKeyboardHook(&m_editor);
     invalid();
@@ -230,6 +354,8 @@ void CTextEdit::closeEditor(bool keep) {
     if (!m_editor.active)
         return;
     m_editor.active = false;
+    m_scroll = 0;
+    m_dragging = false;
     if (m_editorFrame)
         m_editorFrame->unregisterKeyboardHook(&m_editor);
     m_editorFrame = nullptr;
@@ -246,27 +372,35 @@ void CTextEdit::draw(CDrawContext* context) {
         return;
     }
     drawBack(context);
-    drawCaretAndSelection(context);
+    context->setFont(m_font);
+    CCharacterWidths widths(*context);
+    const EditLine line = editLine(widths);
+    CRect clip;
+    context->getClipRect(clip);
+    context->saveGlobalState();
+    context->setClipRect(intersection(clip, m_size));
+    drawCaretAndSelection(context, widths, line);
     IPlatformString text(m_editor.text);
-    drawPlatformText(context, &text, m_size);
+    if (fitsUnscrolled(line.width, textArea().getWidth())) {
+        drawPlatformText(context, &text, m_size);
+    } else {
+        // Drawn from its start, left-aligned, into a rectangle that begins where the scrolled
+        // text does; only the part inside the text area shows.
+        context->setClipRect(intersection(clip, textArea()));
+        const CHoriTxtAlign alignment = m_horiAlign;
+        m_horiAlign = kLeftText;
+        drawPlatformText(context, &text,
+                         CRect(line.start - m_textInset.x, m_size.top,
+                               std::max(line.start + line.width, m_size.right) + m_textInset.x, m_size.bottom));
+        m_horiAlign = alignment;
+    }
+    context->restoreGlobalState();
     setDirty(false);
 }
 
-CCoord CTextEdit::textStartX(CDrawContext* context, const CRect& rect) {
-    context->setFont(m_font);
-    // Left-aligned text starts at the left whatever its width: a long text is not measured.
-    if (m_horiAlign == kLeftText)
-        return rect.left;
-    const CCoord width = context->getStringWidth(m_editor.text.c_str());
-    return m_horiAlign == kRightText ? rect.right - width : rect.left + (rect.getWidth() - width) / 2;
-}
-
-void CTextEdit::drawCaretAndSelection(CDrawContext* context) {
-    CRect rect = m_size;
-    rect.inset(m_textInset.x, m_textInset.y);
-    const CCoord start = textStartX(context, rect);
+void CTextEdit::drawCaretAndSelection(CDrawContext* context, CCharacterWidths& widths, const EditLine& line) {
     const auto xAt = [&](size_t offset) {
-        return start + context->getStringWidth(m_editor.text.substr(0, offset).c_str());
+        return line.start + widths.width(std::string_view(m_editor.text).substr(0, offset));
     };
     const CCoord fontSize = m_font ? m_font->getSize() : 12;
     const CCoord top = m_size.top + (m_size.getHeight() - fontSize * 1.2) / 2;
@@ -381,6 +515,7 @@ int32 CTextEdit::Editor::onKeyDown(const VstKeyCode& code, CFrame* frame) {
     default:
         return -1;
     }
+    owner->keepCaretInSight();
     owner->invalid();
     return 1;
 }

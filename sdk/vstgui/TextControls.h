@@ -11,6 +11,7 @@
 
 namespace VSTGUI {
 
+class CCharacterWidths;
 class CFontDesc;
 
 // A UTF-8 text handed to text drawing.
@@ -110,9 +111,14 @@ protected:
 // A label the user edits in place: a press takes the keyboard focus and opens the
 // editor with the whole text selected, so that typing replaces it; a press while editing
 // puts the caret where it lands, a double click selects the word under it, and a triple
-// click (or a longer quick series) the whole text. Keys go to the editor before the view's
-// own key handlers. Return or Enter, and losing the focus, keep the typed text and report
-// it; Escape restores it. Focus given in code opens the editor with the caret after the text.
+// click (or a longer quick series) the whole text. A drag from a single press selects from
+// where it began to the pointer. Keys go to the editor before the view's own key handlers.
+// Return or Enter, and losing the focus, keep the typed text and report it; Escape restores
+// it. Focus given in code opens the editor with the caret after the text.
+//
+// A text wider than the field scrolls sideways while it is edited: after every edit, caret
+// move or resize the text moves by the least amount that brings the caret into the field,
+// and never further than its end. A text that fits is not scrolled and keeps its alignment.
 class CTextEdit : public CTextLabel {
 public:
     CTextEdit(const CRect& size, IControlListener* listener, int32 tag, UTF8StringPtr text = nullptr,
@@ -120,6 +126,10 @@ public:
     ~CTextEdit() override;
 
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseCancel() override;
+    void setViewSize(const CRect& rect, bool invalidate = true) override;
     void takeFocus() override;
     void looseFocus() override;
     bool wantsFocus() const override { return true; }
@@ -132,6 +142,8 @@ public:
     // to the caret when nothing is selected).
     size_t getCaret() const { return m_editor.cursor; }
     size_t getSelectionAnchor() const { return m_editor.anchor; }
+    // How far, in pixels, the edited text is scrolled to the left; 0 while not editing.
+    CCoord getScrollOffset() const { return m_scroll; }
     // The longest text, in bytes, that typing can make (a longer text set in code is cut at
     // a character boundary when editing begins).
     void setMaxLength(size_t bytes) { m_maxLength = bytes; }
@@ -159,16 +171,32 @@ protected:
     // Selects the word around a character boundary of the edited text (the characters up to
     // the nearest spaces or line breaks), or the whole text when there is none.
     void selectWordAt(size_t offset);
+    // A drag from the press that began at boundary `from` selects up to the pointer.
+    void startDrag(size_t from);
     void openEditor();
     // Ends editing; with `keep` the typed text becomes the label's text and is reported.
     void closeEditor(bool keep);
-    // Where the edited text starts, and the x of a byte offset in it, as drawn into `rect`.
-    CCoord textStartX(CDrawContext* context, const CRect& rect);
+    // The edited text as it lies in the field: where it starts (scrolled) and its width.
+    struct EditLine {
+        CCoord start = 0;
+        CCoord width = 0;
+    };
+    // The field less its text inset: where the text is drawn.
+    CRect textArea() const;
+    // Lays out the edited text measured by `widths` (with the field's font).
+    EditLine editLine(CCharacterWidths& widths);
+    // Scrolls the edited text by the least amount that shows the caret (see the class).
+    void keepCaretInSight();
     // The character boundary of the edited text nearest to `x`, as the text is drawn.
     size_t offsetNearest(CCoord x);
-    void drawCaretAndSelection(CDrawContext* context);
+    void drawCaretAndSelection(CDrawContext* context, CCharacterWidths& widths, const EditLine& line);
 
     Editor m_editor;
+    CCoord m_scroll = 0;
+    // A drag from a single press selects from this boundary to the pointer.
+    bool m_dragging = false;
+    bool m_dragMoved = false;  // the pointer has left the boundary the drag began on
+    size_t m_dragFrom = 0;
     // Presses of the current quick series that reached this view: the window system flags every
     // press after the first, so an unflagged press starts the count again.
     int m_seriesPresses = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "editor/DelayPresetsDialog.h"
 #include "editor/DelaySavePresetDlg.h"
 #include "editor/EditorFileSupport.h"
+#include "sdk/vstgui/Font.h"
 #include "sdk/vstgui/Frame.h"
 #include "sdk/vstgui/PlatformBitmap.h"
 #include "widgets/TQGUIButton.h"
@@ -553,6 +555,101 @@ TEST_F(PresetsDialogTest, ARemovedFolderLeavesNoStaleName) {
     EXPECT_EQ(dialog->m_folderNames, std::vector<std::string>{"User"});
     EXPECT_EQ(dialog->m_folderDelegate->dbGetNumRows(nullptr), 1);
     EXPECT_EQ(dialog->m_currentFolder, dialog->m_rootFolder + "User/");
+}
+
+// Where two renderings of the frame differ: on the pixels of `area` (the rows of the first and
+// last difference) and outside them.
+struct PictureDifference {
+    int inside = 0;
+    int outside = 0;
+    int firstRow = -1;
+    int lastRow = -1;
+};
+
+PictureDifference comparePictures(cairo_surface_t* a, cairo_surface_t* b, const CRect& area) {
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    PictureDifference difference;
+    const int stride = cairo_image_surface_get_stride(a);
+    for (int y = 0; y < cairo_image_surface_get_height(a); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(a); ++x) {
+            const size_t at = size_t(y) * stride + 4 * size_t(x);
+            if (std::memcmp(cairo_image_surface_get_data(a) + at, cairo_image_surface_get_data(b) + at, 4) == 0)
+                continue;
+            // A pixel that the area covers in part counts as inside.
+            if (x + 1 <= area.left || x >= area.right || y + 1 <= area.top || y >= area.bottom) {
+                ++difference.outside;
+                continue;
+            }
+            ++difference.inside;
+            if (difference.firstRow < 0)
+                difference.firstRow = y;
+            difference.lastRow = y;
+        }
+    return difference;
+}
+
+// A description of 600 characters pushes the author line below the pane; the wheel over the
+// pane scrolls it into sight and stops once the text's end is in the pane; wheeling back shows
+// the start again. Whether the author line shows is seen by drawing two authors and comparing.
+TEST_F(PresetsDialogTest, TheWheelScrollsALongDescriptionToItsAuthorAndNoFurther) {
+    std::string description;
+    while (description.size() < 600)
+        description += "A warm tape echo that drifts slowly, with a soft wobble on its repeats. ";
+    description.resize(600);
+    for (float scale : kScales) {
+        SCOPED_TRACE(scale);
+        DelayPresetsDialog* dialog = make(scale);
+        TQGUITextField* pane = dialog->m_descriptionField;
+        const CRect paneRect = pane->getViewSize();  // the dialog sits at the frame's origin
+        CPoint over = paneRect.getCenter();
+        const auto wheel = [&](float notches) { return frame->onWheel(over, kMouseWheelAxisY, notches, CButtonState()); };
+        // The pane with `author`, after `notches` down (each notch separately), as drawn.
+        std::vector<int> taken;
+        const auto drawn = [&](const char* author, int notches) {
+            dialog->PopulateDescriptionField(author, description);
+            cairo_surface_destroy(frame->renderToImage());  // the pane measures its text when drawn
+            int moved = 0;
+            for (int i = 0; i < notches; ++i)
+                moved += wheel(-1) ? 1 : 0;
+            taken.push_back(moved);
+            return frame->renderToImage();
+        };
+
+        cairo_surface_t* annTop = drawn("Ann", 0);
+        cairo_surface_t* bobTop = drawn("Bob", 0);
+        EXPECT_EQ(comparePictures(annTop, bobTop, paneRect).inside, 0) << "the author shows without scrolling";
+
+        cairo_surface_t* annEnd = drawn("Ann", 100);
+        cairo_surface_t* bobEnd = drawn("Bob", 100);
+        snapshot(std::string("presets-description-scrolled-") + scaleName(scale));
+        EXPECT_GT(taken[2], 0);
+        EXPECT_LT(taken[2], 100) << "the wheel never stopped";
+        const PictureDifference authors = comparePictures(annEnd, bobEnd, paneRect);
+        EXPECT_GT(authors.inside, 0) << "the author line is still out of sight";
+        EXPECT_EQ(authors.outside, 0) << "text drawn outside the pane";
+        // At the end the author line is the pane's last line, not scrolled up away from its bottom.
+        const double pitch = pane->getFont()->getSize() + 6;
+        EXPECT_GT(authors.lastRow, paneRect.bottom - 1.5 * pitch);
+        EXPECT_EQ(comparePictures(annTop, annEnd, paneRect).outside, 0) << "scrolled text drawn outside the pane";
+
+        // Back up as far as it goes: the start again.
+        while (wheel(1)) {
+        }
+        cairo_surface_t* bobBack = frame->renderToImage();
+        EXPECT_EQ(comparePictures(bobTop, bobBack, CRect(0, 0, 1e6, 1e6)).inside, 0);
+
+        // A description that fits does not move.
+        dialog->PopulateDescriptionField("Ann", "Short.");
+        cairo_surface_destroy(frame->renderToImage());
+        EXPECT_FALSE(wheel(-1));
+        EXPECT_EQ(pane->getScrollOffset(), 0);
+
+        for (cairo_surface_t* image : {annTop, bobTop, annEnd, bobEnd, bobBack})
+            cairo_surface_destroy(image);
+        frame->forget();
+        frame = nullptr;
+    }
 }
 
 TEST_F(PresetsDialogTest, Renders) {

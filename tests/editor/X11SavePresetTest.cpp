@@ -3,7 +3,8 @@
 // with its text selected, and typed letters replace the name. Quick series of presses (double
 // and triple clicks, timed by the server as the window system times them) answer no message
 // box they did not begin on, whatever their buttons, and a triple click in the name field
-// selects the whole name. Presses sent with chosen times show where a series ends.
+// selects the whole name. Presses sent with chosen times show where a series ends. A name
+// longer than the field scrolls to show where the user types.
 
 #include <X11/keysym.h>
 
@@ -206,6 +207,40 @@ TEST_F(EditorInX11Window, TypedNameReachesTheSavePresetDialog)
     host.tapKey(XK_Return);  // ends the editing: the typed text becomes the field's text
     ASSERT_TRUE(host.runUntil([&] { return editor->getFrame()->getFocusView() != name; }));
     EXPECT_EQ(std::string(name->getText()), "Dusk");
+}
+
+// Names far wider than the name field, typed in full at "100%" and "200%": the field follows
+// the caret, so two names that differ only in their last letter look different in it.
+TEST_F(EditorInX11Window, ALongTypedNameShowsItsEndInTheNameField)
+{
+    const std::string start = "Slow tape echo with a warm filter, a gentle wobble and a long tail ";
+    for (const float scale : {0.6f, 1.0f}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        std::vector<x11test::Capture> shown;
+        CRect fieldRect;
+        for (const char last : {'A', 'B'}) {
+            X11Editor window(scale);
+            ASSERT_TRUE(window.shown());
+            RavoziDerirOZOZAZ& editor = window.editor();
+            x11test::TestHost& host = window.host;
+            ASSERT_TRUE(window.clickAndWait(editor.m_saveButton, [&] { return isShown(editor.m_savePresetDialog); }));
+            TQGUITextEdit* name = editor.savePresetDialog()->m_nameEdit;
+            ASSERT_TRUE(window.clickAndWait(name, [&] { return editor.getFrame()->getFocusView() == name; }));
+            const std::string typed = start + last;
+            host.typeText(typed);
+            ASSERT_TRUE(host.runUntil([&] { return name->getEditText() == typed; })) << "typed: " << name->getEditText();
+            ASSERT_GT(name->getScrollOffset(), 0) << "the name fits the field: the test shows nothing";
+            shown.push_back(host.settledCapture());
+            ASSERT_TRUE(shown.back().valid());
+            shown.back().savePNG(x11test::capturePath("editor-long-name-" + std::string(1, last) + "-at-" +
+                                                      std::to_string(int(scale * 10))));
+            fieldRect = frameRectOf(name);
+        }
+        EXPECT_GT(shown[0].countDifferences(shown[1], int(fieldRect.left), int(fieldRect.top), int(fieldRect.right),
+                                            int(fieldRect.bottom)),
+                  0)
+            << "the names' last letters are out of sight";
+    }
 }
 
 // Quick presses on the save dialog's Save, on a button of the message box or in the name

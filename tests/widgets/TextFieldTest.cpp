@@ -1,9 +1,10 @@
 // Text views rendered headless: where the wrapped lines land, carriage returns, the scoreboard's
-// lines and fades, and the one-line field's first click.
+// lines, fades and long names, and the one-line field's first click.
 #include <cmath>
 
 #include "WidgetTestSupport.h"
 #include "sdk/vstgui/MeasureCounter.h"
+#include "sdk/vstgui/Utf8Text.h"
 #include "widgets/TQGUIScoreboard.h"
 #include "widgets/TQGUITextField.h"
 
@@ -111,6 +112,82 @@ TEST_F(WidgetTest, ScoreboardLinesFollowTheScaleAndFadeByAlphaAlone) {
       for (double x = 10; x < 10 + width; ++x) brightestUpper = std::max(brightestUpper, canvas.at(x, y).b);
     EXPECT_NEAR(brightestUpper, 245 * 128 / 255, 12);  // half-transparent text over black
     if (HasFailure()) canvas.save("scoreboard_failure");
+  }
+}
+
+// Whether two renderings have the same pixels inside `area`.
+bool samePixels(const Canvas& a, const Canvas& b, const CRect& area) {
+  for (double y = area.top; y < area.bottom; ++y)
+    for (double x = area.left; x < area.right; ++x) {
+      const Pixel p = a.at(x, y);
+      const Pixel q = b.at(x, y);
+      if (p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a) return false;
+    }
+  return true;
+}
+
+// The longest start of `text` that fits `width` with an ellipsis after it (spaces before the
+// ellipsis left out), each candidate measured as a whole string.
+std::string startWithEllipsis(const std::string& text, CFontDesc* font, double width) {
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  std::string best;
+  {
+    CDrawContext context(image, CRect(0, 0, 1, 1));
+    context.setFont(font);
+    for (size_t end = 0; end <= text.size(); end = Utf8::nextCharStart(text, end)) {
+      std::string candidate = text.substr(0, end);
+      while (!candidate.empty() && candidate.back() == ' ') candidate.pop_back();
+      candidate += "\xe2\x80\xa6";
+      if (context.getStringWidth(candidate.c_str()) > width) break;
+      best = candidate;
+      if (end == text.size()) break;
+    }
+  }
+  cairo_surface_destroy(image);
+  return best;
+}
+
+// A preset name wider than the scoreboard shows its start and ends with an ellipsis; one that
+// fits is drawn as a plain centred label draws it. Each is compared, pixel for pixel, with a
+// plain label showing the text expected.
+TEST_F(WidgetTest, ScoreboardNameTooWideShowsItsStartAndEndsWithAnEllipsis) {
+  const std::string longName =
+      "Slow tape echo with a warm filter, a gentle wobble, a long feedback tail and a caf\xc3\xa9 bloom";
+  for (const float scale : {0.6f, 1.0f}) {
+    for (const std::string& name : {std::string("Warm Pad"), longName}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", " << name);
+      const double width = std::trunc(620 * scale);
+      const double height = std::trunc(90 * scale);
+      const CRect area(10, 10, 10 + width, 10 + height);
+      Canvas board(width + 20, height + 20);
+      auto* display = board.add(new TQGUIScoreboardDisplay(area, scale));
+      display->m_primaryLabel->setText(name.c_str());
+      board.render();
+      EXPECT_EQ(display->m_primaryLabel->getText(), name) << "the label keeps the whole name";
+
+      CTextLabel* line = display->m_primaryLabel;
+      std::string expected = name;
+      if (name == longName) {
+        expected = startWithEllipsis(name, line->getFont(), width);
+        ASSERT_LT(expected.size(), name.size()) << "the long name fits: the case shows nothing";
+        ASSERT_GT(expected.size(), name.size() / 3);
+      }
+      Canvas plain(width + 20, height + 20);
+      CRect lineRect = line->getViewSize();
+      lineRect.offset(area.left, area.top);
+      auto* label = plain.add(new CTextLabel(lineRect, expected.c_str()));
+      label->setFont(line->getFont());
+      label->setFontColor(line->getFontColor());
+      label->setHoriAlign(kCenterText);
+      label->setTransparency(true);
+      plain.render();
+      EXPECT_TRUE(samePixels(board, plain, CRect(0, 0, width + 20, height + 20)));
+      if (name == longName) board.save("scoreboard_long_name_" + std::to_string(int(scale * 10)));
+      if (HasFailure()) {
+        board.save("scoreboard_name_failure");
+        plain.save("scoreboard_name_expected");
+      }
+    }
   }
 }
 

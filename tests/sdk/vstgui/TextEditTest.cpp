@@ -1,7 +1,7 @@
 // Editing text in place: caret moves and selections over whole UTF-8 characters, the
 // length bound, text that is not UTF-8 never reaching the drawing, where a click, a double or
-// a triple click puts the caret or the selection, and how much measuring a click into a long
-// text does.
+// a triple click puts the caret or the selection, how much measuring a click into a long
+// text does, and a text wider than the field scrolling to keep the caret in sight.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,11 @@ protected:
     void TearDown() override { frame->forget(); }
 
     void begin() { frame->setFocusView(edit); }
+    // The pointer moved to `x` with the left button held.
+    void drag(CCoord x) {
+        CPoint where(x, 30);
+        frame->onMouseMoved(where, CButtonState(kLButton));
+    }
     void press(VstKeyCode code) { frame->onKeyDown(code); }
     void type(const std::u32string& text) {
         for (char32_t c : text)
@@ -407,6 +413,205 @@ TEST_F(TextEditing, AClickIntoALongTextMeasuresInProportionToItsLength) {
     const uint64_t single = measuredByAClick(1000);
     EXPECT_GT(single, 0u) << "the click measured nothing: the counter does not see the kit's measuring";
     EXPECT_LE(measuredByAClick(2000), 2 * single + 16);
+}
+
+}  // namespace
+
+namespace {
+
+// A text far wider than the field (380 pixels at Arial 20), edited with the caret moving
+// through it. Its drawn caret is the text's start, left of the field's edge by the scroll
+// offset, plus the width of the text before the caret.
+class LongTextEditing : public TextEditing {
+protected:
+    void SetUp() override {
+        TextEditing::SetUp();
+        auto* font = new CFontDesc("Arial", 20);
+        edit->setFont(font);
+        font->forget();
+        edit->setHoriAlign(kLeftText);
+        edit->setMaxLength(2 * text.size());
+        edit->setText(text.c_str());
+        prefix = std::make_unique<PrefixWidths>(edit);
+        ASSERT_GT((*prefix)(text, text.size()), 2 * kFieldWidth);
+    }
+    CCoord textStart() const { return kFieldLeft - edit->getScrollOffset(); }
+    CCoord caretX() { return textStart() + (*prefix)(edit->getEditText(), edit->getCaret()); }
+    CCoord textEnd() { return textStart() + (*prefix)(edit->getEditText(), edit->getEditText().size()); }
+    void expectCaretInSight() {
+        EXPECT_GE(caretX(), kFieldLeft) << "caret at " << edit->getCaret();
+        EXPECT_LE(caretX(), kFieldRight) << "caret at " << edit->getCaret();
+        EXPECT_GE(edit->getScrollOffset(), 0);
+        // Scrolled no further than the text: no space after its end.
+        EXPECT_GE(textEnd(), kFieldRight - 4);
+    }
+    static constexpr CCoord kFieldLeft = 10;
+    static constexpr CCoord kFieldRight = 390;
+    static constexpr CCoord kFieldWidth = kFieldRight - kFieldLeft;
+    const std::string text = "Slow tape echo with a warm filter, a gentle wobble and a very long "
+                             "feedback tail \xe2\x80\x94 for pads";
+    std::unique_ptr<PrefixWidths> prefix;
+};
+
+// Every step of the caret through the text, one character at a time each way, leaves it in
+// sight, and the text moves only when the caret would leave the field, then just far enough.
+TEST_F(LongTextEditing, ArrowKeysScrollTheLeastThatKeepsTheCaretInSight) {
+    begin();  // the caret after the text
+    expectCaretInSight();
+    EXPECT_GT(edit->getScrollOffset(), 0);
+    press(key(VKEY_HOME));
+    EXPECT_EQ(edit->getScrollOffset(), 0) << "Home shows the start";
+    for (uint8 arrow : {VKEY_RIGHT, VKEY_LEFT}) {
+        for (int step = 0; step < 120; ++step) {
+            const CCoord before = edit->getScrollOffset();
+            const size_t caretBefore = edit->getCaret();
+            press(key(arrow));
+            if (edit->getCaret() == caretBefore)
+                break;  // at the text's end
+            SCOPED_TRACE(testing::Message() << "caret at " << edit->getCaret());
+            expectCaretInSight();
+            const CCoord unscrolledX = kFieldLeft - before + (*prefix)(text, edit->getCaret());
+            if (unscrolledX >= kFieldLeft && unscrolledX <= kFieldRight - 4) {
+                EXPECT_EQ(edit->getScrollOffset(), before) << "the caret was in sight: nothing to scroll";
+            } else if (arrow == VKEY_RIGHT) {
+                EXPECT_GE(caretX(), kFieldRight - 4) << "scrolled further than needed";
+            } else {
+                EXPECT_LE(caretX(), kFieldLeft + 1) << "scrolled further than needed";
+            }
+        }
+        EXPECT_EQ(edit->getCaret(), arrow == VKEY_RIGHT ? text.size() : 0u);
+    }
+    EXPECT_EQ(edit->getScrollOffset(), 0);
+}
+
+// End, Home, typing and erasing at either end: the caret stays in sight, and the text's end
+// stays at the field's right edge while characters before it go.
+TEST_F(LongTextEditing, EditsAtEitherEndKeepTheCaretInSight) {
+    struct Case {
+        const char* what;
+        std::vector<VstKeyCode> keys;
+        std::string textAfter;
+        bool startShown;  // the text is not scrolled
+    };
+    const std::vector<Case> cases = {
+        {"End", {key(VKEY_HOME), key(VKEY_END)}, text, false},
+        {"Home", {key(VKEY_HOME)}, text, true},
+        {"typing at the end", {character('s'), character('!')}, text + "s!", false},
+        {"Backspace at the end", {key(VKEY_BACK), key(VKEY_BACK)}, text.substr(0, text.size() - 2), false},
+        {"Delete at the start", {key(VKEY_HOME), key(VKEY_DELETE)}, text.substr(1), true},
+        {"Backspace after the start's characters", {key(VKEY_HOME), key(VKEY_RIGHT), key(VKEY_BACK)},
+         text.substr(1), true},
+        {"Delete before the end's characters", {key(VKEY_LEFT), key(VKEY_DELETE)},
+         text.substr(0, text.size() - 1), false},
+        {"a selection up to the start erased", {key(VKEY_HOME, MODIFIER_SHIFT), key(VKEY_BACK)}, "", true},
+        {"Control-A", {key(VKEY_HOME), character('a', MODIFIER_CONTROL)}, text, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        edit->setText(text.c_str());
+        begin();
+        for (const VstKeyCode& code : c.keys)
+            press(code);
+        ASSERT_EQ(edit->getEditText(), c.textAfter);
+        if (c.startShown)
+            EXPECT_EQ(edit->getScrollOffset(), 0);
+        else
+            expectCaretInSight();
+        press(key(VKEY_ESCAPE));
+        EXPECT_EQ(edit->getScrollOffset(), 0) << "a label shows its start";
+    }
+
+    // Erasing at the end, the text moves right by the erased character's width: its end stays put.
+    edit->setText(text.c_str());
+    begin();
+    const CCoord endBefore = textEnd();
+    press(key(VKEY_BACK));
+    EXPECT_NEAR(textEnd(), endBefore, 1.0);
+    press(key(VKEY_ESCAPE));
+}
+
+// A press while the text is scrolled puts the caret at the boundary nearest to it as the
+// text lies scrolled: at every pixel across the field, in every alignment (a text too wide
+// for the field is laid out from its start).
+TEST_F(LongTextEditing, APressPlacesTheCaretWhereTheScrolledTextLies) {
+    for (CHoriTxtAlign align : {kLeftText, kCenterText, kRightText}) {
+        SCOPED_TRACE(align);
+        edit->setHoriAlign(align);
+        edit->setText(text.c_str());
+        begin();  // scrolled to the end
+        ASSERT_GT(edit->getScrollOffset(), 0);
+        for (CCoord x = 11; x < 390; x += 1) {
+            const CCoord start = textStart();
+            size_t nearest = 0;
+            for (size_t offset = 0; offset <= text.size(); offset = Utf8::nextCharStart(text, offset)) {
+                if (std::abs(start + (*prefix)(text, offset) - x) < std::abs(start + (*prefix)(text, nearest) - x))
+                    nearest = offset;
+                if (offset == text.size())
+                    break;
+            }
+            pressAt(frame, x, 30);
+            ASSERT_EQ(edit->getCaret(), nearest) << "pressed at x " << x;
+        }
+        EXPECT_EQ(edit->getCaret(), text.size()) << "the right edge is the text's end";
+        press(key(VKEY_HOME));
+        pressAt(frame, 11, 30);
+        EXPECT_EQ(edit->getCaret(), 0u) << "unscrolled, the left edge is the text's start";
+        press(key(VKEY_ESCAPE));
+    }
+}
+
+// A drag selects from the press to the pointer; held past the right edge it scrolls the text
+// and takes in the characters that come into the field, up to the end.
+TEST_F(LongTextEditing, ADragPastTheEdgeScrollsAndExtendsTheSelection) {
+    begin();
+    press(key(VKEY_HOME));
+    CPoint where(100, 30);
+    frame->onMouseDown(where, CButtonState(kLButton));
+    const size_t pressed = edit->getCaret();
+    ASSERT_GT(pressed, 0u);
+    drag(200);
+    EXPECT_EQ(edit->getSelectionAnchor(), pressed);
+    EXPECT_EQ(edit->getScrollOffset(), 0) << "inside the field nothing scrolls";
+    const size_t inside = edit->getCaret();
+    EXPECT_GT(inside, pressed);
+    size_t last = inside;
+    for (CCoord x = 400; x < 800 && edit->getCaret() < text.size(); x += 20) {
+        drag(x);
+        EXPECT_GT(edit->getCaret(), last) << "dragged to x " << x;
+        last = edit->getCaret();
+        expectCaretInSight();
+    }
+    EXPECT_EQ(edit->getCaret(), text.size());
+    EXPECT_EQ(edit->getSelectionAnchor(), pressed);
+    frame->onMouseUp(where, CButtonState(kLButton));
+    // Back over the start: the other way, the selection runs from the press to the first character.
+    frame->onMouseDown(where = CPoint(300, 30), CButtonState(kLButton));
+    const size_t second = edit->getCaret();
+    for (CCoord x = 0; x > -1000 && edit->getCaret() > 0; x -= 20)
+        drag(x);
+    EXPECT_EQ(edit->getCaret(), 0u);
+    EXPECT_EQ(edit->getSelectionAnchor(), second);
+    EXPECT_EQ(edit->getScrollOffset(), 0);
+    frame->onMouseUp(where, CButtonState(kLButton));
+}
+
+// The press that opens the editor selects the whole text; a drag from it selects what it covers.
+TEST_F(TextEditing, ADragFromThePressThatBeginsEditingSelectsWhatItCovers) {
+    edit->setHoriAlign(kLeftText);
+    edit->setText("one two three");
+    PrefixWidths prefix(edit);
+    const std::string text = "one two three";
+    CPoint where(10 + prefix(text, 4), 30);
+    frame->onMouseDown(where, CButtonState(kLButton));
+    ASSERT_TRUE(edit->isEditingText());
+    EXPECT_EQ(edit->getSelectionAnchor(), 0u);
+    EXPECT_EQ(edit->getCaret(), text.size());
+    drag(10 + prefix(text, 7));
+    EXPECT_EQ(edit->getSelectionAnchor(), 4u);
+    EXPECT_EQ(edit->getCaret(), 7u);
+    frame->onMouseUp(where, CButtonState(kLButton));
+    type(U"2");
+    EXPECT_EQ(edit->getEditText(), "one 2 three");
 }
 
 }  // namespace
