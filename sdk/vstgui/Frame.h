@@ -1,9 +1,10 @@
 #pragma once
 // CFrame: the root of a view tree. It takes the platform's mouse and key events, keeps
 // the mouse capture, tells mouse observers which view the pointer enters and leaves,
-// routes keys to keyboard hooks and the focus view, collects the area that needs
-// redrawing and draws the tree into any draw context. The platform window lives behind
-// IPlatformFrame; a frame without one renders headless.
+// routes keys to keyboard hooks and the focus view, lets a modal view alone take input
+// while it is up, collects the area that needs redrawing and draws the tree into any draw
+// context. The platform window lives behind IPlatformFrame; a frame without one renders
+// headless.
 
 #include <string>
 #include <vector>
