@@ -59,6 +59,14 @@ float RavoziDerirOZOZAZ::ScaleOfResizeEntry(int index)
     return static_cast<float>((index - 2) * 0.1 + 0.5);
 }
 
+int RavoziDerirOZOZAZ::ResizeEntryOfScale(float scale)
+{
+    for (int index = 2; index <= 7; ++index)
+        if (ScaleOfResizeEntry(index) == scale)
+            return index;
+    return 0;
+}
+
 RavoziDerirOZOZAZ::RavoziDerirOZOZAZ()
 {
     m_scale = 0.6f;
@@ -402,7 +410,7 @@ void RavoziDerirOZOZAZ::addResizeMenu()
     m_resizeMenu->addSeparator();
     for (const char* entry : {"75%", "100%", "125%", "150%", "175%", "200%"})
         m_resizeMenu->addEntry(entry);
-    m_resizeMenu->setValue(6);
+    m_resizeMenu->setValue(static_cast<float>(ResizeEntryOfScale(m_scale)));
 }
 
 CViewContainer* RavoziDerirOZOZAZ::createDialog(int row, const CRect& rect, CBitmap* background)
@@ -1001,6 +1009,8 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
         if (m_resizeMenu && frame) {
             CPoint where(200, 200);
             frame->getCurrentMouseLocation(where);
+            // Opens on the size in use, so that Return alone keeps it.
+            m_resizeMenu->setValue(static_cast<float>(ResizeEntryOfScale(m_scale)));
             m_resizeMenu->popup(frame, where);
         }
         return true;
@@ -1107,8 +1117,18 @@ void RavoziDerirOZOZAZ::ShowGenericDialog(bool show)
         m_genericDialog->invalid();
     }
     updateGreyOut();
-    if (frame)
-        frame->invalid();
+    if (!frame)
+        return;
+    // While the box is up it alone takes presses, the wheel and keys: the question holds the
+    // editor until it is answered. An open menu gives way to it.
+    if (show && m_genericDialog) {
+        if (m_resizeMenu)
+            m_resizeMenu->closePopup();
+        frame->setModalView(m_genericDialog);
+    } else if (frame->getModalView() == m_genericDialog) {
+        frame->setModalView(nullptr);
+    }
+    frame->invalid();
 }
 
 void RavoziDerirOZOZAZ::updateGreyOut()
@@ -1290,10 +1310,8 @@ void RavoziDerirOZOZAZ::showErrorBox(const char* title, const char* body)
         box->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_GENERIC_DIALOG_CLOSE);
         box->SetBodyText(body, true, kDialogTextColor);
         box->SetTitleText(title, kDialogTextColor);
-        box->setVisible(true);
-        box->invalid();
     }
-    updateGreyOut();
+    ShowGenericDialog(true);
 }
 
 void RavoziDerirOZOZAZ::showPresetNameOnScoreboard(bool clearSecondary)

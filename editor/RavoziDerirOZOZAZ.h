@@ -102,7 +102,8 @@ public:
     void ShowDialog(CViewContainer* dialog);
     // Hides the open dialog and removes the grey-out.
     void HideDialog();
-    // Shows or hides the message box; the grey-out stays while a dialog is open beneath.
+    // Shows or hides the message box; the grey-out stays while a dialog is open beneath. While
+    // it is up, nothing else in the window takes input.
     void ShowGenericDialog(bool show);
     // Greys the main panel out exactly while a dialog or the message box is on screen.
     void updateGreyOut();
@@ -140,6 +141,8 @@ public:
 
     // The scale of entry `index` (2 to 7) of the resize menu: 0.5 ("75%") to 1.0 ("200%").
     static float ScaleOfResizeEntry(int index);
+    // The resize menu's entry of `scale`; 0 (the title) for a scale no entry has.
+    static int ResizeEntryOfScale(float scale);
 
     // Design sizes and the scale every design pixel is multiplied by (this editor's own).
     float m_scale = 0.6f;

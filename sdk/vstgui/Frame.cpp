@@ -226,6 +226,16 @@ CMouseEventResult CFrame::onMouseMoved(CPoint& where, const CButtonState& button
     for (IMouseObserver* observer : std::vector<IMouseObserver*>(m_mouseObservers))
         if (observer->onMouseMoved(this, where, buttons) == kMouseEventHandled)
             return kMouseEventHandled;
+    // A press held since before the modal view came keeps its moves until it is released;
+    // any other move belongs to the modal view alone.
+    if (m_modalView && !getMouseDownView()) {
+        SharedPointer<CView> modal(m_modalView);
+        CPoint p = where;
+        modal->frameToLocal(p);
+        if (!modal->isVisible() || !modal->hitTest(p, buttons))
+            return kMouseEventNotHandled;
+        return modal->onMouseMoved(p, buttons);
+    }
     return CViewContainer::onMouseMoved(where, buttons);
 }
 
@@ -248,6 +258,8 @@ bool CFrame::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const flo
 }
 
 int32 CFrame::onKeyDown(VstKeyCode& keyCode) {
+    if (!keysReachFocus())
+        return -1;
     for (IKeyboardHook* hook : std::vector<IKeyboardHook*>(m_keyboardHooks))
         if (hook->onKeyDown(keyCode, this) != -1)
             return 1;
@@ -257,12 +269,20 @@ int32 CFrame::onKeyDown(VstKeyCode& keyCode) {
 }
 
 int32 CFrame::onKeyUp(VstKeyCode& keyCode) {
+    if (!keysReachFocus())
+        return -1;
     for (IKeyboardHook* hook : std::vector<IKeyboardHook*>(m_keyboardHooks))
         if (hook->onKeyUp(keyCode, this) != -1)
             return 1;
     if (m_focusView)
         return SharedPointer<CView>(m_focusView)->onKeyUp(keyCode);
     return -1;
+}
+
+bool CFrame::keysReachFocus() const {
+    // The keyboard hooks belong to the focus view (an in-place text editor): while a modal
+    // view is up, keys go only to a focus view inside it.
+    return !m_modalView || isInside(m_focusView, m_modalView);
 }
 
 bool CFrame::getCurrentMouseLocation(CPoint& where) const {
@@ -294,6 +314,8 @@ void CFrame::unregisterKeyboardHook(IKeyboardHook* hook) {
 bool CFrame::setFocusView(CView* view) {
     if (view == m_focusView)
         return true;
+    if (view && m_modalView && !isInside(view, m_modalView))
+        return false;
     CView* old = m_focusView;
     if (view)
         view->remember();
@@ -308,14 +330,25 @@ bool CFrame::setFocusView(CView* view) {
 }
 
 bool CFrame::setModalView(CView* view) {
+    if (view == m_modalView)
+        return true;
     if (view && m_modalView)
         return false;
     replaceReference(m_modalView, view);
+    // Nothing outside the modal view keeps the keyboard (a text field being edited under it
+    // ends its editing and keeps its text) or shows the pointer over it.
+    if (m_modalView && m_focusView && !isInside(m_focusView, m_modalView))
+        setFocusView(nullptr);
+    if (m_mouseInside)
+        updateMouseOver(m_mousePosition, CButtonState());
     return true;
 }
 
 void CFrame::updateMouseOver(const CPoint& where, const CButtonState& buttons) {
-    setMouseOverView(getViewAt(where, true), where, buttons);
+    CView* under = getViewAt(where, true);
+    if (m_modalView && !isInside(under, m_modalView))
+        under = nullptr;
+    setMouseOverView(under, where, buttons);
 }
 
 void CFrame::setMouseOverView(CView* view, const CPoint& where, const CButtonState& buttons) {

@@ -1,9 +1,10 @@
 #pragma once
 // CFrame: the root of a view tree. It takes the platform's mouse and key events, keeps
 // the mouse capture, tells mouse observers which view the pointer enters and leaves,
-// routes keys to keyboard hooks and the focus view, collects the area that needs
-// redrawing and draws the tree into any draw context. The platform window lives behind
-// IPlatformFrame; a frame without one renders headless.
+// routes keys to keyboard hooks and the focus view, lets a modal view alone take input
+// while it is up, collects the area that needs redrawing and draws the tree into any draw
+// context. The platform window lives behind IPlatformFrame; a frame without one renders
+// headless.
 
 #include <string>
 #include <vector>
@@ -136,7 +137,6 @@ public:
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
     // The pointer left the window.
     CMouseEventResult onMouseExited(CPoint& where, const CButtonState& buttons) override;
-    // While a modal view is set only it sees the wheel.
     bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
                  const CButtonState& buttons) override;
     int32 onKeyDown(VstKeyCode& keyCode) override;
@@ -148,9 +148,13 @@ public:
     void unregisterMouseObserver(IMouseObserver* observer);
     void registerKeyboardHook(IKeyboardHook* hook);
     void unregisterKeyboardHook(IKeyboardHook* hook);
+    // False for a view outside the modal view.
     bool setFocusView(CView* view);
     CView* getFocusView() const { return m_focusView; }
-    // While a modal view is set, mouse events reach only it (it must be in the tree).
+    // While a modal view is set, presses, moves, the wheel and keys reach only it and the
+    // views inside it (it must be in the tree): a view outside neither takes the focus nor
+    // shows the pointer over it. A press held since before keeps its moves and release.
+    // False while another modal view is set.
     bool setModalView(CView* view);
     CView* getModalView() const { return m_modalView; }
     // The deepest view under the pointer, as last reported to the observers.
@@ -167,6 +171,7 @@ private:
     void updateMouseOver(const CPoint& where, const CButtonState& buttons);
     void setMouseOverView(CView* view, const CPoint& where, const CButtonState& buttons);
     bool isInside(CView* view, CView* ancestor) const;
+    bool keysReachFocus() const;
 
     VSTGUIEditorInterface* m_editor;
     IPlatformFrame* m_platformFrame = nullptr;

@@ -11,9 +11,10 @@
 namespace VSTGUI {
 
 // The open list of a menu. It covers the whole frame, so that a press anywhere reaches it
-// (it is the frame's modal view), and draws the list box at its place. While open it is also
-// the frame's focus view: Up and Down move the highlighted entry, Return or Enter chooses it
-// and Escape closes the list.
+// (it is the frame's modal view), and draws the list box at its place. It opens with the
+// menu's current entry highlighted, and the highlight follows the pointer over the entries.
+// While open it is also the frame's focus view: Up and Down move the highlighted entry,
+// Return or Enter chooses it and Escape closes the list.
 class COptionMenuPopup : public CView {
 public:
     COptionMenuPopup(COptionMenu* menu, const CRect& frameSize, const CRect& box, CCoord rowHeight)
@@ -81,6 +82,18 @@ public:
             menu->selectEntry(index);
         else if (index < 0)
             menu->closePopup();
+        return kMouseEventHandled;
+    }
+
+    CMouseEventResult onMouseMoved(CPoint& where, const CButtonState&) override
+    {
+        // Off the entries (outside the box, or over a separator) the highlight stays where
+        // it was, so that Return still chooses what was last pointed at.
+        const int32 index = entryAt(where);
+        if (index >= 0 && !m_menu->isSeparator(index) && index != m_highlight) {
+            m_highlight = index;
+            invalid();
+        }
         return kMouseEventHandled;
     }
 

@@ -4,6 +4,7 @@
 // opens the list of entries as a pop-up drawn inside a frame, above every other view. A
 // press on an entry closes the pop-up, makes that entry the value and tells the listener; a
 // press anywhere else closes the pop-up and changes nothing. Separators cannot be chosen.
+// The pop-up opens with the current entry highlighted, and the highlight follows the pointer.
 // While the pop-up is open it takes the frame's keys: Up and Down move the highlighted entry
 // (over separators), Return or Enter chooses it as a press would, Escape closes the pop-up.
 //

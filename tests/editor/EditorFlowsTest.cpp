@@ -717,8 +717,9 @@ TEST_F(EditorFlows, ALegacyNameSavedElsewhereOrAfterARenameIsANewName) {
     EXPECT_EQ(linesOf(editortest::readFile(userFolder() + shown + ".txt"))[0], "Author:renamed");
 }
 
-// The overwrite question does not block the other buttons. Its OK writes the file it asked
-// about, whatever folder is picked or name typed while it is up.
+// The overwrite question holds the editor: PRESETS and OPTIONS pressed while it is up open
+// nothing, so no other folder can be picked beneath it. Its OK writes the file it asked
+// about, whatever name is typed while it is up.
 TEST_F(EditorFlows, OverwriteOkWritesTheFileTheQuestionAskedAbout) {
     const std::string other = home->presetsRoot() + "Other/";
     editortest::writeFile(other + "Warm.txt", "Author:other\nDescription:\n");
@@ -729,15 +730,23 @@ TEST_F(EditorFlows, OverwriteOkWritesTheFileTheQuestionAskedAbout) {
     saveAs("Warm", "second");
     ASSERT_TRUE(asks("Overwrite Preset?"));
     click(frame(), TAG_PRESETS_BUTTON);
-    pickFolder("Other");
-    ASSERT_EQ(editor().presetsDialog()->m_currentFolder, other);
+    click(frame(), TAG_OPTIONS_BUTTON);
+    EXPECT_FALSE(isShown(editor().m_presetsDialog));
+    EXPECT_FALSE(isShown(editor().m_optionsDialog));
+    EXPECT_EQ(editor().m_activeDialog, editor().m_savePresetDialog);
+    EXPECT_EQ(editor().presetsDialog()->m_currentFolder, userFolder());
+    ASSERT_TRUE(asks("Overwrite Preset?"));
     click(editor().m_genericDialog, TAG_OVERWRITE_OK);
     EXPECT_EQ(linesOf(editortest::readFile(userFolder() + "Warm.txt"))[0], "Author:second");
-    EXPECT_EQ(linesOf(editortest::readFile(other + "Warm.txt"))[0], "Author:other");
+    EXPECT_EQ(editortest::readFile(other + "Warm.txt"), "Author:other\nDescription:\n");
+    EXPECT_EQ(editortest::entriesOf(other), std::vector<std::string>{"Warm.txt"});
     EXPECT_FALSE(isShown(editor().m_genericDialog));
 
-    // Now in Other: the question is about Other/Warm.txt, and the name typed while it is up
-    // changes nothing about that.
+    // Other picked in the browser: the question is about Other/Warm.txt, and the name typed
+    // while it is up changes nothing about that.
+    click(frame(), TAG_PRESETS_BUTTON);
+    pickFolder("Other");
+    ASSERT_EQ(editor().presetsDialog()->m_currentFolder, other);
     saveAs("Warm", "third");
     ASSERT_TRUE(asks("Overwrite Preset?"));
     editor().savePresetDialog()->m_nameEdit->setText("Cold");
@@ -755,30 +764,31 @@ TEST_F(EditorFlows, OverwriteOkWritesTheFileTheQuestionAskedAbout) {
 }
 
 // The overwrite question's OK writes what was there when it was asked: the typed author and
-// description and every position of that moment. The question leaves the top bar and the
-// host free, so each of these changes the preset while it is up. The oracle is a preset saved
-// without a question just before, from the same fields and positions. What plays afterwards
-// is then not the file written, and the window's name says so.
+// description and every position of that moment. The question holds the editor, but not the
+// host, which may change the preset while it is up; the user's presses beneath it change
+// nothing. The oracle is a preset saved without a question just before, from the same fields
+// and positions. What plays afterwards is then not the file written, and the window's name
+// says so.
 TEST_F(EditorFlows, OverwriteOkWritesWhatWasThereWhenTheQuestionWasAsked) {
     struct Case {
         const char* what;
         std::function<void()> before;      // before the positions are set
-        std::function<void()> whileAsked;  // moves control 0 away from 0.25
+        std::function<void()> whileAsked;  // tries to move control 0 away from 0.25
+        bool moves;                        // whether it can
     };
     const std::vector<Case> cases = {
-        {"another preset loaded in the browser", [] {},
+        {"the browser pressed for another preset", [] {},
          [this] {
              click(frame(), TAG_PRESETS_BUTTON);
-             pickFolder("Other");
-             pickPreset("Lead");
-             ASSERT_EQ(editor().m_presetName, "Lead");
-         }},
-        {"A/B toggled", [this] {
+             EXPECT_FALSE(isShown(editor().m_presetsDialog));
+         },
+         false},
+        {"A/B pressed", [this] {
              window->hostSets(0, 0.6f);
              click(frame(), TAG_AB_BUTTON);  // to B: both sides hold 0.6
          },
-         [this] { click(frame(), TAG_AB_BUTTON); }},  // back to A: 0.6 is sent
-        {"a parameter automated by the host", [] {}, [this] { window->hostSets(0, 0.7f); }},
+         [this] { click(frame(), TAG_AB_BUTTON); }, false},  // would go back to A and send 0.6
+        {"a parameter automated by the host", [] {}, [this] { window->hostSets(0, 0.7f); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -802,22 +812,23 @@ TEST_F(EditorFlows, OverwriteOkWritesWhatWasThereWhenTheQuestionWasAsked) {
         const auto plainOf0 = [&] { return window->plugIn().getParameterValue(uint32_t(window->indexOf(0))); };
         const float asked = plainOf0();
         c.whileAsked();
-        ASSERT_NE(plainOf0(), asked) << "the change must move control 0";
+        ASSERT_EQ(plainOf0() != asked, c.moves);
         ASSERT_TRUE(asks("Overwrite Preset?"));
         click(editor().m_genericDialog, TAG_OVERWRITE_OK);
 
         EXPECT_FALSE(isShown(editor().m_genericDialog));
         EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt"), confirmed);
         EXPECT_EQ(editortest::readFile(home->presetsRoot() + "Other/Lead.txt"), lead);
-        // What plays is not what was written: the name says it is changed, everywhere it shows.
-        EXPECT_EQ(editor().m_presetName, "Warm*");
-        EXPECT_EQ(window->plugIn().m_presetName, "Warm*");
-        EXPECT_STREQ(editor().m_scoreboard->m_primaryLabel->getText(), "Warm*");
+        // When what plays is not what was written, the name says it is changed, everywhere it shows.
+        const std::string name = c.moves ? "Warm*" : "Warm";
+        EXPECT_EQ(editor().m_presetName, name);
+        EXPECT_EQ(window->plugIn().m_presetName, name);
+        EXPECT_EQ(std::string(editor().m_scoreboard->m_primaryLabel->getText()), name);
     }
 }
 
-// While the message box is up the panel stays greyed, however the dialogs beneath it are
-// shown, hidden or switched from the top bar; once it is answered, the grey-out follows them.
+// While the message box is up the panel stays greyed, whatever is pressed on the top bar; once
+// it is answered, the grey-out follows the dialog beneath it.
 TEST_F(EditorFlows, ThePanelStaysGreyedWhileTheMessageBoxIsUp) {
     const std::vector<std::pair<const char*, std::function<void()>>> moves = {
         {"PRESETS pressed twice", [&] {
@@ -848,7 +859,96 @@ TEST_F(EditorFlows, ThePanelStaysGreyedWhileTheMessageBoxIsUp) {
         EXPECT_TRUE(greyedOut());
         click(editor().m_genericDialog, TAG_GENERIC_DIALOG_CLOSE);
         EXPECT_FALSE(isShown(editor().m_genericDialog));
+        EXPECT_TRUE(greyedOut()) << "the save dialog is still open";
+        click(editor().savePresetDialog(), TAG_SAVE_DIALOG_CANCEL);
         EXPECT_FALSE(greyedOut()) << "no dialog is left on screen";
+    }
+}
+
+// Every box holds the editor until it is answered: presses on the top bar, on the panel and
+// on the dialog beneath, the wheel and keys change nothing while it is up (no dialog opens or
+// closes, nothing reaches the host, the browser neither scrolls nor loads). Answered, it
+// leaves nothing holding the window, and neither does a rebuild of the window.
+TEST_F(EditorFlows, AMessageBoxAloneTakesInputUntilItIsAnswered) {
+    struct Case {
+        const char* title;
+        std::function<void()> raise;
+    };
+    const std::vector<Case> cases = {
+        {"Overwrite Preset?", [this] { saveAs("Warm"); }},
+        {"Cannot Save", [this] { saveAs("a/b"); }},
+        {"Invalid Preset",
+         [this] {
+             click(frame(), TAG_PRESETS_BUTTON);
+             pickPreset("Broken");  // the browser takes the keys with this press
+         }},
+        {"Vantrel Delay", [this] { click(frame(), TAG_LOGO); }},
+    };
+    const auto pressOn = [this](const CView* view) {
+        CPoint p = editor_test::frameRectOf(view).getCenter();
+        frame()->onMouseDown(p, kLButton);
+        frame()->onMouseUp(p, kLButton);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        window.reset();
+        home.reset();  // before the next one, which keeps the home it replaces
+        home = std::make_unique<editortest::TempHome>();
+        editortest::writeFile(userFolder() + "Warm.txt", "Author:mine\nDescription:\n");
+        editortest::writeFile(userFolder() + "Broken.txt", "no header\n");
+        for (int i = 0; i < 30; ++i)  // more folders than the list shows: it can scroll
+            editortest::makeFolder(home->presetsRoot() + "Bank " + std::to_string(i));
+        open();
+        c.raise();
+        ASSERT_TRUE(asks(c.title));
+        CViewContainer* beneath = editor().m_activeDialog;
+        CDataBrowser* folders = editor().presetsDialog()->m_folderBrowser;
+        const CPoint scrolled = folders->getScrollOffset();
+        const std::string presetName = editor().m_presetName;
+        window->connector().calls.clear();
+
+        for (int tag : {TAG_PRESETS_BUTTON, TAG_OPTIONS_BUTTON, TAG_SAVE_BUTTON, TAG_RESIZE_BUTTON, TAG_AB_BUTTON,
+                        TAG_LOGO})
+            click(frame(), tag);
+        pressOn(window->control(47));  // power
+        pressOn(window->control(0));   // a knob
+        if (isShown(editor().m_presetsDialog))
+            pressOn(editor().presetsDialog()->m_presetsBrowser);
+        const CPoint overFolders = editor_test::frameRectOf(folders).getCenter();
+        for (float distance : {-3.f, 3.f})
+            EXPECT_FALSE(frame()->onWheel(overFolders, kMouseWheelAxisY, distance, CButtonState()));
+        for (uint8 virt : {VKEY_DOWN, VKEY_END, VKEY_RETURN}) {
+            VstKeyCode key;
+            key.virt = virt;
+            EXPECT_EQ(frame()->onKeyDown(key), -1) << "a key was taken";
+        }
+
+        EXPECT_TRUE(asks(c.title));
+        EXPECT_EQ(editor().m_activeDialog, beneath);
+        for (CView* dialog : {editor().m_presetsDialog, editor().m_optionsDialog, editor().m_savePresetDialog})
+            EXPECT_EQ(isShown(dialog), dialog == beneath);
+        EXPECT_FALSE(editor().m_resizeMenu->isPopupOpen());
+        EXPECT_TRUE(window->connector().calls.empty()) << "something reached the host";
+        EXPECT_EQ(editor().m_presetName, presetName);
+        EXPECT_EQ(folders->getScrollOffset(), scrolled);
+        EXPECT_EQ(frame()->getFocusView(), nullptr);
+
+        click(editor().m_genericDialog, TAG_GENERIC_DIALOG_CLOSE);
+        EXPECT_FALSE(isShown(editor().m_genericDialog));
+        EXPECT_EQ(frame()->getModalView(), nullptr);
+        click(frame(), TAG_OPTIONS_BUTTON);
+        EXPECT_TRUE(isShown(editor().m_optionsDialog)) << "OPTIONS acts again";
+
+        // A rebuild while a box is up leaves nothing holding the new window.
+        click(frame(), TAG_LOGO);
+        ASSERT_TRUE(asks("Vantrel Delay"));
+        editor().m_resizeMenu->setValue(4);
+        editor().valueChanged(editor().m_resizeMenu);
+        window->tick();
+        ASSERT_EQ(editor().m_scale, 0.7f);
+        EXPECT_EQ(frame()->getModalView(), nullptr);
+        click(frame(), TAG_PRESETS_BUTTON);
+        EXPECT_TRUE(isShown(editor().m_presetsDialog)) << "PRESETS acts after the rebuild";
     }
 }
 
@@ -1379,12 +1479,6 @@ protected:
         options->valueChanged(options->m_swatches[9]);
         options->UpdateOptionValue(PREF_BRIGHTNESS, false);
     }
-    // Shows the overwrite question for an existing preset; the save dialog stays beneath.
-    void askToOverwrite() {
-        editortest::writeFile(userFolder() + "Same.txt", "Author:\nDescription:\n");
-        saveAs("Same");
-        ASSERT_TRUE(asks("Overwrite Preset?"));
-    }
     // Picks swatch `swatch` in the options of this window and closes them.
     void pickColourAndClose(int swatch) {
         click(frame(), TAG_OPTIONS_BUTTON);
@@ -1402,9 +1496,7 @@ protected:
     }
 };
 
-// Every option, chosen in the dialog and left each way there is out of it. The way "OK of the
-// overwrite question" raises the question before the options are shown; the options lie
-// under the box and report as they would.
+// Every option, chosen in the dialog and left each way there is out of it.
 TEST_F(EditorKeeps, OptionsChosenReachTheFileHoweverTheirDialogIsLeft) {
     struct Option {
         const char* what;
@@ -1428,20 +1520,15 @@ TEST_F(EditorKeeps, OptionsChosenReachTheFileHoweverTheirDialogIsLeft) {
     };
     struct Way {
         const char* what;
-        bool askFirst;
         std::function<void()> leave;
     };
     const std::vector<Way> ways = {
-        {"Close", false, [&] { click(editor().optionsDialog(), TAG_OPTIONS_DIALOG_CLOSE); }},
-        {"OPTIONS", false, [&] { click(frame(), TAG_OPTIONS_BUTTON); }},
-        {"PRESETS", false, [&] { click(frame(), TAG_PRESETS_BUTTON); }},
-        {"SAVE", false, [&] { click(frame(), TAG_SAVE_BUTTON); }},
-        {"resize", false, [&] { resizeTo(4); }},
-        {"editor closed by the host", false, [&] { window->close(); }},
-        {"OK of the overwrite question", true, [&] {
-             click(editor().m_genericDialog, TAG_OVERWRITE_OK);
-             EXPECT_FALSE(isShown(editor().m_optionsDialog));
-         }},
+        {"Close", [&] { click(editor().optionsDialog(), TAG_OPTIONS_DIALOG_CLOSE); }},
+        {"OPTIONS", [&] { click(frame(), TAG_OPTIONS_BUTTON); }},
+        {"PRESETS", [&] { click(frame(), TAG_PRESETS_BUTTON); }},
+        {"SAVE", [&] { click(frame(), TAG_SAVE_BUTTON); }},
+        {"resize", [&] { resizeTo(4); }},
+        {"editor closed by the host", [&] { window->close(); }},
     };
     for (const Option& option : options) {
         // The values of a fresh dialog ("100%", the size a window opens at without a file).
@@ -1456,8 +1543,6 @@ TEST_F(EditorKeeps, OptionsChosenReachTheFileHoweverTheirDialogIsLeft) {
             window.reset();
             std::filesystem::remove(prefsPath());
             open();
-            if (way.askFirst)
-                askToOverwrite();
             click(frame(), TAG_OPTIONS_BUTTON);
             ASSERT_TRUE(isShown(editor().m_optionsDialog));
             option.choose(editor().optionsDialog());

@@ -86,7 +86,7 @@ TEST(EditorWindow, BuildsTheTwentyTwoViewsInDrawingOrder)
     for (int i = 0; i < 8; ++i)
         EXPECT_STREQ(e.m_resizeMenu->getEntryTitle(i), entries[i]);
     EXPECT_TRUE(e.m_resizeMenu->isSeparator(1));
-    EXPECT_EQ(e.m_resizeMenu->getCurrentIndex(), 6);
+    EXPECT_EQ(e.m_resizeMenu->getCurrentIndex(), 7) << "the size in use, 200%";
 }
 
 TEST(EditorWindow, ControlMapHoldsThePanelsControlsAndPower)
@@ -200,6 +200,41 @@ TEST(EditorWindow, ResizeMenuAnswersTheKeysWhileOpen)
     EXPECT_FALSE(e.m_resizeMenu->isPopupOpen());
     EXPECT_TRUE(e.m_resizePending);
     EXPECT_FLOAT_EQ(static_cast<float>(window.plugIn().m_guiScale), 0.7f);
+}
+
+// The menu opens on the size the window has, at every size and after a rebuild at another:
+// Return alone keeps the size.
+TEST(EditorWindow, ResizeMenuOpensOnTheSizeInUse)
+{
+    struct Case {
+        double keptScale;  // the plug-in's size when the window opens
+        int chooseFirst;   // an entry chosen (and the window rebuilt) before; 0: none
+        int entry;         // the entry of the size in use
+    };
+    const std::vector<Case> cases = {
+        {0.0, 0, 3}, {0.5, 0, 2}, {0.6, 0, 3}, {0.7, 0, 4}, {0.8, 0, 5}, {0.9, 0, 6}, {1.0, 0, 7}, {0.6, 7, 7},
+        {1.0, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "opened at " << c.keptScale << ", then entry " << c.chooseFirst);
+        OpenEditor window(c.keptScale);
+        RavoziDerirOZOZAZ& e = window.editor();
+        if (c.chooseFirst) {
+            chooseResizeEntry(window, c.chooseFirst);
+            window.tick();
+        }
+        const float scale = e.m_scale;
+        EXPECT_EQ(e.m_resizeMenu->getCurrentIndex(), c.entry);
+        e.valueChanged(e.m_resizeButton);
+        ASSERT_TRUE(e.m_resizeMenu->isPopupOpen());
+        EXPECT_EQ(e.m_resizeMenu->getCurrentIndex(), c.entry);
+        VstKeyCode enter;
+        enter.virt = VKEY_RETURN;
+        e.getFrame()->onKeyDown(enter);
+        EXPECT_FALSE(e.m_resizeMenu->isPopupOpen());
+        EXPECT_FALSE(e.m_resizePending);
+        EXPECT_EQ(e.m_scale, scale);
+    }
 }
 
 TEST(EditorWindow, ResizeMenuIgnoresItsTitleSeparatorAndAPressOutside)

@@ -270,8 +270,9 @@ TEST_P(EditorRepaintInX11Window, WindowEqualsAFullRedrawAfterWhatAUserDoes)
     ASSERT_TRUE(clickAndWait(cancel, [&] { return !dialog->isVisible(); }));
     expectWindowShowsFullRedraw("dialog-closed");
 
-    // The overwrite question over the save dialog; the browser shown and hidden beneath it
-    // leaves the question alone over the greyed panel; answered, the panel shows again.
+    // The overwrite question over the save dialog; PRESETS pressed beneath it changes nothing,
+    // while the question's own buttons show the pointer over them; answered, the panel shows
+    // again.
     const std::string user = UserFolders::presetsFolder() + "User/";
     ASSERT_EQ(DelayPresetFile::Save(user, "Warm", "", "", {}), DelayPresetStatus::Ok);
     ASSERT_TRUE(clickAndWait(editor->m_saveButton, [&] { return dialog->isVisible(); }));
@@ -280,13 +281,18 @@ TEST_P(EditorRepaintInX11Window, WindowEqualsAFullRedrawAfterWhatAUserDoes)
     ASSERT_NE(save, nullptr);
     ASSERT_TRUE(clickAndWait(save, [&] { return editor->m_genericDialog->isVisible(); }));
     expectWindowShowsFullRedraw("question");
-    ASSERT_TRUE(clickAndWait(editor->m_presetsButton, [&] { return editor->m_presetsDialog->isVisible(); }));
-    ASSERT_TRUE(clickAndWait(editor->m_presetsButton, [&] { return !editor->m_presetsDialog->isVisible(); }));
-    ASSERT_TRUE(editor->m_genericDialog->isVisible());
-    expectWindowShowsFullRedraw("question-over-the-panel");
     CControl* answer =
         findControl(editor->m_genericDialog, [](CControl* c) { return c->getTag() == TAG_GENERIC_DIALOG_CLOSE; });
     ASSERT_NE(answer, nullptr);
+    const CPoint presets = middleOf(editor->m_presetsButton);
+    host->click(static_cast<int>(presets.x), static_cast<int>(presets.y));
+    // Input is handled in order: once the pointer shows over Cancel, the press was handled.
+    const CPoint answerMiddle = middleOf(answer);
+    host->movePointer(static_cast<int>(answerMiddle.x), static_cast<int>(answerMiddle.y));
+    ASSERT_TRUE(host->runUntil([&] { return answer->getValue() == 1.f; }));
+    EXPECT_FALSE(editor->m_presetsDialog->isVisible());
+    ASSERT_TRUE(editor->m_genericDialog->isVisible());
+    expectWindowShowsFullRedraw("question-over-the-panel");
     ASSERT_TRUE(clickAndWait(answer, [&] { return !editor->m_genericDialog->isVisible(); }));
     expectWindowShowsFullRedraw("question-answered");
     std::filesystem::remove(user + "Warm.txt");

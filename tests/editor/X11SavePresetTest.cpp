@@ -4,7 +4,10 @@
 // and triple clicks, timed by the server as the window system times them) answer no message
 // box they did not begin on, whatever their buttons, and a triple click in the name field
 // selects the whole name. Presses sent with chosen times show where a series ends. A name
-// longer than the field scrolls to show where the user types.
+// longer than the field scrolls to show where the user types. While a message box is up
+// nothing else in the window takes a press; the resize menu opens on the size in use and
+// its highlight follows the pointer. The preset browser shows the folder it has selected, and
+// a preset that fits never scrolls out of its pane.
 
 #include <X11/keysym.h>
 
@@ -538,6 +541,121 @@ TEST_F(PresetBrowserInX11Window, APresetThatFitsNeverScrollsOutOfItsPane)
         picture.savePNG(x11test::capturePath(std::string("browser-one-preset-") + sizeName(scale)));
         // The loaded preset's highlighted cell shows inside the pane.
         EXPECT_TRUE(captureShows(picture, pane, editor.m_helper.GetActiveColor(false)));
+    }
+}
+
+// With "Overwrite Preset?" up, presses on every button of the top bar and on the logo change
+// nothing: the browser cannot be opened to pick another folder under the question. Its OK
+// then replaces the preset it asked about, and nothing lands in the other folder.
+TEST_F(EditorInX11Window, AQuestionHoldsTheWindowUntilItIsAnswered)
+{
+    const std::string other = home->presetsRoot() + "Other/";
+    editortest::makeFolder(other);
+    for (const float scale : {0.6f, 1.0f}) {
+        SCOPED_TRACE(testing::Message() << "at scale " << scale);
+        const std::string size = scale < 0.7f ? "100" : "200";
+        editortest::writeFile(userFolder() + "Warm.txt", "Author:mine\nDescription:\n");
+        X11Editor window(scale);
+        ASSERT_TRUE(window.shown());
+        RavoziDerirOZOZAZ& editor = window.editor();
+        x11test::TestHost& host = window.host;
+        ASSERT_TRUE(window.clickAndWait(editor.m_saveButton, [&] { return isShown(editor.m_savePresetDialog); }));
+        DelaySavePresetDlg* save = editor.savePresetDialog();
+        save->PopulateFields("Warm", "new", "typed");
+        ASSERT_TRUE(window.clickAndWait(controlWithTag(save, TAG_SAVE_DIALOG_SAVE),
+                                        [&] { return isShown(editor.m_genericDialog); }));
+        ASSERT_EQ(std::string(editor.genericDialog()->m_titleLabel->getText()), "Overwrite Preset?");
+        const float abSide = editor.m_abButton->getValue();
+
+        for (const CView* beneath : std::initializer_list<const CView*>{
+                 editor.m_presetsButton, editor.m_optionsButton, editor.m_resizeButton, editor.m_abButton,
+                 editor.m_saveButton}) {
+            const CPoint p = middleOf(beneath);
+            host.click(static_cast<int>(p.x), static_cast<int>(p.y));
+        }
+        host.click(5, 5);  // the product logo
+        // Input is handled in order: once OK shows the pointer over it, every press was handled.
+        CControl* ok = controlWithTag(editor.m_genericDialog, TAG_OVERWRITE_OK);
+        ASSERT_NE(ok, nullptr);
+        const CPoint okMiddle = middleOf(ok);
+        host.movePointer(static_cast<int>(okMiddle.x), static_cast<int>(okMiddle.y));
+        ASSERT_TRUE(host.runUntil([&] { return ok->getValue() == 1.f; }));
+        ASSERT_TRUE(host.runTimerRounds(2));
+        host.settledCapture().savePNG(x11test::capturePath("editor-question-pressed-beneath-" + size));
+        EXPECT_EQ(std::string(editor.genericDialog()->m_titleLabel->getText()), "Overwrite Preset?");
+        EXPECT_FALSE(isShown(editor.m_presetsDialog));
+        EXPECT_FALSE(isShown(editor.m_optionsDialog));
+        EXPECT_EQ(editor.m_activeDialog, editor.m_savePresetDialog);
+        EXPECT_FALSE(editor.m_resizeMenu->isPopupOpen());
+        EXPECT_EQ(editor.m_abButton->getValue(), abSide);
+        EXPECT_EQ(editor.m_presetsButton->getValue(), 0.f) << "PRESETS shows the pointer beneath the box";
+
+        ASSERT_TRUE(window.clickAndWait(ok, [&] { return !isShown(editor.m_genericDialog); }));
+        EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt").substr(0, 10), "Author:new");
+        EXPECT_TRUE(editortest::entriesOf(other).empty());
+        EXPECT_FALSE(isShown(editor.m_savePresetDialog));
+        // Answered, the window takes presses again.
+        ASSERT_TRUE(window.clickAndWait(editor.m_presetsButton, [&] { return isShown(editor.m_presetsDialog); }));
+        ASSERT_TRUE(host.runTimerRounds(2));
+        host.settledCapture().savePNG(x11test::capturePath("editor-question-answered-" + size));
+    }
+}
+
+// The resize menu at "100%" and "200%": it opens with the size in use highlighted, Return
+// alone keeps that size, and the highlight follows the pointer. The highlighted row is read
+// from the window's pixels, at the left end of each row, where no title is drawn.
+TEST_F(EditorInX11Window, TheResizeMenuOpensOnTheSizeInUseAndFollowsThePointer)
+{
+    constexpr uint32_t kHighlight = 0x505050;  // the menu's highlight colour, opaque
+    struct Case {
+        float scale;
+        const char* size;
+        int entry;   // the entry of the size in use
+        int target;  // an entry the pointer then moves over
+    };
+    for (const Case& c : {Case{0.6f, "100", 3, 6}, Case{1.0f, "200", 7, 2}}) {
+        SCOPED_TRACE(c.size);
+        X11Editor window(c.scale);
+        ASSERT_TRUE(window.shown());
+        RavoziDerirOZOZAZ& editor = window.editor();
+        x11test::TestHost& host = window.host;
+        COptionMenu* menu = editor.m_resizeMenu;
+        const auto rowMiddle = [&](int entry) {
+            const CRect box = menu->getPopupBox();
+            const CCoord row = box.getHeight() / menu->getNbEntries();
+            return CPoint(box.left + 3, box.top + (entry + 0.5) * row);
+        };
+        // The one entry drawn highlighted; -1 for none or more than one.
+        const auto highlighted = [&] {
+            const x11test::Capture shot = host.capture();
+            int found = -1;
+            for (int entry = 0; entry < menu->getNbEntries(); ++entry) {
+                const CPoint p = rowMiddle(entry);
+                if (shot.pixel(static_cast<int>(p.x), static_cast<int>(p.y)) == kHighlight)
+                    found = found < 0 ? entry : -2;
+            }
+            return found < 0 ? -1 : found;
+        };
+        const auto open = [&] {
+            return window.clickAndWait(editor.m_resizeButton, [&] { return menu->isPopupOpen(); });
+        };
+
+        ASSERT_TRUE(open());
+        ASSERT_TRUE(host.runUntil([&] { return highlighted() == c.entry; })) << "drawn: " << highlighted();
+        host.settledCapture().savePNG(x11test::capturePath(std::string("editor-resize-menu-open-") + c.size));
+        host.tapKey(XK_Return);
+        ASSERT_TRUE(host.runUntil([&] { return !menu->isPopupOpen(); }));
+        EXPECT_FALSE(editor.m_resizePending);
+        EXPECT_EQ(editor.m_scale, c.scale);
+
+        ASSERT_TRUE(open());
+        const CPoint over = rowMiddle(c.target);
+        host.movePointer(static_cast<int>(over.x) + 10, static_cast<int>(over.y));
+        ASSERT_TRUE(host.runUntil([&] { return highlighted() == c.target; })) << "drawn: " << highlighted();
+        host.settledCapture().savePNG(x11test::capturePath(std::string("editor-resize-menu-pointed-") + c.size));
+        host.tapKey(XK_Escape);
+        ASSERT_TRUE(host.runUntil([&] { return !menu->isPopupOpen(); }));
+        EXPECT_FALSE(editor.m_resizePending);
     }
 }
 

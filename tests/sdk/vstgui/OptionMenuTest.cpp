@@ -79,6 +79,42 @@ TEST_F(MenuKeys, ArrowsMoveOverSeparatorsAndReturnChoosesAsAPressWould)
     }
 }
 
+// The pointer moves over the open list, with no button held, and Return chooses what the
+// highlight then marks: the entry last pointed at, the current one when the pointer touched
+// none. Separators and the space outside the list leave the highlight where it was.
+TEST_F(MenuKeys, TheHighlightFollowsThePointerOverTheEntries)
+{
+    constexpr int kOutside = -1;
+    struct Case {
+        const char* what;
+        std::vector<int> over;  // rows the pointer moves over, in order
+        int chosen;
+    };
+    const std::vector<Case> cases = {
+        {"no move keeps the current entry", {}, 3},
+        {"onto the last entry", {6}, 6},
+        {"down the list and back up", {3, 6, 2}, 2},
+        {"onto a separator after an entry", {0, 4}, 0},
+        {"out of the list after an entry", {2, kOutside}, 2},
+        {"only outside the list", {kOutside}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.chosen.clear();
+        menu->setValue(3);
+        ASSERT_TRUE(menu->popup(frame, CPoint(10, 30)));
+        const CRect box = menu->getPopupBox();
+        const CCoord row = box.getHeight() / menu->getNbEntries();
+        for (int entry : c.over) {
+            CPoint where = entry == kOutside ? CPoint(box.right + 20, box.top + row / 2)
+                                             : CPoint(box.left + 5, box.top + (entry + 0.5) * row);
+            frame->onMouseMoved(where, CButtonState());
+        }
+        press(VKEY_RETURN);
+        EXPECT_EQ(log.chosen, std::vector<int>{c.chosen});
+    }
+}
+
 TEST_F(MenuKeys, EscapeClosesWithoutChoosingAndKeysAfterwardsDoNothing)
 {
     menu->setValue(3);

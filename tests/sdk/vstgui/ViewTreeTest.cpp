@@ -52,6 +52,10 @@ public:
         log(m_name + " up " + pointText(p));
         return kMouseEventHandled;
     }
+    bool onWheel(const CPoint& p, const CMouseWheelAxis&, const float&, const CButtonState&) override {
+        log(m_name + " wheel " + pointText(p));
+        return true;
+    }
     int draws = 0;
     bool invalidateWhileDrawing = false;
 
@@ -325,5 +329,53 @@ TEST_F(Tree, KeysGoToHooksBeforeTheFocusView) {
     EXPECT_EQ(frame->getFocusView(), nullptr);
     std::vector<std::string> expected = {"take focus", "hook key 104", "hook key 120", "view key 120",
                                          "enter A",    "loose focus",  "A down 5,5"};
+    EXPECT_EQ(events, expected);
+}
+
+// The container C as a modal view: while it is set, a view outside it takes no press, no
+// move, no wheel and no key, neither the focus nor the pointer's hover; the views inside it
+// take all of them. A view that had the keyboard loses it when the modal view comes.
+TEST_F(Tree, AModalViewAloneTakesPressesMovesWheelAndKeys) {
+    auto* keys = new KeyView(CRect(0, 90, 10, 100));
+    frame->addView(keys);
+    Hook hook;
+    frame->registerKeyboardHook(&hook);
+    frame->setFocusView(keys);
+    const auto wheel = [&](double x, double y) {
+        return frame->onWheel(CPoint(x, y), kMouseWheelAxisY, 1.f, CButtonState());
+    };
+    VstKeyCode x{'x', 0, 0};
+
+    ASSERT_TRUE(frame->setModalView(container));
+    EXPECT_EQ(frame->getFocusView(), nullptr);
+    EXPECT_FALSE(frame->setFocusView(keys));
+    EXPECT_EQ(frame->onKeyDown(x), -1);
+    EXPECT_EQ(frame->onKeyUp(x), -1);
+    move(10, 10, 0);  // over P
+    press(10, 10);
+    release(10, 10);
+    EXPECT_FALSE(wheel(10, 10));
+    EXPECT_EQ(frame->getMouseOverView(), nullptr);
+    move(55, 25, 0);  // over A, inside C
+    press(55, 25);
+    release(55, 25);
+    EXPECT_TRUE(wheel(55, 25));
+    std::vector<std::string> expected = {"take focus", "loose focus", "enter A", "A down 5,5", "A up 5,5",
+                                         "A wheel 5,5"};
+    EXPECT_EQ(events, expected);
+
+    // Gone, it leaves everything as before; a view removed from the tree stops being modal.
+    events.clear();
+    ASSERT_TRUE(frame->setModalView(nullptr));
+    press(10, 10);
+    EXPECT_TRUE(frame->setFocusView(keys));
+    EXPECT_EQ(frame->onKeyDown(x), 1);
+    ASSERT_TRUE(frame->setModalView(container));
+    frame->removeView(container);
+    EXPECT_EQ(frame->getModalView(), nullptr);
+    press(12, 12);
+    frame->unregisterKeyboardHook(&hook);
+    expected = {"exit A", "enter P", "P down 10,10", "take focus", "hook key 120", "view key 120", "loose focus",
+                "exit P",     "enter P",      "P down 12,12"};
     EXPECT_EQ(events, expected);
 }
