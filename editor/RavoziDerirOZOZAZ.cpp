@@ -985,6 +985,12 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
     case TAG_OVERWRITE_OK: {
         ShowGenericDialog(false);
         const std::optional<PendingOverwrite> asked = std::exchange(m_pendingOverwrite, std::nullopt);
+        // The folder asked about was removed while the question was up: nothing is there to
+        // overwrite any more, and it is not made again. The save starts over in the folder saves
+        // go to now, asking again if that one holds the name.
+        if (DelayPresetsDialog* presets = presetsDialog();
+            asked && presets && presets->FolderForSaving() != asked->target.folder)
+            return CheckForDialogChanges(TAG_SAVE_DIALOG_SAVE);
         // A failed save keeps the save dialog open, so the user can pick another name.
         if (m_savePresetDialog && (asked ? savePresetTo(asked->target, asked->content) : SavePreset()))
             HideDialog();

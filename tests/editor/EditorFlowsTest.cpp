@@ -1260,6 +1260,19 @@ TEST_F(EditorFlows, ASaveNeverBringsBackAFolderTheUserRemoved) {
         EXPECT_TRUE(std::filesystem::exists(userFolder() + "Cool.txt"));
         EXPECT_EQ(editortest::entriesOf(factory), std::vector<std::string>{});
     }
+    {
+        SCOPED_TRACE("the folder asked about removed while the question is up");
+        editortest::writeFile(factory + "Dark.txt", "Author:\nDescription:\n");
+        click(frame(), TAG_PRESETS_BUTTON);
+        pickFolder("Factory");
+        click(frame(), TAG_PRESETS_BUTTON);
+        saveAs("Dark");
+        ASSERT_TRUE(isShown(editor().m_genericDialog));
+        std::filesystem::remove_all(factory);
+        click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+        EXPECT_FALSE(std::filesystem::exists(factory));
+        EXPECT_TRUE(std::filesystem::exists(userFolder() + "Dark.txt"));
+    }
 }
 
 TEST_F(EditorFlows, ABSendsTheOtherSidesPositions) {
