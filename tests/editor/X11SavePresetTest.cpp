@@ -159,6 +159,14 @@ public:
         return host.clickAndWait(static_cast<int>(p.x), static_cast<int>(p.y), done);
     }
 
+    // Clicks SAVE and runs the loop until the save-preset dialog is up; null when it never came.
+    DelaySavePresetDlg* openSaveDialog()
+    {
+        if (!clickAndWait(m_editor->m_saveButton, [&] { return isShown(m_editor->m_savePresetDialog); }))
+            return nullptr;
+        return m_editor->savePresetDialog();
+    }
+
     x11test::TestHost host;
     StereoDelayTQSock plugIn;
 
@@ -226,8 +234,9 @@ TEST_F(EditorInX11Window, ALongTypedNameShowsItsEndInTheNameField)
             ASSERT_TRUE(window.shown());
             RavoziDerirOZOZAZ& editor = window.editor();
             x11test::TestHost& host = window.host;
-            ASSERT_TRUE(window.clickAndWait(editor.m_saveButton, [&] { return isShown(editor.m_savePresetDialog); }));
-            TQGUITextEdit* name = editor.savePresetDialog()->m_nameEdit;
+            DelaySavePresetDlg* save = window.openSaveDialog();
+            ASSERT_NE(save, nullptr);
+            TQGUITextEdit* name = save->m_nameEdit;
             ASSERT_TRUE(window.clickAndWait(name, [&] { return editor.getFrame()->getFocusView() == name; }));
             const std::string typed = start + last;
             host.typeText(typed);
@@ -300,8 +309,8 @@ TEST_F(EditorInX11Window, AQuickSeriesOfPressesAnswersNoBoxItDidNotBeginOn)
                 ASSERT_TRUE(window.shown());
                 RavoziDerirOZOZAZ& editor = window.editor();
                 x11test::TestHost& host = window.host;
-                ASSERT_TRUE(window.clickAndWait(editor.m_saveButton, [&] { return isShown(editor.m_savePresetDialog); }));
-                DelaySavePresetDlg* save = editor.savePresetDialog();
+                DelaySavePresetDlg* save = window.openSaveDialog();
+                ASSERT_NE(save, nullptr);
                 save->PopulateFields(c.name, "new", "typed");
                 CControl* saveButton = controlWithTag(save, TAG_SAVE_DIALOG_SAVE);
                 ASSERT_NE(saveButton, nullptr);
@@ -559,8 +568,8 @@ TEST_F(EditorInX11Window, AQuestionHoldsTheWindowUntilItIsAnswered)
         ASSERT_TRUE(window.shown());
         RavoziDerirOZOZAZ& editor = window.editor();
         x11test::TestHost& host = window.host;
-        ASSERT_TRUE(window.clickAndWait(editor.m_saveButton, [&] { return isShown(editor.m_savePresetDialog); }));
-        DelaySavePresetDlg* save = editor.savePresetDialog();
+        DelaySavePresetDlg* save = window.openSaveDialog();
+        ASSERT_NE(save, nullptr);
         save->PopulateFields("Warm", "new", "typed");
         ASSERT_TRUE(window.clickAndWait(controlWithTag(save, TAG_SAVE_DIALOG_SAVE),
                                         [&] { return isShown(editor.m_genericDialog); }));
