@@ -37,6 +37,17 @@ void setUpEnvironment()
     setResourceFolder(VANTREL_PICTURES_DIR);
     const auto home = std::filesystem::temp_directory_path() / ("vantrel-editor-home-" + std::to_string(getpid()));
     std::filesystem::create_directories(home);
+    // The home goes with the test process (not with a child it forked, which shares it).
+    static const struct HomeRemover {
+        std::filesystem::path home;
+        pid_t owner;
+        ~HomeRemover()
+        {
+            std::error_code ignored;
+            if (getpid() == owner)
+                std::filesystem::remove_all(home, ignored);
+        }
+    } remover{home, getpid()};
     UserFolders::overrideHome(home.string());
     StereoDelayTQSock::SetEditorFactory(CreateDelayEditor);
 }

@@ -159,6 +159,12 @@ public:
         return host.clickAndWait(static_cast<int>(p.x), static_cast<int>(p.y), done);
     }
 
+    // Clicks `field` and runs the loop until its typing reaches it.
+    bool clickToType(TQGUITextEdit* field)
+    {
+        return clickAndWait(field, [&] { return frame()->getFocusView() == field; }) &&
+               host.waitForKeyboardIn(X11::getWindowId(frame()));
+    }
     // Clicks SAVE and runs the loop until the save-preset dialog is up; null when it never came.
     DelaySavePresetDlg* openSaveDialog()
     {
@@ -205,7 +211,7 @@ TEST_F(EditorInX11Window, TypedNameReachesTheSavePresetDialog)
     TQGUITextEdit* name = dialog->m_nameEdit;
     ASSERT_STREQ(name->getText(), "name");
     const CPoint field = middleOf(name);
-    ASSERT_TRUE(window.clickAndWait(name, [&] { return editor->getFrame()->getFocusView() == name; }));
+    ASSERT_TRUE(window.clickToType(name));
     host.typeText("Dusk");
     ASSERT_TRUE(host.runUntil([&] { return name->getEditText() == "Dusk"; })) << "typed: " << name->getEditText();
     host.settledCapture().savePNG(x11test::capturePath("editor-save-preset-typed"));
@@ -232,12 +238,11 @@ TEST_F(EditorInX11Window, ALongTypedNameShowsItsEndInTheNameField)
         for (const char last : {'A', 'B'}) {
             X11Editor window(scale);
             ASSERT_TRUE(window.shown());
-            RavoziDerirOZOZAZ& editor = window.editor();
             x11test::TestHost& host = window.host;
             DelaySavePresetDlg* save = window.openSaveDialog();
             ASSERT_NE(save, nullptr);
             TQGUITextEdit* name = save->m_nameEdit;
-            ASSERT_TRUE(window.clickAndWait(name, [&] { return editor.getFrame()->getFocusView() == name; }));
+            ASSERT_TRUE(window.clickToType(name));
             const std::string typed = start + last;
             host.typeText(typed);
             ASSERT_TRUE(host.runUntil([&] { return name->getEditText() == typed; })) << "typed: " << name->getEditText();
@@ -652,6 +657,7 @@ TEST_F(EditorInX11Window, TheResizeMenuOpensOnTheSizeInUseAndFollowsThePointer)
         ASSERT_TRUE(open());
         ASSERT_TRUE(host.runUntil([&] { return highlighted() == c.entry; })) << "drawn: " << highlighted();
         host.settledCapture().savePNG(x11test::capturePath(std::string("editor-resize-menu-open-") + c.size));
+        ASSERT_TRUE(host.waitForKeyboardIn(X11::getWindowId(window.frame())));
         host.tapKey(XK_Return);
         ASSERT_TRUE(host.runUntil([&] { return !menu->isPopupOpen(); }));
         EXPECT_FALSE(editor.m_resizePending);

@@ -406,6 +406,7 @@ TEST_F(X11Frame, TypedKeysEditTextWhileItHasTheFocus)
     open();
     ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
     ASSERT_TRUE(host->clickAndWait(120, 155, [&] { return view->text->isEditingText(); }));
+    ASSERT_TRUE(host->waitForKeyboardIn(view->windowId()));
     host->typeText("My Preset 2!");
     host->tapKey(0xff08);  // BackSpace
     host->tapKey(0xff0d);  // Return

@@ -496,6 +496,18 @@ int countBelow(xcb_connection_t* connection, xcb_window_t window)
 }
 } // namespace
 
+bool TestHost::waitForKeyboardIn(uint32_t window)
+{
+    const auto focused = [&] {
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        const bool inWindow = reply && reply->focus == window;
+        std::free(reply);
+        return inWindow;
+    };
+    return runUntil(focused);
+}
+
 int TestHost::countChildWindows() const { return countBelow(connection_, window_); }
 
 bool TestHost::waitForChildWindows(int count)

@@ -136,6 +136,10 @@ public:
     // has then carried out all that the window drew, which it may otherwise still have to do
     // when the host captures.
     void setWindowRoundTrip(std::function<void()> roundTrip) { windowRoundTrip_ = std::move(roundTrip); }
+    // Runs the loop until the server gives the keyboard to `window`. A window asks for it on
+    // its own connection, which the server may get to after keys this host sends next: typed
+    // at once, the first of them would go elsewhere.
+    bool waitForKeyboardIn(uint32_t window);
     // Windows under the top-level window (direct and deeper children).
     int countChildWindows() const;
     // Runs the loop until the window has `count` windows under it: a plug-in's window goes when
