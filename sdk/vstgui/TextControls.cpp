@@ -10,6 +10,7 @@
 #include "sdk/vstgui/CharacterWidths.h"
 #include "sdk/vstgui/DrawContext.h"
 #include "sdk/vstgui/Font.h"
+#include "sdk/vstgui/MeasuringContext.h"
 #include "sdk/vstgui/Utf8Text.h"
 
 namespace VSTGUI {
@@ -126,23 +127,6 @@ CTextEdit::~CTextEdit() {
 }
 
 namespace {
-
-// A context on a one-pixel image: it measures text in a font without drawing anything.
-class MeasuringContext {
-public:
-    explicit MeasuringContext(CFontDesc* font)
-        : m_image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)), m_context(m_image, CRect(0, 0, 1, 1)) {
-        m_context.setFont(font);
-    }
-    ~MeasuringContext() { cairo_surface_destroy(m_image); }
-    MeasuringContext(const MeasuringContext&) = delete;
-    MeasuringContext& operator=(const MeasuringContext&) = delete;
-    CDrawContext& context() { return m_context; }
-
-private:
-    cairo_surface_t* m_image;
-    CDrawContext m_context;
-};
 
 // Room kept right of the caret when the text is scrolled, so that it is never drawn on the edge.
 constexpr CCoord kCaretRoom = 2;
@@ -302,7 +286,7 @@ void CTextEdit::keepCaretInSight() {
         m_scroll = 0;
         return;
     }
-    MeasuringContext measuring(m_font);
+    CMeasuringContext measuring(m_font);
     CCharacterWidths widths(measuring.context());
     const CCoord caretX = widths.width(std::string_view(m_editor.text).substr(0, m_editor.cursor));
     m_scroll = offsetShowingCaret(m_scroll, caretX, widths.width(m_editor.text), textArea().getWidth());
@@ -311,7 +295,7 @@ void CTextEdit::keepCaretInSight() {
 size_t CTextEdit::offsetNearest(CCoord x) {
     // Measured as drawn. Each prefix is the one before it and one more character, so the
     // prefixes' widths are added up in one pass rather than each measured on its own.
-    MeasuringContext measuring(m_font);
+    CMeasuringContext measuring(m_font);
     CCharacterWidths widths(measuring.context());
     const CCoord start = editLine(widths).start;
     size_t nearest = 0;

@@ -4,6 +4,7 @@
 
 #include "WidgetTestSupport.h"
 #include "sdk/vstgui/MeasureCounter.h"
+#include "sdk/vstgui/MeasuringContext.h"
 #include "sdk/vstgui/Utf8Text.h"
 #include "widgets/TQGUIScoreboard.h"
 #include "widgets/TQGUITextField.h"
@@ -129,21 +130,16 @@ bool samePixels(const Canvas& a, const Canvas& b, const CRect& area) {
 // The longest start of `text` that fits `width` with an ellipsis after it (spaces before the
 // ellipsis left out), each candidate measured as a whole string.
 std::string startWithEllipsis(const std::string& text, CFontDesc* font, double width) {
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  CMeasuringContext measuring(font);
   std::string best;
-  {
-    CDrawContext context(image, CRect(0, 0, 1, 1));
-    context.setFont(font);
-    for (size_t end = 0; end <= text.size(); end = Utf8::nextCharStart(text, end)) {
-      std::string candidate = text.substr(0, end);
-      while (!candidate.empty() && candidate.back() == ' ') candidate.pop_back();
-      candidate += "\xe2\x80\xa6";
-      if (context.getStringWidth(candidate.c_str()) > width) break;
-      best = candidate;
-      if (end == text.size()) break;
-    }
+  for (size_t end = 0; end <= text.size(); end = Utf8::nextCharStart(text, end)) {
+    std::string candidate = text.substr(0, end);
+    while (!candidate.empty() && candidate.back() == ' ') candidate.pop_back();
+    candidate += "\xe2\x80\xa6";
+    if (measuring.context().getStringWidth(candidate.c_str()) > width) break;
+    best = candidate;
+    if (end == text.size()) break;
   }
-  cairo_surface_destroy(image);
   return best;
 }
 

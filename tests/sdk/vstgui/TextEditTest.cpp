@@ -16,6 +16,7 @@
 
 #include "sdk/vstgui/DrawContext.h"
 #include "sdk/vstgui/Font.h"
+#include "sdk/vstgui/MeasuringContext.h"
 #include "sdk/vstgui/Frame.h"
 #include "sdk/vstgui/MeasureCounter.h"
 #include "sdk/vstgui/TextControls.h"
@@ -183,18 +184,13 @@ void doubleClickAt(CFrame* frame, CCoord x, CCoord y) {
 // Widths of `text`'s prefixes in the font of `edit`, measured as whole strings.
 class PrefixWidths {
 public:
-    explicit PrefixWidths(CTextEdit* edit)
-        : m_image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)), m_context(m_image, CRect(0, 0, 1, 1)) {
-        m_context.setFont(edit->getFont());
-    }
-    ~PrefixWidths() { cairo_surface_destroy(m_image); }
+    explicit PrefixWidths(CTextEdit* edit) : m_measuring(edit->getFont()) {}
     CCoord operator()(const std::string& text, size_t bytes) {
-        return m_context.getStringWidth(text.substr(0, bytes).c_str());
+        return m_measuring.context().getStringWidth(text.substr(0, bytes).c_str());
     }
 
 private:
-    cairo_surface_t* m_image;
-    CDrawContext m_context;
+    CMeasuringContext m_measuring;
 };
 
 // A click is how a user starts editing: the text shown is selected and typing replaces it.
