@@ -51,6 +51,13 @@ constexpr std::array<char32_t, 32> kWindows1252High = {
     0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
+// The character a byte that is no part of a well-formed sequence stands for (always 0x80 or
+// above: ASCII bytes are sequences of their own).
+char32_t windows1252Character(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value < 0xA0 ? kWindows1252High[value - 0x80] : char32_t(value);
+}
+
 }  // namespace
 
 bool isValid(std::string_view text) {
@@ -73,9 +80,28 @@ std::string repaired(std::string_view text) {
             at += length;
             continue;
         }
-        const auto byte = static_cast<unsigned char>(text[at]);
-        append(out, byte < 0xA0 ? kWindows1252High[byte - 0x80] : char32_t(byte));
+        append(out, windows1252Character(text[at]));
         ++at;
+    }
+    return out;
+}
+
+std::u32string characters(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = sequenceLength(text, at);
+        if (length == 0) {
+            out += windows1252Character(text[at]);
+            ++at;
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(text[at]);
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t i = 1; i < length; ++i)
+            c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+        out += c;
+        at += length;
     }
     return out;
 }

@@ -19,6 +19,9 @@ bool isValid(std::string_view text);
 // result is always valid UTF-8 and nothing is silently dropped.
 std::string repaired(std::string_view text);
 
+// The characters of `text` as repaired() shows them, one code point each.
+std::u32string characters(std::string_view text);
+
 // Appends the encoding of `codePoint`; false (nothing appended) for a surrogate or a value
 // above U+10FFFF.
 bool append(std::string& out, char32_t codePoint);

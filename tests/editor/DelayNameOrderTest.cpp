@@ -72,6 +72,22 @@ TEST(NameOrder, PairsComeInTheOrderAFileManagerShows) {
         {"\xc3\xa9" "a", "\xc3\x89" "b"},
         {"Zebra", "\xce\xb1"},                     // a letter beyond the Latin ones after Z
         {"ab", "a\xc3\x97"},                       // × is no letter: it sorts after them
+        // A letter written as a plain letter and combining marks (as some desktops store "é")
+        // sorts as the letter it shows: "Cafe" + U+0301 with "Café", not after "Cafez".
+        {"Cafe\xcc\x81", "Cafez"},
+        {"Cafe", "Cafe\xcc\x81"},
+        {"Cafe\xcc\x81", "Caf\xc3\xa9 2"},
+        {"Caf\xc3\xa9", "Cafe\xcc\x81 2"},
+        {"Cafe\xcc\x81", "Caf\xc3\xa9"},           // equal but for the bytes
+        {"Caf\xc3\xa8", "Cafe\xcc\x81"},           // è, then é written apart: accents as their letters'
+        {"Cafe\xcc\x81", "Caf\xc3\xaa"},           // ê
+        {"E\xcc\x81mile", "\xc3\xa9mile"},          // É written apart is upper case
+        {"Emma", "U\xcc\x88" "ber"},                // Ü written apart, among the u's
+        {"U\xcc\x88" "ber", "ucker"},
+        {"\xc3\xa9", "e\xcc\x83"},                  // a mark no letter of the table is made with: last
+        {"e\xcc\x83", "f"},
+        {"a\xcc\x88\xcc\x84", "b"},                  // two marks
+        {"z", "\xcc\x81"},                           // a mark alone sorts by its code point
         // A name that is not UTF-8 sorts where it shows: "\xc9cho" shows as "Écho".
         {"Echo", "\xc9" "cho"},
         {"\xc9" "cho", "Echo 2"},
@@ -86,13 +102,13 @@ TEST(NameOrder, PairsComeInTheOrderAFileManagerShows) {
 }
 
 // Every name of up to three symbols, accented, upper and lower case letters, digits, a
-// space, a lone lead byte and a Latin-1 byte among them: sorted, each name comes before
+// space, a combining mark, a lone lead byte and a Latin-1 byte among them: sorted, each name comes before
 // every name after it and after none. A relation that agrees with one sequence on every
 // pair is that sequence's order, so this checks that the order is strict, transitive and
 // total (equal only for equal bytes), as std::sort needs.
 TEST(NameOrder, IsAStrictTotalOrderOverShortNames) {
     const std::vector<std::string> symbols = {"\xc3\xa9", "\xc3\x89", "e", "E", "\xc3\x9f", "s", "0", "1", " ",
-                                              "\xc3", "\xe9"};
+                                              "\xc3", "\xe9", "\xcc\x81"};
     std::set<std::string> unique = {""};
     std::vector<std::string> shorter = {""};
     for (int length = 1; length <= 3; ++length) {
@@ -135,12 +151,13 @@ TEST_F(NameOrderListing, FoldersListWithAccentsAmongTheirLetters) {
 
 TEST_F(NameOrderListing, PresetsListWithAccentsAmongTheirLetters) {
     const std::string folder = home.presetsRoot() + "User/";
+    // "e\xcc\x81cho": "écho" as a pack made on another desktop writes it, with the mark apart.
     for (const char* name : {"Zap", "\xc3\x89" "cho", "echo 2", "Eagle", "\xc3\x9c" "ber", "ucker",
-                             "\xc3\xa4mbient", "Alpha"})
+                             "\xc3\xa4mbient", "Alpha", "e\xcc\x81" "cho"})
         editortest::writeFile(folder + name + ".txt", "Author:\nDescription:\n");
     EXPECT_EQ(DelayPresetFile::ListPresets(folder),
-              (std::vector<std::string>{"Alpha", "\xc3\xa4mbient", "Eagle", "\xc3\x89" "cho", "echo 2",
-                                        "\xc3\x9c" "ber", "ucker", "Zap"}));
+              (std::vector<std::string>{"Alpha", "\xc3\xa4mbient", "Eagle", "\xc3\x89" "cho", "e\xcc\x81" "cho",
+                                        "echo 2", "\xc3\x9c" "ber", "ucker", "Zap"}));
 }
 
 }  // namespace
