@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <locale>
@@ -19,18 +20,39 @@ namespace VSTGUI {
 namespace DelayPresetFile {
 namespace {
 
-bool isControlCharacter(unsigned char c) { return c < 0x20 || c == 0x7F; }
+// What a name or a line shows as: one place for each rule, which the file's lines, the names
+// typed for saving and the names the browser lists all follow.
 
-std::string oneLine(const std::string& text) {
-    std::string line = text;
-    for (char& c : line)
-        if (isControlCharacter(static_cast<unsigned char>(c)))
-            c = ' ';
-    return line;
+// A character that breaks a line, of the file or of a list's cell: the C0 controls and DEL.
+bool isControlCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
 }
 
+// A character that draws as empty space: space and tab, the no-break space, the spaces of
+// U+2000 to U+200B (the zero-width one included), the ideographic space and the zero-width
+// no-break space (a byte order mark at the start of a name another program wrote).
+bool isBlankCharacter(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x3000 || c == 0xFEFF;
+}
+
+// Whether `text` shows as nothing at all (empty included); bytes that are not UTF-8 count as
+// the characters the browser shows for them.
 bool isBlank(std::string_view text) {
-    return text.find_first_not_of(" \t") == std::string_view::npos;
+    const std::u32string shown = Utf8::characters(text);
+    return std::all_of(shown.begin(), shown.end(), isBlankCharacter);
+}
+
+// Whether `name` shows as one line of text in a list: something to see, and nothing that
+// breaks the line.
+bool showsAsOneLine(std::string_view name) {
+    return !isBlank(name) && std::none_of(name.begin(), name.end(), isControlCharacter);
+}
+
+// `text` as one line of the file: every control character a space.
+std::string oneLine(std::string text) {
+    std::replace_if(text.begin(), text.end(), isControlCharacter, ' ');
+    return text;
 }
 
 std::string_view skipBlanks(std::string_view text) {
@@ -145,12 +167,8 @@ DelayPresetStatus Parse(std::string_view text, DelayPreset& preset) {
 }
 
 bool IsLoadableName(const std::string& name) {
-    if (name.empty() || name.size() > kMaxNameBytes || isBlank(name) || name == "." || name == "..")
-        return false;
-    for (char c : name)
-        if (c == '/' || isControlCharacter(static_cast<unsigned char>(c)))
-            return false;
-    return true;
+    return name.size() <= kMaxNameBytes && showsAsOneLine(name) && name != "." && name != ".." &&
+           name.find('/') == std::string::npos;
 }
 
 DelayPresetStatus CheckNewName(const std::string& name) {
@@ -369,21 +387,12 @@ bool endsWithTxt(const std::string& name) {
     return name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0;
 }
 
-// Whether a folder's name shows in the folder list as one line of text, as a listed preset's
-// name does in the grid: not blank and free of control characters.
-bool isShowableFolderName(const std::string& name) {
-    for (char c : name)
-        if (isControlCharacter(static_cast<unsigned char>(c)))
-            return false;
-    return !isBlank(name);
-}
-
 }  // namespace
 
 std::vector<std::string> ListFolders(const std::string& root) {
     std::vector<std::string> folders;
     listFolder(root, [&](const std::string& name, EntryKind kind) {
-        if (kind == EntryKind::Folder && isShowableFolderName(name))
+        if (kind == EntryKind::Folder && showsAsOneLine(name))
             folders.push_back(name);
     });
     DelayNameOrder::Sort(folders);

@@ -72,9 +72,10 @@ std::string Format(const std::string& author, const std::string& description,
 DelayPresetStatus Parse(std::string_view text, DelayPreset& preset);
 
 // Whether the user may type `name` to save a preset under, and if not, why: no longer than
-// kMaxNameBytes (NameTooLong), not empty or blank (NameMissing), not dots only (DotsOnlyName:
-// "." and ".." name no file, longer ones a hidden file that looks like them), and no '/',
-// '\\' or control character, valid UTF-8 (InvalidName).
+// kMaxNameBytes (NameTooLong), not empty or blank (NameMissing: nothing but spaces, tabs and
+// the Unicode spaces that draw as nothing, such as the no-break and the ideographic space),
+// not dots only (DotsOnlyName: "." and ".." name no file, longer ones a hidden file that
+// looks like them), and no '/', '\\' or control character, valid UTF-8 (InvalidName).
 DelayPresetStatus CheckNewName(const std::string& name);
 bool IsSavableName(const std::string& name);
 

@@ -254,14 +254,16 @@ struct BadNameCase {
     const char* body;
 };
 
-// A refused name says what is wrong with it: an empty or blank name asks for one, a name of
-// dots only says so, and only a name with a slash or backslash is told to leave them out.
+// A refused name says what is wrong with it: an empty or blank name (of Unicode spaces too)
+// asks for one, a name of dots only says so, and only a name with a slash or backslash is told
+// to leave them out.
 TEST_F(EditorFlows, BadNamesSayCannotSaveAndWriteNothing) {
     const char* const noName = "Please enter a name for this preset.";
     const char* const dots = "Unable to save a preset under this name. A name of dots only cannot be used.";
     const char* const slashes = "Unable to save a preset under this name. Please use a name without / or \\.";
     const BadNameCase cases[] = {
         {"", noName}, {" ", noName}, {"   ", noName},
+        {"\xc2\xa0", noName}, {" \xe2\x80\x83\t\xe2\x80\x8b", noName}, {"\xe3\x80\x80\xef\xbb\xbf", noName},
         {".", dots}, {"..", dots}, {"...", dots},
         {"../x", slashes}, {"../../../../../tmp/x", slashes}, {"a/b", slashes}, {"a\\b", slashes},
     };

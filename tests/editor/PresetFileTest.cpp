@@ -159,6 +159,11 @@ TEST(PresetNames, NamesThatWouldLeaveTheFolderAreRefused) {
         {"\xff\xfe", false, true},
         {"", false, false},
         {" ", false, false},
+        {"\xc2\xa0", false, false},                       // no-break space
+        {"\xe2\x80\x80 \xe2\x80\x8b", false, false},        // U+2000, a space, U+200B
+        {"\xe3\x80\x80\xef\xbb\xbf", false, false},        // ideographic space, U+FEFF
+        {"\xa0", false, false},                           // a legacy no-break space: shows as one
+        {"a\xc2\xa0" "b", true, true},
         {"..", false, false},
         {".", false, false},
         {"../x", false, false},
@@ -1122,6 +1127,12 @@ TEST_F(PresetFolderTest, EveryListedPresetLoadsAndNothingElseDoes) {
         {"...", true},
         {" ", false},
         {"  \t ", false},
+        {"\xc2\xa0", false},
+        {" \xe2\x80\x82\xe2\x80\x8a ", false},  // en and hair spaces among plain ones
+        {"\xe3\x80\x80", false},
+        {"\xef\xbb\xbf", false},
+        {"\xa0", false},
+        {"a\xc2\xa0" "b", true},
         {"line\nbreak", false},
         {"tab\there", false},
         {"return\r", false},
@@ -1152,6 +1163,10 @@ TEST_F(PresetFolderTest, FoldersListUnderTheRuleOfPresetNames) {
         {std::string(255, 'x'), true},  // as long as a folder name may be
         {" ", false},
         {"  \t ", false},
+        {"\xc2\xa0", false},
+        {"\xe2\x80\x8b\xe3\x80\x80", false},
+        {"\xef\xbb\xbf ", false},
+        {"a\xc2\xa0" "b", true},
         {"line\nbreak", false},
         {"tab\there", false},
         {"return\r", false},
