@@ -249,6 +249,8 @@ DelayPresetStatus savePreset(const std::string& folder, const std::string& name,
         return DelayPresetStatus::Ok;
     case DelayTextFile::WriteResult::DiskFull:
         return DelayPresetStatus::DiskFull;
+    case DelayTextFile::WriteResult::ReadOnlyDisk:
+        return DelayPresetStatus::ReadOnlyDisk;
     case DelayTextFile::WriteResult::InTheWay:
         return DelayPresetStatus::NotAPresetInTheWay;
     case DelayTextFile::WriteResult::NotAFile:
@@ -301,6 +303,7 @@ const char* ErrorTitle(DelayPresetStatus status) {
     case DelayPresetStatus::LockedPreset:
     case DelayPresetStatus::LockedFolder:
     case DelayPresetStatus::DiskFull:
+    case DelayPresetStatus::ReadOnlyDisk:
     case DelayPresetStatus::NameMissing:
     case DelayPresetStatus::DotsOnlyName:
     case DelayPresetStatus::InvalidName:
@@ -332,6 +335,8 @@ const char* ErrorBody(DelayPresetStatus status) {
         return "Unable to save this preset file. The folder is marked append-only or immutable.";
     case DelayPresetStatus::DiskFull:
         return "Unable to save this preset file. The disk is full.";
+    case DelayPresetStatus::ReadOnlyDisk:
+        return "Unable to save this preset file. The disk is read-only.";
     case DelayPresetStatus::NameMissing:
         return "Please enter a name for this preset.";
     case DelayPresetStatus::DotsOnlyName:

@@ -43,6 +43,7 @@ enum class DelayPresetStatus {
     LockedPreset,        // the preset is append-only or immutable (chattr): no one may replace it
     LockedFolder,        // the folder is append-only or immutable: no save can put a file in place
     DiskFull,            // the disk or the user's quota is full
+    ReadOnlyDisk,        // the folder lies on a file system mounted read-only
     NameMissing,         // the name is empty or blank
     DotsOnlyName,        // the name is dots only
     InvalidName,         // the name would not make a file inside the preset folder
@@ -103,8 +104,9 @@ bool Exists(const std::string& folder, const std::string& name);
 // the root valid for a link in another folder. A link out of those places (planted by an
 // unpacked preset pack, say) is refused (LinkOutOfThePresets), and so is anything in the
 // file's place that is not a regular file (NotAFileInTheWay), a preset this user may not write
-// (ReadOnlyPreset) and a folder that does not let this user replace the file (CannotSave). A
-// text too long to be loaded again is not written.
+// (ReadOnlyPreset), a folder that does not let this user replace the file (CannotSave) and one
+// on a disk mounted read-only (ReadOnlyDisk). A text too long to be loaded again is not
+// written.
 //
 // Where the file to replace lies outside the presets root (links resolved), the save makes new
 // presets and replaces presets, but never a file that does not load as a preset (Parse): a

@@ -5,6 +5,7 @@
 #include <linux/capability.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -260,6 +261,13 @@ bool folderTakesTheSave(int folder, const Replaced& replaced) {
            mayActAsOwnerOf(replaced.owner, replaced.group);
 }
 
+// Whether the open `folder` lies on a file system mounted read-only: then every write fails
+// with EROFS, though the modes would let this user write.
+bool onReadOnlyDisk(int folder) {
+    struct statvfs info{};
+    return ::fstatvfs(folder, &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
+}
+
 SaveStepHook g_saveStepHook = nullptr;
 
 void reachStep(SaveStep step, int descriptor) {
@@ -303,6 +311,8 @@ bool writeAll(int fd, const std::string& text) {
 }
 
 WriteResult failureOf(int error) {
+    if (error == EROFS)
+        return WriteResult::ReadOnlyDisk;
     return error == ENOSPC || error == EDQUOT ? WriteResult::DiskFull : WriteResult::Refused;
 }
 
@@ -369,6 +379,10 @@ WriteResult replace(const std::string& path, const std::string* text, const std:
     const Descriptor folder = openCheckedFolder(place->folder);
     if (!folder.valid())
         return WriteResult::Refused;
+    // Asked first: on such a disk the file's and the folder's modes would tell a read-only
+    // preset or a folder without permission, which the user cannot mend.
+    if (onReadOnlyDisk(folder.get()))
+        return WriteResult::ReadOnlyDisk;
     const std::optional<Replaced> replaced = replaceableIn(folder.get(), place->name, refusal);
     if (!replaced)
         return refusal;

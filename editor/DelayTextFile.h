@@ -28,6 +28,7 @@ enum class WriteResult {
     ReadOnly,  // the file is one this user may not write
     Locked,        // the file is append-only or immutable: no one may replace it
     FolderLocked,  // the folder is append-only or immutable: no file can be put in place there
+    ReadOnlyDisk,  // the folder lies on a file system mounted read-only: nothing can be written there
 };
 
 // Which existing files a save may replace. A folder a save may write into can be a link out
@@ -47,7 +48,9 @@ struct ReplaceRule {
 // manager's way of keeping the file in a repository) is followed, so the link stays and its
 // target changes.
 //
-// Only a regular file this user may write is ever replaced: a device, a FIFO, a socket or a
+// A folder on a file system mounted read-only (a read-only bind mount, a share mounted so)
+// takes nothing, whatever the modes say (ReadOnlyDisk). Only a regular file this user may
+// write is ever replaced: a device, a FIFO, a socket or a
 // folder in the file's place stays what it is (NotAFile), a file marked append-only or
 // immutable is kept (Locked), and so is a read-only file (ReadOnly). The file's folder must
 // not be marked append-only or immutable (FolderLocked: the temporary file could never be

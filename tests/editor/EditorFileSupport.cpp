@@ -7,6 +7,7 @@
 #include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -240,6 +241,20 @@ std::vector<SavePlace> layOutSavePlaces(const TempHome& home, std::string& leftO
         places.insert(places.end(), std::begin(lockedPlaces), std::end(lockedPlaces));
     else
         leftOut += "append-only and immutable files need root and a file system that has them; ";
+
+    // A disk mounted read-only (a read-only bind mount, a synchronised share mounted so): the
+    // modes would let the user write, the disk takes nothing.
+    const std::string readOnlyDisk = "Unable to save this preset file. The disk is read-only.";
+    writeFile(root + "ReadOnlyDisk/Warm.txt", preset);
+    makeFolder(root + "ReadOnlyDiskEmpty");
+    if (canMountReadOnly()) {
+        places.push_back({"a preset on a read-only disk", "ReadOnlyDisk", Status::ReadOnlyDisk, readOnlyDisk,
+                          runOnAReadOnlyDisk});
+        places.push_back({"a new preset on a read-only disk", "ReadOnlyDiskEmpty", Status::ReadOnlyDisk,
+                          readOnlyDisk, runOnAReadOnlyDisk});
+    } else {
+        leftOut += "a read-only mount needs root; ";
+    }
     return places;
 }
 
@@ -334,6 +349,27 @@ bool runInChild(const std::function<bool()>& prepare, const std::function<bool()
 
 bool runWithoutPermissionOverride(const std::function<bool()>& step) {
     return runInChild(givePermissionOverrideUp, step);
+}
+
+namespace {
+
+// Enters a mount namespace of this process's own, whose mounts no longer share anything with
+// the ones outside, and mounts the presets root over itself read-only there.
+bool mountThePresetsReadOnly() {
+    const std::string root = UserFolders::presetsFolder();
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(root.c_str(), root.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, root.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+}  // namespace
+
+bool runOnAReadOnlyDisk(const std::function<bool()>& step) {
+    return runInChild([] { return mountThePresetsReadOnly() && givePermissionOverrideUp(); }, step);
+}
+
+bool canMountReadOnly() {
+    return runOnAReadOnlyDisk([] { return true; });
 }
 
 namespace {

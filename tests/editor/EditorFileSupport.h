@@ -64,6 +64,13 @@ bool canEnterUserNamespace();
 // a file of the outside nobody and one of the container's nobody show the same owner.
 bool runAsRootOfAContainer(const std::function<bool()>& step);
 
+// Runs `step` in a child process that sees the presets root of the home in use as a read-only
+// bind mount, in a mount namespace of its own (nothing outside sees the mount), and that gives
+// up the right to pass over permissions: the modes would let it write, the disk does not.
+// False when no mount namespace can be made here (canMountReadOnly: it needs root).
+bool runOnAReadOnlyDisk(const std::function<bool()>& step);
+bool canMountReadOnly();
+
 // What can stand in the place of the preset file a save comes to, each in a folder of the
 // presets root of its own, saved into under the name "Warm".
 struct SavePlace {
@@ -79,7 +86,8 @@ struct SavePlace {
 // is a link) and answers them. Places this machine cannot lay out are left out, and `leftOut`
 // says which and why: another user's files where files cannot be given away (not root),
 // append-only and immutable ones where the file system or the user cannot set those
-// attributes, and the places seen as root of a user namespace where the kernel allows none.
+// attributes, the places seen as root of a user namespace where the kernel allows none, and
+// those on a read-only disk where no mount namespace can be made (not root).
 std::vector<SavePlace> layOutSavePlaces(const TempHome& home, std::string& leftOut);
 
 // Sets the file attribute `flag` (FS_APPEND_FL, FS_IMMUTABLE_FL) on `path`, as an
