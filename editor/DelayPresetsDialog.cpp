@@ -273,7 +273,7 @@ DelayPresetsDialog::DelayPresetsDialog(const CRect& size, float scale, IControlL
     addView(m_descriptionField);
 
     m_rootFolder = UserFolders::presetsFolder();
-    m_currentFolder = m_rootFolder.empty() ? std::string() : m_rootFolder + kUserFolder + "/";
+    m_currentFolder = UserFolderOf(m_rootFolder);
     // A fresh account has neither the root nor a folder to save in.
     if (!m_currentFolder.empty())
         UserFolders::createFolder(m_currentFolder);
@@ -289,15 +289,12 @@ DelayPresetsDialog::~DelayPresetsDialog() {
 void DelayPresetsDialog::LoadDirectoryNames() {
     if (!m_folderBrowser || !m_folderDelegate)
         return;
-    const auto listFolders = [this] {
-        return m_rootFolder.empty() ? std::vector<std::string>() : DelayPresetFile::ListFolders(m_rootFolder);
-    };
     m_folderNames = listFolders();
     if (!isListed(m_chosenFolder)) {
         m_chosenFolder = kUserFolder;
         // Saves go there: a "User" folder removed is made again rather than the saves moving
         // to a preset pack's folder.
-        if (!isListed(m_chosenFolder) && !m_rootFolder.empty() && UserFolders::createFolder(userFolder()))
+        if (!isListed(m_chosenFolder) && !m_rootFolder.empty() && UserFolders::createFolder(UserFolderOf(m_rootFolder)))
             m_folderNames = listFolders();
     }
     m_folderDelegate->ClearAllCells();
@@ -318,35 +315,41 @@ void DelayPresetsDialog::ChooseFolder(const std::string& name) {
     LoadPresetNames();
 }
 
-bool DelayPresetsDialog::isListed(const std::string& name) const {
-    return std::find(m_folderNames.begin(), m_folderNames.end(), name) != m_folderNames.end();
+std::string DelayPresetsDialog::UserFolderOf(const std::string& root) {
+    return root.empty() ? std::string() : root + kUserFolder + "/";
 }
 
-std::string DelayPresetsDialog::userFolder() const {
-    return m_rootFolder.empty() ? std::string() : m_rootFolder + kUserFolder + "/";
+std::vector<std::string> DelayPresetsDialog::listFolders() const {
+    return m_rootFolder.empty() ? std::vector<std::string>() : DelayPresetFile::ListFolders(m_rootFolder);
+}
+
+std::optional<size_t> DelayPresetsDialog::positionOf(const std::vector<std::string>& folders,
+                                                     const std::string& name) {
+    const auto found = std::find(folders.begin(), folders.end(), name);
+    if (found == folders.end())
+        return std::nullopt;
+    return static_cast<size_t>(found - folders.begin());
 }
 
 void DelayPresetsDialog::selectChosenFolder() {
     if (!m_folderDelegate)
         return;
-    const auto found = std::find(m_folderNames.begin(), m_folderNames.end(), m_chosenFolder);
-    m_folderDelegate->m_selectedCell =
-        found == m_folderNames.end() ? 0 : static_cast<int>(found - m_folderNames.begin());
+    m_folderDelegate->m_selectedCell = static_cast<int>(positionOf(m_folderNames, m_chosenFolder).value_or(0));
 }
 
-std::string DelayPresetsDialog::FolderForSaving() {
+bool DelayPresetsDialog::ListsFolder(const std::string& folder) const {
+    const size_t root = m_rootFolder.size();
+    if (root == 0 || folder.size() <= root + 1 || folder.compare(0, root, m_rootFolder) != 0 || folder.back() != '/')
+        return false;
+    return positionOf(listFolders(), folder.substr(root, folder.size() - root - 1)).has_value();
+}
+
+void DelayPresetsDialog::ReturnToUserFolder() {
     if (m_rootFolder.empty())
-        return m_currentFolder;
-    const std::vector<std::string> folders = DelayPresetFile::ListFolders(m_rootFolder);
-    const bool stillListed = std::any_of(folders.begin(), folders.end(), [this](const std::string& name) {
-        return m_currentFolder == m_rootFolder + name + "/";
-    });
-    if (stillListed)
-        return m_currentFolder;
+        return;
     m_chosenFolder = kUserFolder;
-    m_currentFolder = userFolder();
+    m_currentFolder = UserFolderOf(m_rootFolder);
     UserFolders::createFolder(m_currentFolder);
-    return m_currentFolder;
 }
 
 void DelayPresetsDialog::LoadPresetNames() {

@@ -4,6 +4,7 @@
 // author of the last loaded preset. It also keeps the preset root and the current folder,
 // in which presets are saved and from which they are loaded.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ class DelayPresetsDialog : public CViewContainer {
 public:
     // The folder saves go to until the user picks another.
     static constexpr const char* kUserFolder = "User";
+    // The "User" folder of the preset root `root` ("" without a root).
+    static std::string UserFolderOf(const std::string& root);
 
     // Creates the preset root and its "User" folder when missing; the current folder is
     // "User" until a listing selects another.
@@ -121,10 +124,12 @@ public:
     void RestoreShown(const Shown& shown);
     // Starts on the folder `name` that an earlier window of the same plug-in had chosen.
     void RestoreChosenFolder(const std::string& name);
-    // The folder a save writes into now: the current folder while the root still lists it;
-    // once it is gone (removed in a file manager, say), "User" again, made again when missing,
-    // so that a save never brings back a folder the user removed.
-    std::string FolderForSaving();
+    // Whether the root lists the folder `folder` (a path in the root, ending with '/') now: one
+    // removed in a file manager, say, is gone.
+    bool ListsFolder(const std::string& folder) const;
+    // Makes "User" the chosen and the current folder again, made again when missing: where
+    // saves go once the folder they went to is gone, so that no save brings that back.
+    void ReturnToUserFolder();
 
     std::string m_rootFolder;     // ends with '/'
     std::string m_currentFolder;  // ends with '/'
@@ -140,8 +145,11 @@ public:
     TQGUITextField* m_descriptionField = nullptr;
 
 private:
-    bool isListed(const std::string& name) const;
-    std::string userFolder() const;
+    // The folders of the root, in the order the list shows them.
+    std::vector<std::string> listFolders() const;
+    // Where the folder `name` stands among `folders`; none when it is not listed there.
+    static std::optional<size_t> positionOf(const std::vector<std::string>& folders, const std::string& name);
+    bool isListed(const std::string& name) const { return positionOf(m_folderNames, name).has_value(); }
     // Highlights the chosen folder; without it, the first folder listed (with no folders at
     // all, the root itself).
     void selectChosenFolder();

@@ -936,31 +936,9 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
             toggle(m_savePresetDialog);
         return true;
     case TAG_SAVE_DIALOG_SAVE:
-        if (!m_savePresetDialog)
-            return true;
-        m_pendingOverwrite.reset();
-        if (std::optional<SaveTarget> target = existingSaveTarget()) {
-            // Asks only when OK can write: whatever the save would refuse (a folder or a link
-            // in the way, a read-only preset, a folder that does not let this user replace it,
-            // the user's own file reached through a folder a preset pack linked out of the root)
-            // is told at once, and the save dialog stays open, as after any failed save, for
-            // another name.
-            const DelayPresetStatus inTheWay = DelayPresetFile::CheckSave(target->folder, target->fileName);
-            if (inTheWay != DelayPresetStatus::Ok) {
-                showErrorBox(DelayPresetFile::ErrorTitle(inTheWay), DelayPresetFile::ErrorBody(inTheWay));
-                return true;
-            }
-            m_pendingOverwrite = PendingOverwrite{std::move(*target), currentSaveContent()};
-            if (DelayGenericDialog* box = genericDialog()) {
-                box->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_OVERWRITE_OK);
-                box->AddSecondaryButton(DelayHelper::GetResName("DIALOG_BUTTON_CANCEL"), TAG_GENERIC_DIALOG_CLOSE);
-                box->SetBodyText("This preset name already exists. \nAre you sure you want to overwrite it?", false,
-                                 kDialogTextColor);
-                box->SetTitleText("Overwrite Preset?", kDialogTextColor);
-            }
-            ShowGenericDialog(true);
-        } else if (SavePreset()) {
-            HideDialog();
+        if (DelaySavePresetDlg* save = savePresetDialog()) {
+            SaveContent content = currentSaveContent();  // ends typing still in progress first
+            startSave(save->m_nameEdit->getText(), std::move(content));
         }
         return true;
     case TAG_SAVE_DIALOG_CANCEL:
@@ -984,13 +962,15 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
         return true;
     case TAG_OVERWRITE_OK: {
         ShowGenericDialog(false);
-        const std::optional<PendingOverwrite> asked = std::exchange(m_pendingOverwrite, std::nullopt);
+        std::optional<PendingOverwrite> asked = std::exchange(m_pendingOverwrite, std::nullopt);
         // The folder asked about was removed while the question was up: nothing is there to
         // overwrite any more, and it is not made again. The save starts over in the folder saves
-        // go to now, asking again if that one holds the name.
+        // go to now, asking again if that one holds the name, with what was asked about.
         if (DelayPresetsDialog* presets = presetsDialog();
-            asked && presets && presets->FolderForSaving() != asked->target.folder)
-            return CheckForDialogChanges(TAG_SAVE_DIALOG_SAVE);
+            asked && m_savePresetDialog && presets && !presets->ListsFolder(asked->target.folder)) {
+            startSave(asked->target.shownName, std::move(asked->content));
+            return true;
+        }
         // A failed save keeps the save dialog open, so the user can pick another name.
         if (m_savePresetDialog && (asked ? savePresetTo(asked->target, asked->content) : SavePreset()))
             HideDialog();
@@ -1332,16 +1312,6 @@ void RavoziDerirOZOZAZ::showPresetNameOnScoreboard(bool clearSecondary)
     }
 }
 
-namespace {
-std::string folderForPresets(DelayPresetsDialog* presets)
-{
-    if (presets)
-        return presets->FolderForSaving();
-    const std::string root = UserFolders::presetsFolder();
-    return root.empty() ? root : root + "User/";
-}
-}  // namespace
-
 DelayPresetStatus RavoziDerirOZOZAZ::currentSaveTarget(SaveTarget& target)
 {
     DelaySavePresetDlg* save = savePresetDialog();
@@ -1350,20 +1320,61 @@ DelayPresetStatus RavoziDerirOZOZAZ::currentSaveTarget(SaveTarget& target)
     // Typing still in progress belongs to the name that is saved.
     if (frame)
         frame->setFocusView(nullptr);
-    target.folder = folderForPresets(presetsDialog());
-    target.shownName = save->m_nameEdit->getText();
+    return saveTargetFor(save->m_nameEdit->getText(), target);
+}
+
+DelayPresetStatus RavoziDerirOZOZAZ::saveTargetFor(std::string shownName, SaveTarget& target)
+{
+    DelayPresetsDialog* presets = presetsDialog();
+    // The browser's folder, unless it was removed since it was picked (in a file manager, say):
+    // then saves go to "User" again, and the removed folder is never made again.
+    if (presets && !presets->ListsFolder(presets->m_currentFolder))
+        presets->ReturnToUserFolder();
+    target.folder =
+        presets ? presets->m_currentFolder : DelayPresetsDialog::UserFolderOf(UserFolders::presetsFolder());
+    target.shownName = std::move(shownName);
     return m_saveName.Resolve(target.folder, target.shownName, target.fileName);
 }
 
-std::optional<RavoziDerirOZOZAZ::SaveTarget> RavoziDerirOZOZAZ::existingSaveTarget()
+void RavoziDerirOZOZAZ::startSave(std::string shownName, SaveContent content)
 {
+    m_pendingOverwrite.reset();
     SaveTarget target;
-    if (currentSaveTarget(target) != DelayPresetStatus::Ok || !DelayPresetFile::Exists(target.folder, target.fileName))
-        return std::nullopt;
-    return target;
+    const DelayPresetStatus status = saveTargetFor(std::move(shownName), target);
+    if (status != DelayPresetStatus::Ok) {
+        showErrorBox(DelayPresetFile::ErrorTitle(status), DelayPresetFile::ErrorBody(status));
+        return;
+    }
+    if (!DelayPresetFile::Exists(target.folder, target.fileName)) {
+        // A failed save keeps the save dialog open, so the user can pick another name.
+        if (savePresetTo(target, content))
+            HideDialog();
+        return;
+    }
+    askToOverwrite(std::move(target), std::move(content));
 }
 
-bool RavoziDerirOZOZAZ::DoesPresetFileExists() { return existingSaveTarget().has_value(); }
+void RavoziDerirOZOZAZ::askToOverwrite(SaveTarget target, SaveContent content)
+{
+    // Asks only when OK can write: whatever the save would refuse (a folder or a link in the
+    // way, a read-only preset or disk, a folder that does not let this user replace it, the
+    // user's own file reached through a folder a preset pack linked out of the root) is told at
+    // once, and the save dialog stays open, as after any failed save, for another name.
+    const DelayPresetStatus inTheWay = DelayPresetFile::CheckSave(target.folder, target.fileName);
+    if (inTheWay != DelayPresetStatus::Ok) {
+        showErrorBox(DelayPresetFile::ErrorTitle(inTheWay), DelayPresetFile::ErrorBody(inTheWay));
+        return;
+    }
+    m_pendingOverwrite = PendingOverwrite{std::move(target), std::move(content)};
+    if (DelayGenericDialog* box = genericDialog()) {
+        box->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_OVERWRITE_OK);
+        box->AddSecondaryButton(DelayHelper::GetResName("DIALOG_BUTTON_CANCEL"), TAG_GENERIC_DIALOG_CLOSE);
+        box->SetBodyText("This preset name already exists. \nAre you sure you want to overwrite it?", false,
+                         kDialogTextColor);
+        box->SetTitleText("Overwrite Preset?", kDialogTextColor);
+    }
+    ShowGenericDialog(true);
+}
 
 bool RavoziDerirOZOZAZ::SavePreset()
 {

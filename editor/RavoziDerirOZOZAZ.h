@@ -122,7 +122,6 @@ public:
     // Saves the current positions under the save dialog's name in the current folder; false
     // (with the "Cannot Save" box, nothing replaced) when it could not.
     bool SavePreset();
-    bool DoesPresetFileExists();
     void LoadPreset(std::string name) override;
     // After the A/B button changed its value.
     void ToggleAB();
@@ -227,12 +226,19 @@ protected:
     // The message box with one OK button, shown over the greyed panel.
     void showErrorBox(const char* title, const char* body);
     void showPresetNameOnScoreboard(bool clearSecondary);
-    // The file a save now writes: the browser's folder and the name field's text (the loaded
-    // preset's own file while the field shows it unchanged); a status other than Ok when the
-    // text is no name to save under.
+    // The file a save now writes: the browser's folder ("User" again once that folder is
+    // gone) and the name field's text (the loaded preset's own file while the field shows it
+    // unchanged); a status other than Ok when the text is no name to save under.
     DelayPresetStatus currentSaveTarget(SaveTarget& target);
-    // The current save target when a file exists there (the overwrite question's file).
-    std::optional<SaveTarget> existingSaveTarget();
+    // The same for the name field's text `shownName`.
+    DelayPresetStatus saveTargetFor(std::string shownName, SaveTarget& target);
+    // Saves `content` under the name field's text `shownName` into the folder saves go to now:
+    // asks first when a file of that name is there, and tells at once what the save would
+    // refuse.
+    void startSave(std::string shownName, SaveContent content);
+    // The overwrite question about `target`, which OK answers by writing `content` there; the
+    // "Cannot Save" box instead when the save would be refused.
+    void askToOverwrite(SaveTarget target, SaveContent content);
     // The save dialog's author and description and every control's current position.
     SaveContent currentSaveContent();
     // Writes `content` to `target` and names the window after it (marked as changed when

@@ -1277,6 +1277,46 @@ TEST_F(EditorFlows, ASaveNeverBringsBackAFolderTheUserRemoved) {
     }
 }
 
+// An overwrite confirmed after its folder was removed saves into "User" instead, asking again
+// when "User" holds the name, and still writes what was there when the question was asked,
+// though the host changed a parameter meanwhile. The oracle is a preset saved without a
+// question just before, from the same fields and positions.
+TEST_F(EditorFlows, AnOverwriteWhoseFolderWasRemovedWritesWhatWasAskedAboutIntoUser) {
+    for (const bool userHoldsTheName : {false, true}) {
+        SCOPED_TRACE(userHoldsTheName ? "\"User\" holds the name" : "\"User\" does not hold the name");
+        window.reset();
+        home.reset();
+        home = std::make_unique<editortest::TempHome>();
+        const std::string factory = home->presetsRoot() + "Factory/";
+        editortest::writeFile(factory + "Dark.txt", "Author:factory\nDescription:\n");
+        if (userHoldsTheName)
+            editortest::writeFile(userFolder() + "Dark.txt", "Author:mine\nDescription:\n");
+        open();
+        click(frame(), TAG_PRESETS_BUTTON);
+        pickFolder("Factory");
+        click(frame(), TAG_PRESETS_BUTTON);
+        window->hostSets(0, 0.25f);
+        saveAs("Probe", "new", "typed");
+        const std::string confirmed = editortest::readFile(factory + "Probe.txt");
+        ASSERT_EQ(linesOf(confirmed)[2], std::string(window->plugIn().getUICtrlByControlID(0)->name) + ":0:0.25");
+
+        saveAs("Dark", "new", "typed");
+        ASSERT_TRUE(asks("Overwrite Preset?"));
+        window->hostSets(0, 0.7f);
+        std::filesystem::remove_all(factory);
+        click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+        if (userHoldsTheName) {
+            ASSERT_TRUE(asks("Overwrite Preset?"));
+            window->hostSets(0, 0.8f);
+            click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+        }
+        EXPECT_FALSE(isShown(editor().m_genericDialog));
+        EXPECT_FALSE(std::filesystem::exists(factory));
+        EXPECT_EQ(editortest::readFile(userFolder() + "Dark.txt"), confirmed);
+        EXPECT_EQ(editor().m_presetName, "Dark*");
+    }
+}
+
 TEST_F(EditorFlows, ABSendsTheOtherSidesPositions) {
     open();
     const int index = window->indexOf(0);
