@@ -8,10 +8,12 @@
 #include "editor/DelayHelper.h"
 #include "editor/DelayPresetFile.h"
 #include "frame/UserFolders.h"
+#include "sdk/vstgui/CharacterWidths.h"
 #include "sdk/vstgui/DrawContext.h"
 #include "sdk/vstgui/Font.h"
 #include "sdk/vstgui/TextControls.h"
 #include "sdk/vstgui/Utf8Text.h"
+#include "widgets/TQGUIEllipsis.h"
 #include "widgets/TQGUIHelper.h"
 #include "widgets/TQGUITextField.h"
 
@@ -77,8 +79,11 @@ void DelayDataBrowserCells::drawText(CDrawContext* context, const CRect& size, c
     context->setFontColor(selected ? kSelectedTextColor : kCellTextColor);
     CRect textRect = size;
     textRect.left += m_textInset;
-    // Names come from the disk: whatever their encoding, draw well-formed text.
-    context->drawString(Utf8::repaired(text).c_str(), textRect, kLeftText, true);
+    // Names come from the disk: whatever their encoding, draw well-formed text. A name wider
+    // than its cell ends with an ellipsis rather than a cut letter.
+    CCharacterWidths widths(*context);
+    const std::string shown = TQGUIFitWithEllipsis(Utf8::repaired(text), textRect.getWidth(), widths);
+    context->drawString(shown.c_str(), textRect, kLeftText, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -154,6 +159,21 @@ int32 DelayDataBrowserPresets::dbGetNumColumns(CDataBrowser*) {
     return std::max<int32>(1, static_cast<int32>((m_cells.size() + kRows - 1) / kRows));
 }
 
+CCoord DelayDataBrowserPresets::dbGetCurrentColumnWidth(int32, CDataBrowser* browser) {
+    // The pane, with its bars laid over the cells, is as wide as the browser.
+    const CCoord pane = browser ? browser->getViewSize().getWidth() : 0;
+    const int32 columns = dbGetNumColumns(browser);
+    return columns * m_columnWidth <= pane ? pane / columns : m_columnWidth;
+}
+
+bool DelayDataBrowserPresets::dbGetColumnDescription(int32 index, CCoord& minWidth, CCoord& maxWidth,
+                                                     CDataBrowser* browser) {
+    DelayDataBrowserCells::dbGetColumnDescription(index, minWidth, maxWidth, browser);
+    // A column that shares a wide pane (a large window) may grow past the usual bound.
+    if (browser)
+        maxWidth = std::max(maxWidth, browser->getViewSize().getWidth());
+    return true;
+}
 
 const std::string& DelayDataBrowserPresets::CellText(int32 row, int32 column) const {
     const int64_t cell = int64_t(row) + int64_t(column) * kRows;

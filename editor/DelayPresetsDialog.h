@@ -17,8 +17,9 @@ class CBitmap;
 class IControlListener;
 class TQGUITextField;
 
-// Shared look of both lists: one line of text per cell, the selected cell filled with the
-// accent colour, every column as wide as the others.
+// Shared look of both lists: one line of text per cell, ended with an ellipsis when the cell is
+// too narrow for it, the selected cell filled with the accent colour, every column as wide as
+// the others.
 class DelayDataBrowserCells : public IDataBrowserDelegate {
 public:
     DelayDataBrowserCells(double columnWidth, int textInset, float scale);
@@ -64,7 +65,8 @@ public:
 };
 
 // The preset grid: nine rows, and as many columns as the names fill (at least one), so that
-// the grid scrolls exactly as far as its names reach.
+// the grid scrolls exactly as far as its names reach. Columns that fit the pane share its whole
+// width, so that a long name is cut only where the pane has no room for it.
 class DelayDataBrowserPresets : public DelayDataBrowserCells {
 public:
     static constexpr int32 kRows = 9;
@@ -76,6 +78,9 @@ public:
 
     int32 dbGetNumRows(CDataBrowser* browser) override;
     int32 dbGetNumColumns(CDataBrowser* browser) override;
+    // m_columnWidth, or the pane's width shared by the columns when they fit it.
+    CCoord dbGetCurrentColumnWidth(int32 index, CDataBrowser* browser) override;
+    bool dbGetColumnDescription(int32 index, CCoord& minWidth, CCoord& maxWidth, CDataBrowser* browser) override;
     void dbDrawCell(CDrawContext* context, const CRect& size, int32 row, int32 column, int32 flags,
                     CDataBrowser* browser) override;
     CMouseEventResult dbOnMouseDown(const CPoint& where, const CButtonState& buttons, int32 row, int32 column,

@@ -5,30 +5,12 @@
 #include "sdk/vstgui/CharacterWidths.h"
 #include "sdk/vstgui/DrawContext.h"
 #include "sdk/vstgui/Font.h"
-#include "sdk/vstgui/Utf8Text.h"
+#include "widgets/TQGUIEllipsis.h"
 #include "widgets/TQGUIHelper.h"
 
 namespace VSTGUI {
 
 namespace {
-
-constexpr const char* kEllipsis = "\xe2\x80\xa6";
-
-// The longest start of `text` that, with the ellipsis after it, is no wider than `width`; the
-// spaces it would end with are left out, so that the ellipsis follows a character.
-std::string elidedAtEnd(const std::string& text, CCoord width, CCharacterWidths& widths) {
-  const CCoord room = width - widths.width(kEllipsis);
-  size_t end = 0;
-  CCoord used = 0;
-  while (end < text.size()) {
-    const size_t next = Utf8::nextCharStart(text, end);
-    used += widths.advance(std::string_view(text).substr(end, next - end));
-    if (used > room) break;
-    end = next;
-  }
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return text.substr(0, end) + kEllipsis;
-}
 
 CTextLabel* makeLine(const CRect& rect, double fontSize) {
   auto* label = new TQGUIScoreboardLine(rect);
@@ -61,12 +43,8 @@ void TQGUIScoreboardLine::drawPlatformText(CDrawContext* context, IPlatformStrin
   rect.inset(m_textInset.x, m_textInset.y);
   context->setFont(m_font);
   CCharacterWidths widths(*context);
-  if (widths.width(string->getString()) <= rect.getWidth()) {
-    CTextLabel::drawPlatformText(context, string, size);
-    return;
-  }
-  IPlatformString elided(elidedAtEnd(string->getString(), rect.getWidth(), widths));
-  CTextLabel::drawPlatformText(context, &elided, size);
+  IPlatformString shown(TQGUIFitWithEllipsis(string->getString(), rect.getWidth(), widths));
+  CTextLabel::drawPlatformText(context, &shown, size);
 }
 
 TQGUIScoreboardDisplay::TQGUIScoreboardDisplay(const CRect& size, float scale) : CViewContainer(size) {

@@ -6,6 +6,7 @@
 #include "sdk/vstgui/CharacterWidths.h"
 #include "sdk/vstgui/DrawContext.h"
 #include "sdk/vstgui/Font.h"
+#include "sdk/vstgui/MeasuringContext.h"
 #include "widgets/TQGUIWordWrap.h"
 
 namespace VSTGUI {
@@ -38,11 +39,52 @@ TQGUIWrappedText TQGUIWrapIntoRect(CDrawContext* context, const CParamDisplay& l
   // Centred text is placed by the width of the whole wrapped text measured as one string.
   if (label.getHoriAlign() != kLeftText) result.x = rect.left + (rect.getWidth() - widths.width(wrapped)) / 2;
   const double breaks = static_cast<double>(result.lines.size() - 1);
-  result.firstBaseline =
-      centerVertically ? rect.top + (rect.getHeight() - breaks * fontSize) / 2 : rect.top + fontSize;
   result.linePitch = fontSize + kLineGap;
-  result.bottom = result.firstBaseline + breaks * result.linePitch + kDescentPerSize * fontSize;
+  const auto bottomBelow = [&](double firstBaseline) {
+    return firstBaseline + breaks * result.linePitch + kDescentPerSize * fontSize;
+  };
+  const double fromTop = rect.top + fontSize;
+  result.firstBaseline = fromTop;
+  if (centerVertically) {
+    // Centred lines that would rise above a start at the top, or sink below the field, would be
+    // cut at an edge: such a text shows from its start.
+    const double centred = rect.top + (rect.getHeight() - breaks * fontSize) / 2;
+    if (centred >= fromTop && bottomBelow(centred) <= rect.bottom) result.firstBaseline = centred;
+  }
+  result.bottom = bottomBelow(result.firstBaseline);
   return result;
+}
+
+double TQGUIWrappedScroll::rangeIn(const TQGUIWrappedText& wrapped, const CRect& rect) {
+  return std::max(0.0, std::ceil(wrapped.bottom - rect.bottom));
+}
+
+double TQGUIWrappedScroll::shownIn(const TQGUIWrappedText& wrapped, const CRect& rect) const {
+  return std::min(m_offset, rangeIn(wrapped, rect));
+}
+
+bool TQGUIWrappedScroll::wheel(const CParamDisplay& view, const std::string& text, bool centerVertically,
+                               bool editVariant, float notches) {
+  if (!std::isfinite(notches)) return false;
+  // Laid out as the view draws it, measured where nothing is drawn.
+  const CRect rect = view.getViewSize();
+  CMeasuringContext measuring(view.getFont());
+  const TQGUIWrappedText wrapped =
+      TQGUIWrapIntoRect(&measuring.context(), view, text, rect, centerVertically, editVariant);
+  const double before = shownIn(wrapped, rect);
+  m_offset = std::clamp(before - notches * kLinesPerNotch * wrapped.linePitch, 0.0, rangeIn(wrapped, rect));
+  return m_offset != before;
+}
+
+void TQGUIWrappedScroll::draw(CDrawContext* context, const CParamDisplay& label, const TQGUIWrappedText& wrapped,
+                              const CRect& rect) const {
+  // Lines scrolled above the field, or not yet scrolled into it, are cut at its edges.
+  CRect clip;
+  context->getClipRect(clip);
+  context->saveGlobalState();
+  context->setClipRect(clip.bound(rect));
+  TQGUIDrawWrappedLines(context, label, wrapped, -shownIn(wrapped, rect));
+  context->restoreGlobalState();
 }
 
 void TQGUIDrawWrappedLines(CDrawContext* context, const CParamDisplay& label, const TQGUIWrappedText& wrapped,
@@ -54,51 +96,49 @@ void TQGUIDrawWrappedLines(CDrawContext* context, const CParamDisplay& label, co
                         true);
 }
 
-void TQGUIDrawWrappedText(CDrawContext* context, const CParamDisplay& label, const std::string& text,
-                          const CRect& rect, bool centerVertically, bool editVariant) {
-  TQGUIDrawWrappedLines(context, label, TQGUIWrapIntoRect(context, label, text, rect, centerVertically, editVariant));
-}
-
 TQGUITextField::TQGUITextField(const CRect& size) : CTextLabel(size, nullptr, nullptr, 0) {}
 
 void TQGUITextField::setText(UTF8StringPtr text) {
   const std::string before = m_text;
   CTextLabel::setText(text);
-  if (m_text != before) m_scrollOffset = 0;
+  if (m_text != before) m_scroll.toStart();
 }
 
 bool TQGUITextField::onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance,
                              const CButtonState&) {
-  if (!m_scrollsWithWheel || axis != kMouseWheelAxisY || !std::isfinite(distance)) return false;
-  const double before = m_scrollOffset;
-  // Up is positive: towards the text's start.
-  m_scrollOffset = std::clamp(m_scrollOffset - distance * kLinesPerNotch * m_linePitch, 0.0, m_scrollRange);
-  if (m_scrollOffset == before) return false;
+  if (!m_scrollsWithWheel || axis != kMouseWheelAxisY ||
+      !m_scroll.wheel(*this, m_text, m_centerVertically, false, distance))
+    return false;
   invalid();
   return true;
 }
 
 void TQGUITextField::drawPlatformText(CDrawContext* context, IPlatformString* string, const CRect& size) {
   if (!string) return;
-  if (!m_scrollsWithWheel) {
-    TQGUIDrawWrappedText(context, *this, string->getString(), size, m_centerVertically, false);
-    return;
-  }
   const TQGUIWrappedText wrapped = TQGUIWrapIntoRect(context, *this, string->getString(), size, m_centerVertically, false);
-  m_linePitch = wrapped.linePitch;
-  m_scrollRange = std::max(0.0, std::ceil(wrapped.bottom - size.bottom));
-  m_scrollOffset = std::min(m_scrollOffset, m_scrollRange);  // the text may have become shorter
-  // Lines scrolled above the field, or not yet scrolled into it, are cut at its edges.
-  CRect clip;
-  context->getClipRect(clip);
-  context->saveGlobalState();
-  context->setClipRect(clip.bound(size));
-  TQGUIDrawWrappedLines(context, *this, wrapped, -m_scrollOffset);
-  context->restoreGlobalState();
+  if (m_scrollsWithWheel)
+    m_scroll.draw(context, *this, wrapped, size);
+  else
+    TQGUIDrawWrappedLines(context, *this, wrapped);
 }
 
 TQGUITextFieldEdit::TQGUITextFieldEdit(CRect& size, IControlListener* listener, int32_t tag)
     : CTextEdit(size, listener, tag, nullptr, nullptr, 0) {}
+
+void TQGUITextFieldEdit::setText(UTF8StringPtr text) {
+  const std::string before = m_text;
+  CTextEdit::setText(text);
+  if (m_text != before) m_scroll.toStart();
+}
+
+bool TQGUITextFieldEdit::onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance,
+                                 const CButtonState&) {
+  // The one line being edited has nothing to scroll up or down.
+  if (isEditingText() || axis != kMouseWheelAxisY || !m_scroll.wheel(*this, m_text, m_centerVertically, true, distance))
+    return false;
+  invalid();
+  return true;
+}
 
 void TQGUITextFieldEdit::drawPlatformText(CDrawContext* context, IPlatformString* string, const CRect& size) {
   if (!string) return;
@@ -107,7 +147,8 @@ void TQGUITextFieldEdit::drawPlatformText(CDrawContext* context, IPlatformString
     CTextEdit::drawPlatformText(context, string, size);
     return;
   }
-  TQGUIDrawWrappedText(context, *this, string->getString(), size, m_centerVertically, true);
+  m_scroll.draw(context, *this,
+                TQGUIWrapIntoRect(context, *this, string->getString(), size, m_centerVertically, true), size);
 }
 
 TQGUITextEdit::TQGUITextEdit(CRect& size, IControlListener* listener, int32_t tag)

@@ -2,6 +2,7 @@
 vantrel_library(widgets
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TQGUIButton.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TQGUIEllipsis.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TQGUIKnob.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TQGUIKnobContainer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TQGUIKnobGeometry.cpp

@@ -139,8 +139,11 @@ bool CDataBrowser::onWheel(const CPoint& /*where*/, const CMouseWheelAxis& axis,
         return false;
     const CPoint before = m_scroll;
     const CCoord step = distance * rowHeight();  // up or left is positive: towards the start
-    // Shift turns a vertical wheel sideways, for mice that have no horizontal wheel.
-    const bool sideways = axis == kMouseWheelAxisX || (buttons.getModifierState() & kShift) != 0;
+    // Shift turns a vertical wheel sideways, for mice that have no horizontal wheel; so does a
+    // list that scrolls only sideways, as desktop lists that scroll one way do.
+    const CPoint range = maxScroll();
+    const bool onlySideways = range.y <= 0 && range.x > 0;
+    const bool sideways = axis == kMouseWheelAxisX || (buttons.getModifierState() & kShift) != 0 || onlySideways;
     CPoint next = m_scroll;
     if (sideways)
         next.x -= step;

@@ -89,15 +89,19 @@ void CParamDisplay::drawPlatformText(CDrawContext* context, IPlatformString* str
         return;
     CRect rect = size;
     rect.inset(m_textInset.x, m_textInset.y);
+    drawTextLine(context, string->getUTF8String(), rect, m_horiAlign);
+}
+
+void CParamDisplay::drawTextLine(CDrawContext* context, UTF8StringPtr text, const CRect& rect, CHoriTxtAlign align) {
     context->setFont(m_font);
     if (m_style & kShadowText) {
         CRect shadow = rect;
         shadow.offset(1, 1);
         context->setFontColor(m_shadowColor);
-        context->drawString(string->getUTF8String(), shadow, m_horiAlign, m_antialias);
+        context->drawString(text, shadow, align, m_antialias);
     }
     context->setFontColor(m_fontColor);
-    context->drawString(string->getUTF8String(), rect, m_horiAlign, m_antialias);
+    context->drawString(text, rect, align, m_antialias);
 }
 
 CTextLabel::CTextLabel(const CRect& size, UTF8StringPtr text, CBitmap* background, int32 style)
@@ -124,6 +128,9 @@ CTextEdit::CTextEdit(const CRect& size, IControlListener* listener, int32 tag, U
 CTextEdit::~CTextEdit() {
     if (m_editorFrame)
         m_editorFrame->unregisterKeyboardHook(&m_editor);
+    // The timer may outlive this view (a tick holds it): it must not call back into it.
+    if (m_dragScrollTimer)
+        m_dragScrollTimer->stop();
 }
 
 namespace {
@@ -168,6 +175,7 @@ CMouseEventResult CTextEdit::onMouseDown(CPoint& where, const CButtonState& butt
 CMouseEventResult CTextEdit::onMouseMoved(CPoint& where, const CButtonState&) {
     if (!m_dragging || !m_editor.active)
         return kMouseEventNotHandled;
+    followPointerPastEdges(where.x);
     const size_t offset = offsetNearest(where.x);
     // A first press keeps the whole text selected until the pointer reaches another boundary.
     if (!m_dragMoved && offset == m_dragFrom)
@@ -183,12 +191,12 @@ CMouseEventResult CTextEdit::onMouseMoved(CPoint& where, const CButtonState&) {
 }
 
 CMouseEventResult CTextEdit::onMouseUp(CPoint&, const CButtonState&) {
-    m_dragging = false;
+    endDrag();
     return kMouseEventHandled;
 }
 
 CMouseEventResult CTextEdit::onMouseCancel() {
-    m_dragging = false;
+    endDrag();
     return kMouseEventHandled;
 }
 
@@ -197,10 +205,15 @@ void CTextEdit::setViewSize(const CRect& rect, bool invalidate) {
     keepCaretInSight();
 }
 
+void CTextEdit::setFont(CFontDesc* font) {
+    CTextLabel::setFont(font);
+    keepCaretInSight();
+}
+
 void CTextEdit::pressToEdit(const CPoint& where, const CButtonState& buttons) {
     // Counted up to three: from there on every press of the series selects the whole text.
     m_seriesPresses = buttons.isDoubleClick() ? std::min(m_seriesPresses + 1, 3) : 1;
-    m_dragging = false;
+    endDrag();
     if (m_editor.active) {
         // The later presses of a quick series land here too: they select, so that typing
         // replaces the word (or the whole text) rather than going in beside it. The whole text
@@ -237,6 +250,50 @@ void CTextEdit::startDrag(size_t from) {
     m_dragFrom = from;
 }
 
+void CTextEdit::endDrag() {
+    m_dragging = false;
+    followPointerPastEdges(textArea().getCenter().x);  // as if back over the field: no more steps
+}
+
+void CTextEdit::followPointerPastEdges(CCoord x) {
+    const CRect area = textArea();
+    m_dragScrollDirection = !m_dragging ? 0 : x < area.left ? -1 : x > area.right ? 1 : 0;
+    if (m_dragScrollDirection == 0) {
+        if (m_dragScrollTimer)
+            m_dragScrollTimer->stop();
+        return;
+    }
+    if (!m_dragScrollTimer)
+        m_dragScrollTimer = SharedPointer<CVSTGUITimer>::adopt(new CVSTGUITimer(this, kDragScrollPeriodMs));
+    // A move further out keeps the pace: the next step comes a period after the last one.
+    if (!m_dragScrollTimer->isRunning())
+        m_dragScrollTimer->start();
+}
+
+CMessageResult CTextEdit::notify(CBaseObject* sender, IdStringPtr message) {
+    if (message != CVSTGUITimer::kMsgTimer || sender != m_dragScrollTimer.get())
+        return CTextLabel::notify(sender, message);
+    dragScrollStep();
+    return kMessageNotified;
+}
+
+void CTextEdit::dragScrollStep() {
+    if (!m_dragging || !m_editor.active || m_dragScrollDirection == 0) {
+        followPointerPastEdges(textArea().getCenter().x);
+        return;
+    }
+    const std::string& text = m_editor.text;
+    const size_t next = m_dragScrollDirection < 0 ? Utf8::previousCharStart(text, m_editor.cursor)
+                                                  : Utf8::nextCharStart(text, m_editor.cursor);
+    if (next == m_editor.cursor)
+        return;  // at the text's end: it waits there for the pointer
+    m_dragMoved = true;
+    m_editor.anchor = m_dragFrom;
+    m_editor.moveTo(next, true);
+    keepCaretInSight();
+    invalid();
+}
+
 namespace {
 bool isWordGap(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 }  // namespace
@@ -264,12 +321,10 @@ CRect CTextEdit::textArea() const {
     return area;
 }
 
-CTextEdit::EditLine CTextEdit::editLine(CCharacterWidths& widths) {
+CTextEdit::EditLine CTextEdit::editLine(CCharacterWidths& widths) const {
     const CRect area = textArea();
     EditLine line;
     line.width = widths.width(m_editor.text);
-    // A font or a text changed in code may have made the text narrower than the offset assumes.
-    m_scroll = offsetWithinText(m_scroll, line.width, area.getWidth());
     if (!fitsUnscrolled(line.width, area.getWidth()))
         line.start = area.left - m_scroll;  // laid out from its start whatever the alignment
     else if (m_horiAlign == kLeftText)
@@ -339,7 +394,7 @@ void CTextEdit::closeEditor(bool keep) {
         return;
     m_editor.active = false;
     m_scroll = 0;
-    m_dragging = false;
+    endDrag();
     if (m_editorFrame)
         m_editorFrame->unregisterKeyboardHook(&m_editor);
     m_editorFrame = nullptr;
@@ -364,19 +419,17 @@ void CTextEdit::draw(CDrawContext* context) {
     context->saveGlobalState();
     context->setClipRect(intersection(clip, m_size));
     drawCaretAndSelection(context, widths, line);
-    IPlatformString text(m_editor.text);
-    if (fitsUnscrolled(line.width, textArea().getWidth())) {
+    const CRect area = textArea();
+    if (fitsUnscrolled(line.width, area.getWidth())) {
+        IPlatformString text(m_editor.text);
         drawPlatformText(context, &text, m_size);
     } else {
-        // Drawn from its start, left-aligned, into a rectangle that begins where the scrolled
-        // text does; only the part inside the text area shows.
-        context->setClipRect(intersection(clip, textArea()));
-        const CHoriTxtAlign alignment = m_horiAlign;
-        m_horiAlign = kLeftText;
-        drawPlatformText(context, &text,
-                         CRect(line.start - m_textInset.x, m_size.top,
-                               std::max(line.start + line.width, m_size.right) + m_textInset.x, m_size.bottom));
-        m_horiAlign = alignment;
+        // Drawn from its start, left-aligned whatever the field's alignment, into a rectangle
+        // that begins where the scrolled text does; only the part inside the text area shows.
+        context->setClipRect(intersection(clip, area));
+        drawTextLine(context, m_editor.text.c_str(),
+                     CRect(line.start, area.top, std::max(line.start + line.width, area.right), area.bottom),
+                     kLeftText);
     }
     context->restoreGlobalState();
     setDirty(false);

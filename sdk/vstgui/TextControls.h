@@ -8,6 +8,7 @@
 
 #include "sdk/vstgui/Control.h"
 #include "sdk/vstgui/Frame.h"
+#include "sdk/vstgui/Timer.h"
 
 namespace VSTGUI {
 
@@ -79,6 +80,9 @@ protected:
     virtual void drawBack(CDrawContext* context);
     // Draws `string` into `size` with the font, colours, alignment and shadow style.
     virtual void drawPlatformText(CDrawContext* context, IPlatformString* string, const CRect& size);
+    // Draws `text` into `rect` (the text inset already taken off) with the font, colours and
+    // shadow style, aligned by `align`.
+    void drawTextLine(CDrawContext* context, UTF8StringPtr text, const CRect& rect, CHoriTxtAlign align);
 
     CFontDesc* m_font;
     CColor m_fontColor = kWhiteCColor;
@@ -117,8 +121,12 @@ protected:
 // it. Focus given in code opens the editor with the caret after the text.
 //
 // A text wider than the field scrolls sideways while it is edited: after every edit, caret
-// move or resize the text moves by the least amount that brings the caret into the field,
-// and never further than its end. A text that fits is not scrolled and keeps its alignment.
+// move, resize or new font the text moves by the least amount that brings the caret into the
+// field, and never further than its end. A text that fits is not scrolled and keeps its
+// alignment. While a drag holds the pointer still beyond the field's left or right edge, the
+// caret goes on a character a tick that way (and the text with it), as desktop line edits
+// scroll on; it stops when the pointer comes back over the field, on release and when
+// editing ends.
 class CTextEdit : public CTextLabel {
 public:
     CTextEdit(const CRect& size, IControlListener* listener, int32 tag, UTF8StringPtr text = nullptr,
@@ -130,10 +138,16 @@ public:
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseCancel() override;
     void setViewSize(const CRect& rect, bool invalidate = true) override;
+    void setFont(CFontDesc* font) override;
     void takeFocus() override;
     void looseFocus() override;
     bool wantsFocus() const override { return true; }
     void draw(CDrawContext* context) override;
+    // The drag-scroll timer's ticks.
+    CMessageResult notify(CBaseObject* sender, IdStringPtr message) override;
+
+    // Milliseconds between two steps of the caret while a drag is held beyond an edge.
+    static constexpr uint32 kDragScrollPeriodMs = 50;
 
     bool isEditingText() const { return m_editor.active; }
     // The text while it is being edited.
@@ -173,6 +187,12 @@ protected:
     void selectWordAt(size_t offset);
     // A drag from the press that began at boundary `from` selects up to the pointer.
     void startDrag(size_t from);
+    // Ends the drag and with it any scrolling it keeps up.
+    void endDrag();
+    // Scrolls on while the dragged pointer at `x` lies beyond the field's left or right edge.
+    void followPointerPastEdges(CCoord x);
+    // One tick of that scrolling: the caret one character further towards the pointer.
+    void dragScrollStep();
     void openEditor();
     // Ends editing; with `keep` the typed text becomes the label's text and is reported.
     void closeEditor(bool keep);
@@ -183,9 +203,10 @@ protected:
     };
     // The field less its text inset: where the text is drawn.
     CRect textArea() const;
-    // Lays out the edited text measured by `widths` (with the field's font).
-    EditLine editLine(CCharacterWidths& widths);
-    // Scrolls the edited text by the least amount that shows the caret (see the class).
+    // Lays out the edited text measured by `widths` (with the field's font), as scrolled.
+    EditLine editLine(CCharacterWidths& widths) const;
+    // Scrolls the edited text by the least amount that shows the caret (see the class). The one
+    // place that sets the scroll of an open editor.
     void keepCaretInSight();
     // The character boundary of the edited text nearest to `x`, as the text is drawn.
     size_t offsetNearest(CCoord x);
@@ -197,6 +218,9 @@ protected:
     bool m_dragging = false;
     bool m_dragMoved = false;  // the pointer has left the boundary the drag began on
     size_t m_dragFrom = 0;
+    // Ticks while a drag is held beyond an edge; -1 left, 1 right, 0 over the field.
+    SharedPointer<CVSTGUITimer> m_dragScrollTimer;
+    int m_dragScrollDirection = 0;
     // Presses of the current quick series that reached this view: the window system flags every
     // press after the first, so an unflagged press starts the count again.
     int m_seriesPresses = 0;

@@ -23,6 +23,7 @@
 #include "editor/DelayPresetsDialog.h"
 #include "editor/DelaySavePresetDlg.h"
 #include "editor/EditorFileSupport.h"
+#include "sdk/vstgui/EllipsisOracle.h"
 #include "sdk/vstgui/Font.h"
 #include "sdk/vstgui/Frame.h"
 #include "sdk/vstgui/PlatformBitmap.h"
@@ -92,6 +93,12 @@ protected:
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(frame->saveAsPNG((folder / (name + ".png")).string()));
     }
+    // The same for a picture rendered earlier.
+    static void snapshot(cairo_surface_t* image, const std::string& name) {
+        const std::filesystem::path folder = std::filesystem::path(VANTREL_SNAPSHOT_DIR);
+        std::filesystem::create_directories(folder);
+        ASSERT_EQ(cairo_surface_write_to_png(image, (folder / (name + ".png")).c_str()), CAIRO_STATUS_SUCCESS);
+    }
     std::vector<TQGUIMovieButton*> visibleButtons(CViewContainer* container) {
         std::vector<TQGUIMovieButton*> buttons;
         for (CView* child : container->getChildren())
@@ -112,6 +119,38 @@ private:
 
 constexpr float kScales[] = {0.6f, 1.0f};
 const char* scaleName(float scale) { return scale < 0.7f ? "100" : "200"; }
+
+// Where two renderings of the frame differ: on the pixels of `area` (the rows of the first and
+// last difference) and outside them.
+struct PictureDifference {
+    int inside = 0;
+    int outside = 0;
+    int firstRow = -1;
+    int lastRow = -1;
+};
+
+PictureDifference comparePictures(cairo_surface_t* a, cairo_surface_t* b, const CRect& area) {
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    PictureDifference difference;
+    const int stride = cairo_image_surface_get_stride(a);
+    for (int y = 0; y < cairo_image_surface_get_height(a); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(a); ++x) {
+            const size_t at = size_t(y) * stride + 4 * size_t(x);
+            if (std::memcmp(cairo_image_surface_get_data(a) + at, cairo_image_surface_get_data(b) + at, 4) == 0)
+                continue;
+            // A pixel that the area covers in part counts as inside.
+            if (x + 1 <= area.left || x >= area.right || y + 1 <= area.top || y >= area.bottom) {
+                ++difference.outside;
+                continue;
+            }
+            ++difference.inside;
+            if (difference.firstRow < 0)
+                difference.firstRow = y;
+            difference.lastRow = y;
+        }
+    return difference;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Message box
@@ -201,6 +240,14 @@ protected:
         picture->forget();
         return host(dialog);
     }
+    // Types `text` (ASCII) into the field that has the keys.
+    void type(const std::string& text) {
+        for (char c : text) {
+            VstKeyCode code;
+            code.character = c;
+            frame->onKeyDown(code);
+        }
+    }
 };
 
 TEST_F(SaveDialogTest, PlaceholdersButtonsAndFields) {
@@ -279,6 +326,88 @@ TEST_F(SaveDialogTest, TypingStopsAtEachFieldsBoundBeforeAndAfterALoad) {
             frame->forget();
             frame = nullptr;
         }
+    }
+}
+
+// A description taller than its box, typed (316 characters at "100%" and "200%") or loaded
+// (1,349): once editing has moved on to the name, the box shows it from its start, so two
+// descriptions that differ only in their first word look different in it, and nothing is drawn
+// outside the box. The wheel over the box scrolls it down until its last line shows, and stops
+// there: two descriptions that differ only in their last word then look different.
+TEST_F(SaveDialogTest, ALongDescriptionShowsFromItsStartAndTheWheelScrollsItToItsEnd) {
+    struct Case {
+        const char* what;
+        float scale;
+        size_t length;
+        bool typed;
+    };
+    const std::vector<Case> cases = {
+        {"316 characters typed at 100%", 0.6f, 316, true},
+        {"316 characters typed at 200%", 1.0f, 316, true},
+        {"1,349 characters loaded at 100%", 0.6f, 1349, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto description = [&](const std::string& first, const std::string& last) {
+            std::string text = first;
+            while (text.size() < c.length)
+                text += " tape echo with a slow wobble";
+            text.resize(c.length - last.size() - 1);
+            return text + " " + last;
+        };
+        CRect box;
+        double pitch = 0;
+        int notches = 0;
+        // The dialog with `text` once editing has moved on, after the wheel turned down over the
+        // box until it stopped (at most 200 notches) when `toEnd`.
+        const auto shown = [&](const std::string& text, bool toEnd) {
+            DelaySavePresetDlg* dialog = make(c.scale);
+            TQGUITextFieldEdit* field = dialog->m_descriptionEdit;
+            if (c.typed) {
+                click(field);  // the placeholder selected: erased, then the text typed
+                VstKeyCode erase;
+                erase.virt = VKEY_BACK;
+                frame->onKeyDown(erase);
+                type(text);
+            } else {
+                dialog->PopulateFields("Warm", "Ann", text);
+            }
+            click(dialog->m_nameEdit);
+            EXPECT_EQ(std::string(field->getText()), text);
+            box = field->getViewSize();  // the dialog sits at the frame's origin
+            pitch = field->getFont()->getSize() + 6;
+            notches = 0;
+            while (toEnd && notches < 200 && frame->onWheel(box.getCenter(), kMouseWheelAxisY, -1, CButtonState()))
+                ++notches;
+            cairo_surface_t* image = frame->renderToImage();
+            frame->forget();
+            frame = nullptr;
+            return image;
+        };
+
+        cairo_surface_t* empty = shown("", false);
+        cairo_surface_t* warm = shown(description("Warm", "Ann."), false);
+        cairo_surface_t* dark = shown(description("Dark", "Ann."), false);
+        const PictureDifference firstWords = comparePictures(warm, dark, box);
+        EXPECT_GT(firstWords.inside, 0) << "the first word is out of sight";
+        EXPECT_GT(firstWords.firstRow, box.top + 1) << "the first line is cut at the top";
+        EXPECT_EQ(comparePictures(empty, warm, box).outside, 0) << "text drawn outside the box";
+
+        cairo_surface_t* annEnd = shown(description("Warm", "Ann."), true);
+        EXPECT_GT(notches, 0) << "the wheel does not move the text";
+        EXPECT_LT(notches, 200) << "the wheel never stopped";
+        cairo_surface_t* bobEnd = shown(description("Warm", "Bob."), true);
+        const PictureDifference lastWords = comparePictures(annEnd, bobEnd, box);
+        EXPECT_GT(lastWords.inside, 0) << "the last word is out of sight";
+        EXPECT_EQ(lastWords.outside, 0);
+        EXPECT_GT(lastWords.lastRow, box.bottom - 1.5 * pitch) << "scrolled past the last line";
+        EXPECT_EQ(comparePictures(empty, annEnd, box).outside, 0) << "scrolled text drawn outside the box";
+        const std::string name = std::string("save-preset-description-") + std::to_string(c.length) + "-" +
+                                 scaleName(c.scale);
+        snapshot(warm, name);
+        snapshot(annEnd, name + "-scrolled");
+        for (cairo_surface_t* image : {empty, warm, dark, annEnd, bobEnd})
+            cairo_surface_destroy(image);
     }
 }
 
@@ -557,38 +686,6 @@ TEST_F(PresetsDialogTest, ARemovedFolderLeavesNoStaleName) {
     EXPECT_EQ(dialog->m_currentFolder, dialog->m_rootFolder + "User/");
 }
 
-// Where two renderings of the frame differ: on the pixels of `area` (the rows of the first and
-// last difference) and outside them.
-struct PictureDifference {
-    int inside = 0;
-    int outside = 0;
-    int firstRow = -1;
-    int lastRow = -1;
-};
-
-PictureDifference comparePictures(cairo_surface_t* a, cairo_surface_t* b, const CRect& area) {
-    cairo_surface_flush(a);
-    cairo_surface_flush(b);
-    PictureDifference difference;
-    const int stride = cairo_image_surface_get_stride(a);
-    for (int y = 0; y < cairo_image_surface_get_height(a); ++y)
-        for (int x = 0; x < cairo_image_surface_get_width(a); ++x) {
-            const size_t at = size_t(y) * stride + 4 * size_t(x);
-            if (std::memcmp(cairo_image_surface_get_data(a) + at, cairo_image_surface_get_data(b) + at, 4) == 0)
-                continue;
-            // A pixel that the area covers in part counts as inside.
-            if (x + 1 <= area.left || x >= area.right || y + 1 <= area.top || y >= area.bottom) {
-                ++difference.outside;
-                continue;
-            }
-            ++difference.inside;
-            if (difference.firstRow < 0)
-                difference.firstRow = y;
-            difference.lastRow = y;
-        }
-    return difference;
-}
-
 // A description of 600 characters pushes the author line below the pane; the wheel over the
 // pane scrolls it into sight and stops once the text's end is in the pane; wheeling back shows
 // the start again. Whether the author line shows is seen by drawing two authors and comparing.
@@ -647,6 +744,80 @@ TEST_F(PresetsDialogTest, TheWheelScrollsALongDescriptionToItsAuthorAndNoFurther
 
         for (cairo_surface_t* image : {annTop, bobTop, annEnd, bobEnd, bobBack})
             cairo_surface_destroy(image);
+        frame->forget();
+        frame = nullptr;
+    }
+}
+
+// A folder of one preset: its column takes the whole pane, so a name of 35 characters shows
+// whole (two names that differ only in their last letter look different). A name too long even
+// for the pane ends with an ellipsis: its grid looks as that of a preset named with the start
+// that fits and "…".
+TEST_F(PresetsDialogTest, ANameIsCutOnlyWhereThePaneHasNoRoomAndThenEndsWithAnEllipsis) {
+    const std::string name35 = "A very long preset name that goes ";
+    const std::string tooLong = "Slow tape echo with a warm filter, a gentle wobble, a long feedback tail, a "
+                                "caf\xc3\xa9 bloom and a slow drift for pads, strings and the quiet end of a song";
+    int folders = 0;
+    for (float scale : kScales) {
+        SCOPED_TRACE(scale);
+        CRect pane;
+        // The browser showing a folder whose one preset is `name`.
+        const auto shown = [&](const std::string& name) {
+            const std::string folder = "F" + std::to_string(folders++);
+            preset(folder, name + ".txt");
+            DelayPresetsDialog* dialog = make(scale);
+            dialog->LoadDirectoryNames();
+            dialog->ChooseFolder(folder);
+            EXPECT_EQ(dialog->m_presetNames, std::vector<std::string>{name});
+            pane = dialog->m_presetsBrowser->getViewSize();  // the dialog sits at the frame's origin
+            cairo_surface_t* image = frame->renderToImage();
+            frame->forget();
+            frame = nullptr;
+            return image;
+        };
+        ASSERT_EQ(name35.size() + 1, 35u);
+        cairo_surface_t* a = shown(name35 + "A");
+        cairo_surface_t* b = shown(name35 + "B");
+        EXPECT_GT(comparePictures(a, b, pane).inside, 0) << "the name's last letter is cut off";
+
+        DelayPresetsDialog* probe = make(scale);
+        CFontDesc font("Arial", probe->m_presetsDelegate->m_fontSize, kNormalFace);
+        const double room = probe->m_presetsBrowser->getViewSize().getWidth() - probe->m_presetsDelegate->m_textInset;
+        frame->forget();
+        frame = nullptr;
+        const std::string expected = vktest::startWithEllipsis(tooLong, &font, room);
+        ASSERT_LT(expected.size(), tooLong.size()) << "the name fits: the case shows nothing";
+        ASSERT_GT(expected.size(), tooLong.size() / 4);
+        cairo_surface_t* cut = shown(tooLong);
+        cairo_surface_t* ellipsis = shown(expected);
+        EXPECT_EQ(comparePictures(cut, ellipsis, pane).inside, 0) << "the cut name does not end with an ellipsis";
+        snapshot(cut, std::string("presets-long-name-") + scaleName(scale));
+        for (cairo_surface_t* image : {a, b, cut, ellipsis})
+            cairo_surface_destroy(image);
+    }
+}
+
+// A folder of 300 presets fills 34 columns of the grid's nine rows: nothing scrolls up or down,
+// so the plain wheel scrolls it sideways, and back.
+TEST_F(PresetsDialogTest, ThePlainWheelScrollsAFolderOfManyPresetsSideways) {
+    for (int i = 1; i <= 300; ++i)
+        preset("User", "Preset " + std::to_string(i) + ".txt");
+    for (float scale : kScales) {
+        SCOPED_TRACE(scale);
+        DelayPresetsDialog* dialog = make(scale);
+        dialog->LoadDirectoryNames();
+        ASSERT_EQ(dialog->m_presetNames.size(), 300u);
+        CDataBrowser* grid = dialog->m_presetsBrowser;
+        const CPoint over = grid->getViewSize().getCenter();
+        int moved = 0;
+        for (int notch = 0; notch < 30; ++notch)
+            moved += frame->onWheel(over, kMouseWheelAxisY, -1, CButtonState()) ? 1 : 0;
+        EXPECT_EQ(moved, 30);
+        EXPECT_GT(grid->getScrollOffset().x, grid->getCellBounds(0, 1).getWidth()) << "not past the first column";
+        EXPECT_EQ(grid->getScrollOffset().y, 0);
+        for (int notch = 0; notch < 30; ++notch)
+            frame->onWheel(over, kMouseWheelAxisY, 1, CButtonState());
+        EXPECT_EQ(grid->getScrollOffset(), CPoint(0, 0));
         frame->forget();
         frame = nullptr;
     }

@@ -6,8 +6,9 @@
 // selects the whole name. Presses sent with chosen times show where a series ends. A name
 // longer than the field scrolls to show where the user types. While a message box is up
 // nothing else in the window takes a press; the resize menu opens on the size in use and
-// its highlight follows the pointer. The preset browser shows the folder it has selected, and
-// a preset that fits never scrolls out of its pane.
+// its highlight follows the pointer. The preset browser shows the folder it has selected, a
+// preset that fits never scrolls out of its pane, and the plain wheel scrolls a grid that only
+// scrolls sideways.
 
 #include <X11/keysym.h>
 
@@ -438,6 +439,14 @@ bool captureShows(const x11test::Capture& capture, const CRect& area, const CCol
     return false;
 }
 
+// The middle of a data browser's cell, in frame coordinates, as the browser is scrolled now.
+CPoint cellCentreOf(const CDataBrowser* browser, int32 row, int32 column)
+{
+    CPoint p = browser->getCellBounds(row, column).getCenter();
+    browser->localToFrame(p);
+    return p;
+}
+
 // The area in frame coordinates in which a data browser shows its cells.
 CRect contentAreaOf(const CDataBrowser* browser)
 {
@@ -520,11 +529,7 @@ TEST_F(PresetBrowserInX11Window, APresetThatFitsNeverScrollsOutOfItsPane)
         ASSERT_EQ(presets->m_presetNames, std::vector<std::string>{"Only"});
         CDataBrowser* grid = presets->m_presetsBrowser;
         const CRect pane = contentAreaOf(grid);
-        const CPoint cell = [&] {
-            CPoint p = grid->getCellBounds(0, 0).getCenter();
-            grid->localToFrame(p);
-            return p;
-        }();
+        const CPoint cell = cellCentreOf(grid, 0, 0);
         const auto presetInItsPane = [&] {
             const CRect pane = grid->getContentArea();
             const CRect bounds = grid->getCellBounds(0, 0);
@@ -555,6 +560,38 @@ TEST_F(PresetBrowserInX11Window, APresetThatFitsNeverScrollsOutOfItsPane)
         picture.savePNG(x11test::capturePath(std::string("browser-one-preset-") + sizeName(scale)));
         // The loaded preset's highlighted cell shows inside the pane.
         EXPECT_TRUE(captureShows(picture, pane, editor.m_helper.GetActiveColor(false)));
+    }
+}
+
+// A folder of 300 presets fills far more columns than the pane shows and no more rows: 30
+// notches of the plain wheel (button 5) over the grid scroll it sideways, so a click where the
+// first preset was loads one from a later column.
+TEST_F(PresetBrowserInX11Window, ThePlainWheelScrollsAFolderOfManyPresetsSideways)
+{
+    for (int i = 1; i <= 300; ++i)
+        editortest::writeFile(userFolder() + "Preset " + std::to_string(i) + ".txt", "Author:\nDescription:\n");
+    for (const float scale : {0.6f, 1.0f}) {
+        SCOPED_TRACE(sizeName(scale));
+        X11Editor window(scale);
+        ASSERT_TRUE(window.shown());
+        RavoziDerirOZOZAZ& editor = window.editor();
+        DelayPresetsDialog* presets = openBrowser(window);
+        ASSERT_NE(presets, nullptr);
+        ASSERT_EQ(presets->m_presetNames.size(), 300u);
+        CDataBrowser* grid = presets->m_presetsBrowser;
+        const CPoint cell = cellCentreOf(grid, 0, 0);
+        for (int notch = 0; notch < 30; ++notch)
+            window.host.click(int(cell.x), int(cell.y), 5);
+        // A click on a preset loads it: once it has, the notches before it have been handled.
+        editor.m_presetName = "?";
+        ASSERT_TRUE(window.host.clickAndWait(int(cell.x), int(cell.y), [&] { return editor.m_presetName != "?"; }));
+        EXPECT_GT(grid->getScrollOffset().x, 0);
+        EXPECT_EQ(grid->getScrollOffset().y, 0);
+        const auto loaded = std::find(presets->m_presetNames.begin(), presets->m_presetNames.end(), editor.m_presetName);
+        ASSERT_NE(loaded, presets->m_presetNames.end());
+        EXPECT_GE(loaded - presets->m_presetNames.begin(), DelayDataBrowserPresets::kRows)
+            << "the click still lands in the first column: " << editor.m_presetName;
+        window.host.settledCapture().savePNG(x11test::capturePath(std::string("browser-wheel-sideways-") + sizeName(scale)));
     }
 }
 

@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "WidgetTestSupport.h"
+#include "sdk/vstgui/EllipsisOracle.h"
 #include "sdk/vstgui/MeasureCounter.h"
-#include "sdk/vstgui/MeasuringContext.h"
-#include "sdk/vstgui/Utf8Text.h"
 #include "widgets/TQGUIScoreboard.h"
 #include "widgets/TQGUITextField.h"
 
@@ -41,7 +40,8 @@ TQGUITextField* addField(Canvas& canvas, const CRect& rect, const char* text, bo
 }
 
 // Baselines: centred, R.top + (R.height - breaks x size) / 2; otherwise R.top + size; then a
-// pitch of size + 6. Capital letters reach about 0.72 of the size above the baseline.
+// pitch of size + 6. Centred lines that would reach out of R start at its top instead. Capital
+// letters reach about 0.72 of the size above the baseline.
 TEST_F(WidgetTest, WrappedLinesSitOnTheirBaselines) {
   struct Case {
     const char* name;
@@ -53,6 +53,8 @@ TEST_F(WidgetTest, WrappedLinesSitOnTheirBaselines) {
       {"two lines from the top", "HELLO\nWORLD", false, {30, 56}},
       {"CR LF reads as a space and a break", "HELLO\r\nWORLD", false, {30, 56}},
       {"one line centred", "HELLO", true, {110}},
+      {"five lines centred", "A\nB\nC\nD\nE", true, {70, 96, 122, 148, 174}},
+      {"seven lines that centred would sink below", "A\nB\nC\nD\nE\nF\nG", true, {30, 56, 82, 108, 134, 160, 186}},
       {"an overlong word gets an empty first line", "HELLOWORLDHELLOWORLDHELLOWORLD", false, {56}},
   };
   for (const auto& c : cases) {
@@ -127,22 +129,6 @@ bool samePixels(const Canvas& a, const Canvas& b, const CRect& area) {
   return true;
 }
 
-// The longest start of `text` that fits `width` with an ellipsis after it (spaces before the
-// ellipsis left out), each candidate measured as a whole string.
-std::string startWithEllipsis(const std::string& text, CFontDesc* font, double width) {
-  CMeasuringContext measuring(font);
-  std::string best;
-  for (size_t end = 0; end <= text.size(); end = Utf8::nextCharStart(text, end)) {
-    std::string candidate = text.substr(0, end);
-    while (!candidate.empty() && candidate.back() == ' ') candidate.pop_back();
-    candidate += "\xe2\x80\xa6";
-    if (measuring.context().getStringWidth(candidate.c_str()) > width) break;
-    best = candidate;
-    if (end == text.size()) break;
-  }
-  return best;
-}
-
 // A preset name wider than the scoreboard shows its start and ends with an ellipsis; one that
 // fits is drawn as a plain centred label draws it. Each is compared, pixel for pixel, with a
 // plain label showing the text expected.
@@ -164,7 +150,7 @@ TEST_F(WidgetTest, ScoreboardNameTooWideShowsItsStartAndEndsWithAnEllipsis) {
       CTextLabel* line = display->m_primaryLabel;
       std::string expected = name;
       if (name == longName) {
-        expected = startWithEllipsis(name, line->getFont(), width);
+        expected = vktest::startWithEllipsis(name, line->getFont(), width);
         ASSERT_LT(expected.size(), name.size()) << "the long name fits: the case shows nothing";
         ASSERT_GT(expected.size(), name.size() / 3);
       }

@@ -11,4 +11,5 @@ vantrel_test(widgets_controls_tests
     ${CMAKE_CURRENT_LIST_DIR}/WidgetTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WordWrapTest.cpp
     ${PROJECT_SOURCE_DIR}/tests/sdk/vstgui/MeasureCounter.cpp
+    ${PROJECT_SOURCE_DIR}/tests/sdk/vstgui/EllipsisOracle.cpp
   LIBS widgets ${CMAKE_DL_LIBS})

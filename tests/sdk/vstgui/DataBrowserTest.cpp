@@ -1,5 +1,5 @@
-// The data browser: which scroll bars show, where cells lie as the content scrolls, presses
-// on cells and on scroll bars, and cells drawn by the delegate.
+// The data browser: which scroll bars show, where cells lie as the content scrolls, which way
+// the wheel scrolls, presses on cells and on scroll bars, and cells drawn by the delegate.
 
 #include <gtest/gtest.h>
 
@@ -176,6 +176,32 @@ TEST_F(BrowserInFrame, HorizontalWheelScrollsTheColumns) {
         EXPECT_EQ(browser->getScrollOffset(), CPoint(66, 0));
         EXPECT_TRUE(frame->onWheel(CPoint(100, 100), axis, 1, buttons));
         EXPECT_EQ(browser->getScrollOffset(), CPoint(46, 0));
+    }
+}
+
+// The plain wheel goes sideways in a list that has nothing to scroll up or down (a grid of one
+// row of pages), and stays vertical in one that has.
+TEST(DataBrowser, ThePlainWheelScrollsSidewaysOnlyWhereNothingScrollsUpOrDown) {
+    struct Case {
+        const char* what;
+        int32 rows, columns;
+        CPoint after;
+        bool used;
+    };
+    // 200 x 100: 5 columns of 50 do not fit; 4 rows of 20 fit above the horizontal bar, 12 do not.
+    const std::vector<Case> cases = {
+        {"only columns to scroll", 4, 5, CPoint(20, 0), true},
+        {"rows and columns to scroll", 12, 5, CPoint(0, 20), true},
+        {"nothing to scroll", 4, 4, CPoint(0, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridDelegate grid;
+        grid.rows = c.rows;
+        grid.columns = c.columns;
+        CDataBrowser browser(CRect(0, 0, 200, 100), &grid, kAutoBoth, 16);
+        EXPECT_EQ(browser.onWheel(CPoint(100, 50), kMouseWheelAxisY, -1, CButtonState()), c.used);
+        EXPECT_EQ(browser.getScrollOffset(), c.after);
     }
 }
 

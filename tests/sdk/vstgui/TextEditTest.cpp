@@ -1,7 +1,8 @@
 // Editing text in place: caret moves and selections over whole UTF-8 characters, the
 // length bound, text that is not UTF-8 never reaching the drawing, where a click, a double or
 // a triple click puts the caret or the selection, how much measuring a click into a long
-// text does, and a text wider than the field scrolling to keep the caret in sight.
+// text does, and a text wider than the field scrolling to keep the caret in sight, also on
+// the ticks of a drag held past an edge.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "sdk/vstgui/Frame.h"
 #include "sdk/vstgui/MeasureCounter.h"
 #include "sdk/vstgui/TextControls.h"
+#include "sdk/vstgui/Timer.h"
 #include "sdk/vstgui/Utf8Text.h"
 
 using namespace VSTGUI;
@@ -52,7 +54,10 @@ protected:
         edit = new CTextEdit(CRect(10, 10, 390, 50), &reporter, 7, "old");
         frame->addView(edit);
     }
-    void TearDown() override { frame->forget(); }
+    void TearDown() override {
+        if (frame)
+            frame->forget();
+    }
 
     void begin() { frame->setFocusView(edit); }
     // The pointer moved to `x` with the left button held.
@@ -417,7 +422,9 @@ namespace {
 
 // A text far wider than the field (380 pixels at Arial 20), edited with the caret moving
 // through it. Its drawn caret is the text's start, left of the field's edge by the scroll
-// offset, plus the width of the text before the caret.
+// offset, plus the width of the text before the caret. Scrolled to the right, the caret keeps
+// a room of two pixels from the field's right edge, and the text moves by whole pixels: the
+// least scroll leaves the caret less than a pixel further in than that room.
 class LongTextEditing : public TextEditing {
 protected:
     void SetUp() override {
@@ -436,13 +443,19 @@ protected:
     CCoord textEnd() { return textStart() + (*prefix)(edit->getEditText(), edit->getEditText().size()); }
     void expectCaretInSight() {
         EXPECT_GE(caretX(), kFieldLeft) << "caret at " << edit->getCaret();
-        EXPECT_LE(caretX(), kFieldRight) << "caret at " << edit->getCaret();
+        EXPECT_LE(caretX(), kFieldRight - kCaretRoom) << "caret at " << edit->getCaret();
         EXPECT_GE(edit->getScrollOffset(), 0);
-        // Scrolled no further than the text: no space after its end.
-        EXPECT_GE(textEnd(), kFieldRight - 4);
+        // Scrolled no further than the text: no more space after its end than the caret's room.
+        EXPECT_GT(textEnd(), kFieldRight - kCaretRoom - 1);
+    }
+    // Whether the caret lies where the least scroll to the right puts it.
+    void expectCaretAtTheRightRoom() {
+        EXPECT_LE(caretX(), kFieldRight - kCaretRoom) << "caret at " << edit->getCaret();
+        EXPECT_GT(caretX(), kFieldRight - kCaretRoom - 1) << "scrolled further than needed";
     }
     static constexpr CCoord kFieldLeft = 10;
     static constexpr CCoord kFieldRight = 390;
+    static constexpr CCoord kCaretRoom = 2;
     static constexpr CCoord kFieldWidth = kFieldRight - kFieldLeft;
     const std::string text = "Slow tape echo with a warm filter, a gentle wobble and a very long "
                              "feedback tail \xe2\x80\x94 for pads";
@@ -467,12 +480,12 @@ TEST_F(LongTextEditing, ArrowKeysScrollTheLeastThatKeepsTheCaretInSight) {
             SCOPED_TRACE(testing::Message() << "caret at " << edit->getCaret());
             expectCaretInSight();
             const CCoord unscrolledX = kFieldLeft - before + (*prefix)(text, edit->getCaret());
-            if (unscrolledX >= kFieldLeft && unscrolledX <= kFieldRight - 4) {
+            if (unscrolledX >= kFieldLeft && unscrolledX <= kFieldRight - kCaretRoom) {
                 EXPECT_EQ(edit->getScrollOffset(), before) << "the caret was in sight: nothing to scroll";
             } else if (arrow == VKEY_RIGHT) {
-                EXPECT_GE(caretX(), kFieldRight - 4) << "scrolled further than needed";
+                expectCaretAtTheRightRoom();
             } else {
-                EXPECT_LE(caretX(), kFieldLeft + 1) << "scrolled further than needed";
+                EXPECT_LT(caretX(), kFieldLeft + 1) << "scrolled further than needed";
             }
         }
         EXPECT_EQ(edit->getCaret(), arrow == VKEY_RIGHT ? text.size() : 0u);
@@ -513,6 +526,8 @@ TEST_F(LongTextEditing, EditsAtEitherEndKeepTheCaretInSight) {
             EXPECT_EQ(edit->getScrollOffset(), 0);
         else
             expectCaretInSight();
+        if (!c.startShown && edit->getCaret() == c.textAfter.size())
+            expectCaretAtTheRightRoom();
         press(key(VKEY_ESCAPE));
         EXPECT_EQ(edit->getScrollOffset(), 0) << "a label shows its start";
     }
@@ -579,6 +594,7 @@ TEST_F(LongTextEditing, ADragPastTheEdgeScrollsAndExtendsTheSelection) {
     }
     EXPECT_EQ(edit->getCaret(), text.size());
     EXPECT_EQ(edit->getSelectionAnchor(), pressed);
+    expectCaretAtTheRightRoom();
     frame->onMouseUp(where, CButtonState(kLButton));
     // Back over the start: the other way, the selection runs from the press to the first character.
     frame->onMouseDown(where = CPoint(300, 30), CButtonState(kLButton));
@@ -589,6 +605,91 @@ TEST_F(LongTextEditing, ADragPastTheEdgeScrollsAndExtendsTheSelection) {
     EXPECT_EQ(edit->getSelectionAnchor(), second);
     EXPECT_EQ(edit->getScrollOffset(), 0);
     frame->onMouseUp(where, CButtonState(kLButton));
+}
+
+// A drag held still past an edge goes on scrolling: each tick of its timer (the shared clock,
+// advanced here by hand) takes the caret one character further that way, whatever the pointer
+// does not do. It stops when the pointer comes back over the field, on release, when the field
+// loses the focus and when the window closes: no tick then moves anything, and no timer is left.
+TEST_F(LongTextEditing, ADragHeldPastAnEdgeGoesOnScrollingTickByTick) {
+    constexpr uint64 period = CTextEdit::kDragScrollPeriodMs;
+    ASSERT_EQ(CVSTGUITimer::getTimeToNextTick(), -1) << "a timer of another test still runs";
+    const auto tick = [] { CVSTGUITimer::advanceTime(period); };
+    const auto stepsOnTicks = [&](int ticks) {
+        const size_t before = edit->getCaret();
+        for (int i = 0; i < ticks; ++i)
+            tick();
+        return edit->getCaret() != before;
+    };
+    // A press at x 100 and the pointer held at `x`; then its release there.
+    const auto holdAt = [&](CCoord x) {
+        CPoint where(100, 30);
+        frame->onMouseDown(where, CButtonState(kLButton));
+        drag(x);
+    };
+    const auto releaseAt = [&](CCoord x) {
+        CPoint where(x, 30);
+        frame->onMouseUp(where, CButtonState(kLButton));
+    };
+    begin();
+    press(key(VKEY_HOME));
+    holdAt(400);  // past the right edge
+    const size_t pressed = edit->getSelectionAnchor();
+    size_t caret = edit->getCaret();
+    CVSTGUITimer::advanceTime(period - 1);
+    EXPECT_EQ(edit->getCaret(), caret) << "a step before the period was over";
+    CVSTGUITimer::advanceTime(1);
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(edit->getCaret(), Utf8::nextCharStart(text, caret));
+        caret = edit->getCaret();
+        EXPECT_EQ(edit->getSelectionAnchor(), pressed);
+        expectCaretAtTheRightRoom();
+        tick();
+    }
+    // Back over the field: the pointer alone places the caret.
+    drag(300);
+    EXPECT_FALSE(stepsOnTicks(5));
+    drag(0);  // past the left edge: the other way
+    caret = edit->getCaret();
+    tick();
+    EXPECT_EQ(edit->getCaret(), Utf8::previousCharStart(text, caret));
+    releaseAt(0);
+    EXPECT_FALSE(stepsOnTicks(5)) << "released";
+    EXPECT_EQ(CVSTGUITimer::getTimeToNextTick(), -1);
+
+    holdAt(400);
+    ASSERT_TRUE(stepsOnTicks(1));
+    frame->setFocusView(nullptr);
+    EXPECT_FALSE(edit->isEditingText());
+    EXPECT_EQ(CVSTGUITimer::getTimeToNextTick(), -1) << "a timer left after the focus went";
+    releaseAt(400);
+
+    begin();
+    press(key(VKEY_HOME));
+    holdAt(400);
+    ASSERT_TRUE(stepsOnTicks(1));
+    frame->forget();  // the window closes under the held press
+    frame = nullptr;
+    EXPECT_EQ(CVSTGUITimer::getTimeToNextTick(), -1) << "a timer left after the window closed";
+    tick();
+}
+
+// A new font while editing settles the scroll at once, and drawing the field leaves it as it is:
+// the text's end stays where the caret's room puts it.
+TEST_F(LongTextEditing, ANewFontSettlesTheScrollAndDrawingChangesNothing) {
+    begin();  // scrolled to the end
+    auto* smaller = new CFontDesc("Arial", 14);
+    edit->setFont(smaller);
+    smaller->forget();
+    prefix = std::make_unique<PrefixWidths>(edit);
+    ASSERT_GT(textEnd() - textStart(), kFieldWidth) << "the text fits: the case shows nothing";
+    expectCaretAtTheRightRoom();
+    const CCoord scroll = edit->getScrollOffset();
+    const CHoriTxtAlign align = edit->getHoriAlign();
+    cairo_surface_destroy(frame->renderToImage());
+    EXPECT_EQ(edit->getScrollOffset(), scroll);
+    EXPECT_EQ(edit->getHoriAlign(), align);
 }
 
 // The press that opens the editor selects the whole text; a drag from it selects what it covers.
