@@ -570,19 +570,20 @@ void X11Editor::checkWhatTheUserDidOutlivesTheWindow(const Format& f)
     const auto shows = [&](const Capture& before, const Region& r) {
         return f.waitUntil([&] { return differences(h.capture(), before, r) == 0; });
     };
+    // A press on (x, y) opens what shows in `r` as `before` showed it.
+    const auto opensAsBefore = [&](int x, int y, const Capture& before, const Region& r, const std::string& what) {
+        click(x, y);
+        h.movePointer(kRestX, kRestY);
+        const bool same = shows(before, r);
+        save(h.capture(), what + "-after");
+        return same;
+    };
     EXPECT_TRUE(shows(onB, kABRegion)) << "A/B does not show B";
-    click(kPresetsX, kPresetsY);
-    h.movePointer(kRestX, kRestY);
-    const bool browserAsBefore = shows(loaded, kBrowserRegion);
-    save(h.capture(), "browser-after");
-    EXPECT_TRUE(browserAsBefore) << "the browser shows another selection or description";
+    EXPECT_TRUE(opensAsBefore(kPresetsX, kPresetsY, loaded, kBrowserRegion, "browser"))
+        << "the browser shows another selection or description";
     click(kPresetsX, kPresetsY);
     ASSERT_TRUE(differsFrom(loaded, kBrowserRegion)) << "the browser did not close";
-    click(kSaveX, kSaveY);
-    h.movePointer(kRestX, kRestY);
-    const bool saveDialogAsBefore = shows(typed, kSaveRegion);
-    save(h.capture(), "save-dialog-after");
-    EXPECT_TRUE(saveDialogAsBefore) << "the save dialog shows other texts";
+    EXPECT_TRUE(opensAsBefore(kSaveX, kSaveY, typed, kSaveRegion, "save-dialog")) << "the save dialog shows other texts";
 
     // Save: the question about the loaded preset's file, whose OK writes it with the author typed.
     const Capture beforeSave = settledAtRest();
