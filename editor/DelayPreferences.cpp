@@ -97,6 +97,15 @@ int DefaultSizeForScale(float scale) {
     return static_cast<int>(std::clamp(index, 0L, 5L));
 }
 
+std::optional<int> DefaultSizeOfScale(float scale) {
+    // A hundredth of the step between two sizes: far above any rounding, far below the step.
+    constexpr double kTolerance = 0.001;
+    const int nearest = DefaultSizeForScale(scale);
+    if (!(std::fabs(static_cast<double>(scale) - ScaleForDefaultSize(nearest)) <= kTolerance))
+        return std::nullopt;
+    return nearest;
+}
+
 float BrightnessAlpha(int value) { return static_cast<float>(0.02 * value); }
 
 }  // namespace DelayPreferences

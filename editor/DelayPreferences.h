@@ -55,6 +55,9 @@ bool Write(const std::string& path, const std::map<int, int>& values);
 float ScaleForDefaultSize(int value);
 // Default-size value of an editor scale (the nearest of 0 to 5).
 int DefaultSizeForScale(float scale);
+// The default-size value whose scale `scale` is, however it was rounded on its way; nothing
+// for a scale between the sizes or beyond them.
+std::optional<int> DefaultSizeOfScale(float scale);
 // Alpha of the white brightness overlay: 0.02 x value.
 float BrightnessAlpha(int value);
 

@@ -445,6 +445,7 @@ void DelayABSnapshots::store(Positions& side, const Positions& current) {
 }
 
 DelayABSnapshots::Positions DelayABSnapshots::Toggle(bool toB, const Positions& current) {
+    m_onB = toB;
     if (toB) {
         const bool bWasEmpty = m_b.empty();
         store(m_a, current);

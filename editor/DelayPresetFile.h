@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace VSTGUI {
@@ -161,16 +162,26 @@ public:
     // new name cannot be saved.
     DelayPresetStatus Resolve(const std::string& folder, const std::string& fieldText, std::string& fileName) const;
 
+    // What Remember was last told ("" before).
+    const std::string& folder() const { return m_folder; }
+    const std::string& fileName() const { return m_fileName; }
+    const std::string& shownName() const { return m_shownName; }
+
 private:
     std::string m_folder;
     std::string m_fileName;
     std::string m_shownName;
 };
 
-// The two sets of control positions of the A/B comparison, kept in memory only.
+// The two sets of control positions of the A/B comparison and the side in use, kept in
+// memory only.
 class DelayABSnapshots {
 public:
     using Positions = std::map<int, double>;  // control ID -> normalized position
+
+    DelayABSnapshots() = default;
+    // A comparison as an earlier window left it.
+    DelayABSnapshots(Positions a, Positions b, bool onB) : m_a(std::move(a)), m_b(std::move(b)), m_onB(onB) {}
 
     // Called after the A/B button changed to B (`toB`) or to A, with the positions now in
     // use. Answers the positions to send: none on the very first switch to B (both sides
@@ -179,12 +190,15 @@ public:
 
     const Positions& a() const { return m_a; }
     const Positions& b() const { return m_b; }
+    // Whether B is the side in use (the one whose positions sound).
+    bool onB() const { return m_onB; }
 
 private:
     static void store(Positions& side, const Positions& current);
 
     Positions m_a;
     Positions m_b;
+    bool m_onB = false;
 };
 
 }  // namespace VSTGUI

@@ -387,6 +387,28 @@ void DelayPresetsDialog::LoadPresetNames() {
                                              m_presetNames[k].c_str(), m_presetsBrowser);
     m_presetsBrowser->setScrollOffset(CPoint());
     m_presetsBrowser->recalculateLayout();
+    selectLoadedPreset();
+}
+
+void DelayPresetsDialog::MarkLoaded(const std::string& name) {
+    m_loadedFolder = m_currentFolder;
+    m_loadedName = name;
+}
+
+void DelayPresetsDialog::selectLoadedPreset() {
+    if (m_loadedName.empty() || m_currentFolder != m_loadedFolder)
+        return;
+    const auto found = std::find(m_presetNames.begin(), m_presetNames.end(), m_loadedName);
+    if (found == m_presetNames.end())
+        return;
+    // The grid is filled column by column: cell k lies in row k % 9 of column k / 9.
+    const auto k = static_cast<int32>(found - m_presetNames.begin());
+    m_presetsDelegate->m_selectedCell = k;
+    const CRect area = m_presetsBrowser->getContentArea();
+    const CRect cell = m_presetsBrowser->getCellBounds(k % DelayDataBrowserPresets::kRows,
+                                                       k / DelayDataBrowserPresets::kRows);
+    if (cell.right > area.right)
+        m_presetsBrowser->setScrollOffset(CPoint(m_presetsBrowser->getScrollOffset().x + cell.right - area.right, 0));
 }
 
 void DelayPresetsDialog::PopulateDescriptionField(std::string author, std::string description) {
@@ -402,6 +424,8 @@ DelayPresetsDialog::Shown DelayPresetsDialog::GetShown() const {
     shown.chosenFolder = m_chosenFolder;
     if (m_descriptionField)
         shown.description = m_descriptionField->getText();
+    shown.loadedFolder = m_loadedFolder;
+    shown.loadedName = m_loadedName;
     return shown;
 }
 
@@ -410,13 +434,8 @@ void DelayPresetsDialog::RestoreShown(const Shown& shown) {
     m_chosenFolder = shown.chosenFolder;
     if (m_descriptionField)
         m_descriptionField->setText(shown.description.c_str());
-}
-
-void DelayPresetsDialog::RestoreChosenFolder(const std::string& name) {
-    if (name.empty() || m_rootFolder.empty())
-        return;
-    m_chosenFolder = name;
-    m_currentFolder = m_rootFolder + name + "/";
+    m_loadedFolder = shown.loadedFolder;
+    m_loadedName = shown.loadedName;
 }
 
 }  // namespace VSTGUI

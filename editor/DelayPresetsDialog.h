@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DelayWindowState.h"
 #include "sdk/vstgui/DataBrowser.h"
 #include "sdk/vstgui/ViewContainer.h"
 
@@ -117,18 +118,17 @@ public:
     // Shows the description, three line feeds and the author.
     void PopulateDescriptionField(std::string author, std::string description);
 
-    // What the browser shows that a rebuilt window's browser must show again: the current
-    // folder, the chosen folder and the description field's text.
-    struct Shown {
-        std::string currentFolder;
-        std::string chosenFolder;
-        std::string description;
-    };
+    // The preset `name` of the current folder was loaded: it is selected, and scrolled into
+    // sight, whenever that folder is listed.
+    void MarkLoaded(const std::string& name);
+
+    // What the browser shows that the next browser of the plug-in (after a rebuild of the
+    // window, or in a window the host opens again) must show again: the current folder, the
+    // chosen folder, the description pane's text and the loaded preset.
+    using Shown = DelayWindowState::Browser;
     Shown GetShown() const;
-    // Takes what an earlier browser of the same window showed; the next listing starts there.
+    // Takes what an earlier browser showed; the next listing starts there.
     void RestoreShown(const Shown& shown);
-    // Starts on the folder `name` that an earlier window of the same plug-in had chosen.
-    void RestoreChosenFolder(const std::string& name);
     // Whether the root lists the folder `folder` (a path in the root, ending with '/') now: one
     // removed in a file manager, say, is gone.
     bool ListsFolder(const std::string& folder) const;
@@ -141,6 +141,8 @@ public:
     // The folder the user last clicked, kept by name: folders added or removed beside it
     // never move the selection, and with it the saves, to a neighbour.
     std::string m_chosenFolder = kUserFolder;
+    std::string m_loadedFolder;  // the preset last loaded, by folder and name
+    std::string m_loadedName;
     std::vector<std::string> m_presetNames;
     std::vector<std::string> m_folderNames;
     DelayDataBrowserPresets* m_presetsDelegate = nullptr;
@@ -158,6 +160,8 @@ private:
     // Highlights the chosen folder; without it, the first folder listed (with no folders at
     // all, the root itself).
     void selectChosenFolder();
+    // Highlights the loaded preset when the grid lists its folder, and scrolls it into sight.
+    void selectLoadedPreset();
 };
 
 }  // namespace VSTGUI

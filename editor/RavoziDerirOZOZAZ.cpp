@@ -1,7 +1,6 @@
 #include "editor/RavoziDerirOZOZAZ.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <typeinfo>
@@ -54,17 +53,39 @@ void RavoziDerirOZOZAZ::SetHostViewResizer(HostViewResizer resizer) { s_hostView
 
 void RavoziDerirOZOZAZ::SetHostParameterReader(HostParameterReader reader) { s_hostParameterReader = reader; }
 
+namespace {
+// The resize menu lists the six default sizes of the options in their order, after its title
+// and a separator.
+constexpr int kFirstSizeEntry = 2;
+constexpr int kLastSizeEntry = kFirstSizeEntry + 5;
+}  // namespace
+
 float RavoziDerirOZOZAZ::ScaleOfResizeEntry(int index)
 {
-    return static_cast<float>((index - 2) * 0.1 + 0.5);
+    return DelayPreferences::ScaleForDefaultSize(index - kFirstSizeEntry);
+}
+
+double RavoziDerirOZOZAZ::GetOpeningScale(const StereoDelayTQSock* plugIn)
+{
+    if (frame)
+        return m_scale;
+    readDefaultSize();
+    const double kept = plugIn ? plugIn->m_guiScale : 0.0;
+    return kept > 0 && std::isfinite(kept) ? static_cast<float>(kept) : m_defaultScale;
+}
+
+void RavoziDerirOZOZAZ::readDefaultSize()
+{
+    // Without a home folder there is no preferences file at all (never one at the root).
+    const std::string folder = UserFolders::homeFolder().empty() ? "" : UserFolders::preferencesFolder();
+    m_prefsPath = folder.empty() ? "" : folder + "Prefs.User.txt";
+    LoadPreferences();
 }
 
 int RavoziDerirOZOZAZ::ResizeEntryOfScale(float scale)
 {
-    for (int index = 2; index <= 7; ++index)
-        if (ScaleOfResizeEntry(index) == scale)
-            return index;
-    return 0;
+    const std::optional<int> size = DelayPreferences::DefaultSizeOfScale(scale);
+    return size ? *size + kFirstSizeEntry : 0;
 }
 
 RavoziDerirOZOZAZ::RavoziDerirOZOZAZ()
@@ -86,13 +107,6 @@ RavoziDerirOZOZAZ::~RavoziDerirOZOZAZ()
 
 // ---- life cycle ----
 
-struct RavoziDerirOZOZAZ::ShownViews {
-    std::optional<std::map<int, int>> options;
-    std::optional<std::array<std::string, 3>> saveFields;
-    std::optional<DelayPresetsDialog::Shown> browser;
-    std::optional<float> abSide;  // the A/B button's value: the side in use
-};
-
 bool RavoziDerirOZOZAZ::open(StereoDelayTQSock* plugIn, void* info)
 {
     return open(static_cast<CPlugIn*>(plugIn), static_cast<VSTGUI_VIEW_INFO*>(info));
@@ -109,13 +123,8 @@ bool RavoziDerirOZOZAZ::open(CPlugIn* plugIn, VSTGUI_VIEW_INFO* info)
     m_delayPlugIn = dynamic_cast<StereoDelayTQSock*>(plugIn);
     if (info->vst3View)
         m_vst3View = info->vst3View;
-    // Without a home folder there is no preferences file at all (never one at the root).
-    const std::string folder = UserFolders::homeFolder().empty() ? "" : UserFolders::preferencesFolder();
-    m_prefsPath = folder.empty() ? "" : folder + "Prefs.User.txt";
-    LoadPreferences();
-
-    const double kept = m_delayPlugIn ? m_delayPlugIn->m_guiScale : 0.0;
-    m_scale = kept > 0 && std::isfinite(kept) ? static_cast<float>(kept) : m_defaultScale;
+    // The size the host was told before it opened the window.
+    m_scale = static_cast<float>(GetOpeningScale(m_delayPlugIn));
     info->customGUIWidth = static_cast<int32_t>(m_designWidth * m_scale);
     info->customGUIHeight = static_cast<int32_t>(m_scale * m_designHeight);
     const CRect rect(0, 0, info->customGUIWidth, info->customGUIHeight);
@@ -132,9 +141,9 @@ bool RavoziDerirOZOZAZ::open(CPlugIn* plugIn, VSTGUI_VIEW_INFO* info)
     frame->registerMouseObserver(this);
 
     ResizeWindow(rect);
-    // The browser's folder outlives the window, as the size does.
-    if (DelayPresetsDialog* presets = presetsDialog(); presets && m_delayPlugIn)
-        presets->RestoreChosenFolder(m_delayPlugIn->m_presetFolder);
+    // What the user did in the last window outlives it, as the size does.
+    if (m_delayPlugIn)
+        takeUp(m_delayPlugIn->m_windowState);
     initControls();
     m_resizePending = false;
     LoadPreferences();
@@ -150,8 +159,8 @@ void RavoziDerirOZOZAZ::close()
     leaveOptions();
     m_clickSeries.Forget();
     releaseResizeMenu();
-    if (DelayPresetsDialog* presets = presetsDialog(); presets && m_delayPlugIn)
-        m_delayPlugIn->m_presetFolder = presets->m_chosenFolder;
+    if (frame && m_delayPlugIn)
+        m_delayPlugIn->m_windowState = leftBehind();
     if (frame)
         frame->unregisterMouseObserver(this);
     CVSTGUIController::close();
@@ -195,7 +204,11 @@ void RavoziDerirOZOZAZ::ResizeWindow(const CRect& rect)
     TQGUIHelper::ScopedProviders providers(&m_helper, &m_helper);
     // The old views go, the options dialog with them.
     leaveOptions();
-    const ShownViews shown = shownViews();
+    // The options as they were applied, until the file is read again; without a file they stay.
+    std::optional<std::map<int, int>> options;
+    if (DelayOptionsDialog* dialog = optionsDialog())
+        options = dialog->GetPreferences();
+    const DelayWindowState state = leftBehind();
     releaseResizeMenu();
     m_clickSeries.Forget();
     frame->removeAll(true);
@@ -208,7 +221,11 @@ void RavoziDerirOZOZAZ::ResizeWindow(const CRect& rect)
     m_controlMap.clear();
     clearViewFields();
     createControls();
-    restoreShownViews(shown);
+    if (DelayOptionsDialog* dialog = optionsDialog(); dialog && options) {
+        dialog->SetPreferences(*options);
+        applyPreferences(*options);
+    }
+    takeUp(state);
     pushEveryParameter();
     initControls();
     LoadPreferences();
@@ -217,39 +234,35 @@ void RavoziDerirOZOZAZ::ResizeWindow(const CRect& rect)
     frame->invalid();
 }
 
-RavoziDerirOZOZAZ::ShownViews RavoziDerirOZOZAZ::shownViews()
+DelayWindowState RavoziDerirOZOZAZ::leftBehind()
 {
     // Typing still in progress belongs to the field's text.
     if (frame)
         frame->setFocusView(nullptr);
-    ShownViews shown;
-    if (DelayOptionsDialog* options = optionsDialog())
-        shown.options = options->GetPreferences();
+    DelayWindowState state;
+    state.sideA = m_snapshots.a();
+    state.sideB = m_snapshots.b();
+    state.onB = m_snapshots.onB();
     if (DelaySavePresetDlg* save = savePresetDialog())
-        shown.saveFields = {save->m_nameEdit->getText(), save->m_authorEdit->getText(),
-                            save->m_descriptionEdit->getText()};
+        state.saveTexts = DelayWindowState::SaveTexts{save->m_nameEdit->getText(), save->m_authorEdit->getText(),
+                                                      save->m_descriptionEdit->getText()};
     if (DelayPresetsDialog* presets = presetsDialog())
-        shown.browser = presets->GetShown();
-    if (m_abButton)
-        shown.abSide = m_abButton->getValue();
-    return shown;
+        state.browser = presets->GetShown();
+    state.savedAs = {m_saveName.folder(), m_saveName.fileName(), m_saveName.shownName()};
+    return state;
 }
 
-void RavoziDerirOZOZAZ::restoreShownViews(const ShownViews& shown)
+void RavoziDerirOZOZAZ::takeUp(const DelayWindowState& state)
 {
-    // The options as they were applied, until the file is read again; without a file
-    // they stay.
-    if (DelayOptionsDialog* options = optionsDialog(); options && shown.options) {
-        options->SetPreferences(*shown.options);
-        applyPreferences(*shown.options);
-    }
-    if (DelaySavePresetDlg* save = savePresetDialog(); save && shown.saveFields)
-        save->PopulateFields((*shown.saveFields)[0], (*shown.saveFields)[1], (*shown.saveFields)[2]);
-    if (DelayPresetsDialog* presets = presetsDialog(); presets && shown.browser)
-        presets->RestoreShown(*shown.browser);
+    m_snapshots = DelayABSnapshots(state.sideA, state.sideB, state.onB);
     // The button shows the side in use; setting it sends nothing.
-    if (m_abButton && shown.abSide)
-        m_abButton->setValue(*shown.abSide);
+    if (m_abButton)
+        m_abButton->setValue(state.onB ? 1.f : 0.f);
+    if (DelaySavePresetDlg* save = savePresetDialog(); save && state.saveTexts)
+        save->PopulateFields(state.saveTexts->name, state.saveTexts->author, state.saveTexts->description);
+    if (DelayPresetsDialog* presets = presetsDialog(); presets && state.browser)
+        presets->RestoreShown(*state.browser);
+    m_saveName.Remember(state.savedAs.folder, state.savedAs.fileName, state.savedAs.shownName);
 }
 
 void RavoziDerirOZOZAZ::pushEveryParameter()
@@ -980,7 +993,7 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
         if (!m_resizeMenu)
             return true;
         const int index = m_resizeMenu->getCurrentIndex();
-        if (index < 2 || index > 7)
+        if (index < kFirstSizeEntry || index > kLastSizeEntry)
             return true;
         const float scale = ScaleOfResizeEntry(index);
         if (scale == m_scale)
@@ -1474,6 +1487,7 @@ void RavoziDerirOZOZAZ::LoadPreset(std::string name)
     if (m_delayPlugIn)
         m_delayPlugIn->m_presetName = m_presetName;
     presets->PopulateDescriptionField(m_presetAuthor, m_presetDescription);
+    presets->MarkLoaded(name);
     DelaySavePresetDlg* save = savePresetDialog();
     if (save)
         save->PopulateFields(m_presetName, m_presetAuthor, m_presetDescription);

@@ -23,6 +23,7 @@
 #include "editor/DelayHelper.h"
 #include "editor/DelayPresetFile.h"
 #include "engine/DelayEditorLink.h"
+#include "engine/DelayWindowState.h"
 #include "sdk/vstgui/OptionMenu.h"
 #include "widgets/TQGUIButton.h"
 #include "widgets/TQGUIScoreboard.h"
@@ -77,7 +78,7 @@ public:
     // --- the plug-in's view of the editor ---
     double GetDesignWidth() const override { return m_designWidth; }
     double GetDesignHeight() const override { return m_designHeight; }
-    double GetScale() const override { return m_scale; }
+    double GetOpeningScale(const StereoDelayTQSock* plugIn) override;
     bool open(StereoDelayTQSock* plugIn, void* info) override;
     void initControls() override;
     void setGUIControlsWithNormalizedParameter(int parameterIndex, float normalizedValue) override;
@@ -149,7 +150,8 @@ public:
     double m_designHeight = 840.0;
     double m_dialogTop = 75.0;
     std::map<int, CControl*> m_controlMap;
-    // The A/B comparison's two sets of positions (memory only, kept for the editor's life).
+    // The A/B comparison's two sets of positions and the side in use (memory only; the
+    // plug-in keeps them while windows come and go).
     DelayABSnapshots m_snapshots;
     // Options the user chose in this window that the file does not hold yet, by preference key.
     std::map<int, int> m_chosenOptions;
@@ -258,16 +260,22 @@ protected:
     // The plug-in this editor was opened for (null before open).
     StereoDelayTQSock* m_delayPlugIn = nullptr;
 
+    // What the user did in the window, as plain data: the A/B comparison, the save dialog's
+    // texts, the browser's folders, description and loaded preset, and the file a save under
+    // the shown name writes. It outlives the view tree (a rebuild at a new size) and, kept by
+    // the plug-in, the window.
+    DelayWindowState leftBehind();
+    // Takes up what `state` holds: into the views just built and into the editor's own fields.
+    void takeUp(const DelayWindowState& state);
+
 private:
-    // What the dialogs and the A/B button show, carried over a rebuild of the view tree.
-    struct ShownViews;
-    ShownViews shownViews();
-    void restoreShownViews(const ShownViews& shown);
     void hideActiveDialog();
     void chooseOption(int key, int value);
     std::map<int, int> preferencesToWrite(std::map<int, int> values) const;
 
     void clearViewFields();
+    // Reads the preferences file's default size (the views need not exist yet).
+    void readDefaultSize();
     void pushEveryParameter();
     void showPresetNameNow();
     void stepScoreboard();

@@ -12,10 +12,13 @@ class IDelayEditor {
 public:
     virtual ~IDelayEditor() = default;
 
-    // Size of the window in design pixels and the scale every design pixel is drawn at.
+    // Size of the window in design pixels.
     virtual double GetDesignWidth() const = 0;
     virtual double GetDesignHeight() const = 0;
-    virtual double GetScale() const = 0;
+    // The scale every design pixel is drawn at: while the window is open, its own; before, the
+    // one it will open at for `plugIn` (the size the plug-in keeps, else the default size of
+    // the preferences).
+    virtual double GetOpeningScale(const StereoDelayTQSock* plugIn) = 0;
 
     // Opens the editor in the host's window described by info (a VSTGUI_VIEW_INFO).
     virtual bool open(StereoDelayTQSock* plugIn, void* info) = 0;

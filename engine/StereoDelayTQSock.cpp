@@ -120,7 +120,6 @@ StereoDelayTQSock::StereoDelayTQSock()
     m_hostTempo = 60.0;
     m_presetName.clear();
     m_guiScale = 0.0;
-    m_presetFolder.clear();
     CreatePreferencesFolder();
 }
 
@@ -759,7 +758,9 @@ void* StereoDelayTQSock::showGUI(void* info)
         // framework's generic editor.
         view->hasCustomGUI = m_editor != nullptr;
         if (m_editor) {
-            const double scale = m_editor->GetScale();
+            // The size the window will open at, so that a host sizing its window from this
+            // answer need not resize it when the editor opens.
+            const double scale = m_editor->GetOpeningScale(this);
             view->viewLeft = 0;
             view->viewTop = 0;
             view->viewBottom = static_cast<int32_t>(m_editor->GetDesignHeight() * scale);

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/DelayEditorLink.h"
+#include "engine/DelayWindowState.h"
 #include "engine/StereoDelay.h"
 #include "frame/PlugIn.h"
 
@@ -139,9 +140,8 @@ public:
     double m_hostTempo = 60.0;
     std::string m_presetName;
     double m_guiScale = 0.0;
-    // The preset browser's folder the user last picked, by name, kept while editors come and
-    // go; empty until one is picked.
-    std::string m_presetFolder;
+    // What the user did in the editor window, kept while editors come and go (main thread).
+    DelayWindowState m_windowState;
 
     // Parameter variables, bound to the records of initUI.
     int m_ctrlDelayMS = 1000;

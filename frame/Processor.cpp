@@ -417,11 +417,8 @@ IPlugView* Processor::createView(FIDString name)
     // editor of its own; hosts also ask with a null name.
     if (!name || !m_plugIn || std::strcmp(name, ViewType::kEditor) != 0 || !m_plugIn->m_ownEditor)
         return nullptr;
-    VSTGUI_VIEW_INFO query{};
-    query.messageCode = GUI_MSG_QUERY_CUSTOM_GUI;
-    m_plugIn->showGUI(&query);
-    if (query.hasCustomGUI) {
-        ViewRect rect(query.viewLeft, query.viewTop, query.viewRight, query.viewBottom);
+    ViewRect rect;
+    if (CSockCustomView::queryCustomEditor(m_plugIn, rect)) {
         auto* view = new CSockCustomView(this, &rect);
         view->m_plugIn = m_plugIn;
         return view;

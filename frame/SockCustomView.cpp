@@ -71,6 +71,19 @@ void CSockCustomView::setEditorOptionSetter(EditorOptionSetter setter)
     editorOptionSetter() = setter;
 }
 
+bool CSockCustomView::queryCustomEditor(CPlugIn* plugIn, ViewRect& size)
+{
+    if (!plugIn)
+        return false;
+    VSTGUI_VIEW_INFO query{};
+    query.messageCode = GUI_MSG_QUERY_CUSTOM_GUI;
+    plugIn->showGUI(&query);
+    if (!query.hasCustomGUI)
+        return false;
+    size = ViewRect(query.viewLeft, query.viewTop, query.viewRight, query.viewBottom);
+    return true;
+}
+
 CSockCustomView::CSockCustomView(void* controller, ViewRect* size) : VSTGUIEditor(controller, size) {}
 
 CSockCustomView::~CSockCustomView()
@@ -167,11 +180,23 @@ tresult CSockCustomView::setFrame(IPlugFrame* hostFrame)
     return kResultOk;
 }
 
+tresult CSockCustomView::getSize(ViewRect* size)
+{
+    ViewRect opening;
+    if (size && !m_editorOpenSent && queryCustomEditor(m_plugIn, opening))
+        rect = opening;
+    return VSTGUIEditor::getSize(size);
+}
+
 void CSockCustomView::resizeVSTWindow(ViewRect* newRect)
 {
+    if (!plugFrame || !newRect)
+        return;
+    if (newRect->left == rect.left && newRect->top == rect.top && newRect->right == rect.right &&
+        newRect->bottom == rect.bottom)
+        return;
     // The host may call onSize back from inside resizeView.
-    if (plugFrame && newRect)
-        plugFrame->resizeView(this, newRect);
+    plugFrame->resizeView(this, newRect);
 }
 
 void CSockCustomView::syncGUIToParams()

@@ -34,6 +34,10 @@ public:
     using EditorOptionSetter = bool (*)(CPlugIn* plugIn, const char* name, const char* value);
     static void setEditorOptionSetter(EditorOptionSetter setter);
 
+    // Asks `plugIn` (GUI_MSG_QUERY_CUSTOM_GUI) whether it has an editor of its own and, if so,
+    // the rectangle it opens at; false when it has none.
+    static bool queryCustomEditor(CPlugIn* plugIn, ViewRect& size);
+
     // `controller` is the Processor (an EditController) whose parameters the editor edits.
     CSockCustomView(void* controller, ViewRect* size);
     ~CSockCustomView() override;
@@ -49,8 +53,13 @@ public:
     void close() override;
     bool beforeSizeChange(const VSTGUI::CRect& newSize, const VSTGUI::CRect& oldSize) override;
     tresult setFrame(IPlugFrame* frame) override;
+    // Until the editor opens in this view, the size it will open at, asked afresh: the size the
+    // plug-in keeps or the preferences' default size may have changed since the view was made
+    // (a VST 2.4 host's view is made when the plug-in loads). Afterwards, the view's size.
+    tresult getSize(ViewRect* size) override;
 
-    // Asks the host to resize this view to `rect`; nothing without a host frame.
+    // Asks the host to resize this view to `rect`; nothing without a host frame, or when the
+    // view has that size already (the host sized its window from getSize, say).
     void resizeVSTWindow(ViewRect* rect);
     // Shows every parameter's current value in the editor, in index order.
     void syncGUIToParams();

@@ -1517,8 +1517,8 @@ TEST_F(EditorFlows, RendersEveryDialogInTheWindow) {
 namespace {
 
 // What the user chose stays chosen: the options reach the file however their dialog is left,
-// and a rebuild of the window at a new size keeps the A/B side, the save dialog's texts and
-// the browser's folder.
+// and the A/B comparison, the save dialog's texts and the browser's folder and loaded preset
+// outlive a rebuild of the window at a new size and the window itself.
 class EditorKeeps : public EditorFlows {
 protected:
     std::string prefsPath() const { return home->path() + "/.config/Thornquiller/VantrelDelay/Prefs.User.txt"; }
@@ -1527,6 +1527,13 @@ protected:
         editor().m_resizeMenu->setValue(static_cast<float>(entry));
         editor().valueChanged(editor().m_resizeMenu);
         window->tick();
+    }
+    // The ways the window's views go while the plug-in stays: a rebuild at another size, and
+    // the host closing the window and opening a new one (a VST 3 view removed and another
+    // attached, or a VST 2.4 effEditClose and effEditOpen, both end in these two messages).
+    std::vector<std::pair<const char*, std::function<void()>>> leavingTheWindow() {
+        return {{"a rebuild at 200%", [this] { resizeTo(7); }},
+                {"the host closing the window and opening a new one", [this] { window->reopen(); }}};
     }
     // Picks swatch 9 and one step of brightness, as the options dialog reports them.
     static void chooseOptions(DelayOptionsDialog* options) {
@@ -1682,28 +1689,31 @@ TEST_F(EditorKeeps, AChoiceWrittenOnceLeavesAnotherWindowsLaterChoice) {
     }
 }
 
-TEST_F(EditorKeeps, AResizeKeepsTheABSide) {
-    open();
-    const int index = window->indexOf(0);
-    window->hostSets(0, 0.1f);
-    click(frame(), TAG_AB_BUTTON);  // to B
-    window->hostSets(0, 0.3f);
-    resizeTo(4);  // "125%"
-    EXPECT_EQ(editor().m_abButton->getValue(), 1.f) << "the rebuilt button shows B";
+// Both A/B sides and the side in use outlive a rebuild at a new size and the host closing the
+// window and opening a new one: the button shows B, whose positions sound, and going back to A
+// sends A's.
+TEST_F(EditorKeeps, TheABComparisonOutlivesARebuildAndTheWindow) {
+    for (const auto& [what, leave] : leavingTheWindow()) {
+        SCOPED_TRACE(what);
+        open();
+        const int index = window->indexOf(0);
+        window->hostSets(0, 0.1f);
+        click(frame(), TAG_AB_BUTTON);  // to B
+        window->hostSets(0, 0.3f);
+        leave();
+        EXPECT_EQ(editor().m_abButton->getValue(), 1.f) << "the new button shows B";
 
-    window->connector().calls.clear();
-    click(frame(), TAG_AB_BUTTON);  // to A
-    EXPECT_EQ(editor().m_abButton->getValue(), 0.f);
-    std::vector<float> sent;
-    for (const auto& [i, value] : sentValues())
-        if (i == index)
-            sent.push_back(value);
-    EXPECT_EQ(sent, std::vector<float>{0.1f});
-    EXPECT_FLOAT_EQ(static_cast<float>(editor().m_snapshots.a().at(0)), 0.1f);
-    EXPECT_FLOAT_EQ(static_cast<float>(editor().m_snapshots.b().at(0)), 0.3f);
-
-    window->reopen();  // a new editor: its comparison starts afresh at A
-    EXPECT_EQ(editor().m_abButton->getValue(), 0.f);
+        window->connector().calls.clear();
+        click(frame(), TAG_AB_BUTTON);  // to A
+        EXPECT_EQ(editor().m_abButton->getValue(), 0.f);
+        std::vector<float> sent;
+        for (const auto& [i, value] : sentValues())
+            if (i == index)
+                sent.push_back(value);
+        EXPECT_EQ(sent, std::vector<float>{0.1f});
+        EXPECT_FLOAT_EQ(static_cast<float>(editor().m_snapshots.a().at(0)), 0.1f);
+        EXPECT_FLOAT_EQ(static_cast<float>(editor().m_snapshots.b().at(0)), 0.3f);
+    }
 }
 
 // The browser opens on "User", where saves go, and keeps the folder the user clicked by its
@@ -1814,55 +1824,60 @@ TEST_F(EditorKeeps, TheFolderPickedOutlivesTheWindow) {
     EXPECT_EQ(editor().presetsDialog()->m_presetNames, std::vector<std::string>{"Warm"});
 }
 
-TEST_F(EditorKeeps, AResizeKeepsTheSaveDialogsTextsAndTheBrowsersFolder) {
-    for (const char* folder : {"Factory", "Vintage"}) {
-        editortest::makeFolder(home->presetsRoot() + folder);
-        editortest::writeFile(home->presetsRoot() + folder + "/Warm.txt", "Author:Ann\nDescription:Dark\n");
-    }
-    open();
-    click(frame(), TAG_PRESETS_BUTTON);
-    DelayPresetsDialog* presets = editor().presetsDialog();
+// The save dialog's texts (loaded, typed, and still being typed), the browser's folder and its
+// loaded preset, selected in the grid with its description beside it, outlive a rebuild at a
+// new size and the host closing the window and opening a new one; a save under the name shown
+// then writes the loaded preset's own file, though its name is not UTF-8.
+TEST_F(EditorKeeps, TheSaveDialogsTextsAndTheBrowserOutliveARebuildAndTheWindow) {
+    const std::string legacy = "Caf\xe9";       // the file's name, in a legacy encoding
+    const std::string shown = "Caf\xc3\xa9";   // as the name field shows it
     // Not "User", so that a browser starting afresh shows another folder.
     const std::string picked = "Vintage";
     const std::string pickedFolder = home->presetsRoot() + picked + "/";
-    pickFolder(picked);
-    pickPreset("Warm");
-    const std::string description = presets->m_descriptionField->getText();
-    click(frame(), TAG_SAVE_BUTTON);
-    DelaySavePresetDlg* save = editor().savePresetDialog();
-    type(save->m_authorEdit, "Bob");
-    typeWithoutEnter(save->m_descriptionEdit, "Darker");  // still being typed when the size is chosen
-    ASSERT_TRUE(save->m_descriptionEdit->isEditingText());
+    for (const auto& [what, leave] : leavingTheWindow()) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(home->presetsRoot());
+        editortest::makeFolder(home->presetsRoot() + "Factory");
+        // The loaded preset is the grid's second cell: a highlight left on the first is no proof.
+        editortest::writeFile(pickedFolder + "Aaa.txt", "Author:Eve\nDescription:Light\n");
+        editortest::writeFile(pickedFolder + legacy + ".txt", "Author:Ann\nDescription:Dark\n");
+        open();
+        click(frame(), TAG_PRESETS_BUTTON);
+        pickFolder(picked);
+        pickPreset(legacy);
+        const std::string description = editor().presetsDialog()->m_descriptionField->getText();
+        ASSERT_EQ(description, "Dark\n\n\nAnn");
+        click(frame(), TAG_SAVE_BUTTON);
+        DelaySavePresetDlg* save = editor().savePresetDialog();
+        ASSERT_STREQ(save->m_nameEdit->getText(), shown.c_str());
+        type(save->m_authorEdit, "Bob");
+        typeWithoutEnter(save->m_descriptionEdit, "Darker");  // still being typed when the window goes
+        ASSERT_TRUE(save->m_descriptionEdit->isEditingText());
 
-    resizeTo(7);  // "200%"
-    save = editor().savePresetDialog();
-    presets = editor().presetsDialog();
-    ASSERT_EQ(editor().m_scale, 1.0f);
-    EXPECT_STREQ(save->m_nameEdit->getText(), "Warm");
-    EXPECT_STREQ(save->m_authorEdit->getText(), "Bob");
-    EXPECT_STREQ(save->m_descriptionEdit->getText(), "Darker");
-    EXPECT_EQ(presets->m_currentFolder, pickedFolder);
-    EXPECT_EQ(std::string(presets->m_descriptionField->getText()), description);
+        leave();
+        save = editor().savePresetDialog();
+        DelayPresetsDialog* presets = editor().presetsDialog();
+        EXPECT_STREQ(save->m_nameEdit->getText(), shown.c_str());
+        EXPECT_STREQ(save->m_authorEdit->getText(), "Bob");
+        EXPECT_STREQ(save->m_descriptionEdit->getText(), "Darker");
+        EXPECT_EQ(presets->m_currentFolder, pickedFolder);
+        EXPECT_EQ(std::string(presets->m_descriptionField->getText()), description);
 
-    click(frame(), TAG_PRESETS_BUTTON);  // lists the folder it showed before
-    EXPECT_EQ(presets->m_currentFolder, pickedFolder);
-    EXPECT_EQ(presets->m_folderDelegate->SelectedText(), picked);
-    EXPECT_EQ(presets->m_presetNames, std::vector<std::string>{"Warm"});
-    click(frame(), TAG_SAVE_BUTTON);
-    click(save, TAG_SAVE_DIALOG_SAVE);  // the loaded preset's own file, in its own folder
-    ASSERT_TRUE(asks("Overwrite Preset?"));
-    click(editor().m_genericDialog, TAG_OVERWRITE_OK);
-    const std::vector<std::string> lines = linesOf(editortest::readFile(pickedFolder + "Warm.txt"));
-    EXPECT_EQ(lines.at(0), "Author:Bob");
-    EXPECT_EQ(lines.at(1), "Description:Darker");
-    EXPECT_FALSE(std::filesystem::exists(userFolder() + "Warm.txt"));
-
-    window->reopen();  // not a resize: a new editor starts with the placeholders, in the same folder
-    save = editor().savePresetDialog();
-    EXPECT_STREQ(save->m_nameEdit->getText(), "name");
-    EXPECT_STREQ(save->m_authorEdit->getText(), "author");
-    EXPECT_STREQ(save->m_descriptionEdit->getText(), "description");
-    EXPECT_EQ(editor().presetsDialog()->m_currentFolder, pickedFolder);
+        click(frame(), TAG_PRESETS_BUTTON);  // lists the folder it showed before, the loaded preset selected
+        EXPECT_EQ(presets->m_folderDelegate->SelectedText(), picked);
+        ASSERT_EQ(presets->m_presetNames, (std::vector<std::string>{"Aaa", legacy}));
+        EXPECT_EQ(presets->m_presetsDelegate->m_selectedCell, 1);
+        EXPECT_EQ(std::string(presets->m_descriptionField->getText()), description);
+        click(frame(), TAG_SAVE_BUTTON);
+        click(save, TAG_SAVE_DIALOG_SAVE);  // the loaded preset's own file, in its own folder
+        ASSERT_TRUE(asks("Overwrite Preset?"));
+        click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+        const std::vector<std::string> lines = linesOf(editortest::readFile(pickedFolder + legacy + ".txt"));
+        EXPECT_EQ(lines.at(0), "Author:Bob");
+        EXPECT_EQ(lines.at(1), "Description:Darker");
+        EXPECT_EQ(editortest::entriesOf(pickedFolder), (std::vector<std::string>{"Aaa.txt", legacy + ".txt"}));
+        EXPECT_TRUE(editortest::entriesOf(userFolder()).empty()) << "saved elsewhere";
+    }
 }
 
 }  // namespace

@@ -54,7 +54,6 @@ void setUpEnvironment()
 
 OpenEditor::OpenEditor(double keptScale, int colourScheme) : m_connector(m_plugIn)
 {
-    setUpEnvironment();
     // Prepared as a host does before it shows the editor: the engine's LFO has its tables.
     m_plugIn.m_sampleRate = 48000;
     m_plugIn.prepareForPlay();

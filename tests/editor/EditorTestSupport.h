@@ -47,6 +47,10 @@ private:
     StereoDelayTQSock& m_plugIn;
 };
 
+// Points the view kit at the generated pictures and the user folders at a temporary home,
+// once for the whole test program.
+void setUpEnvironment();
+
 // A plug-in instance with its editor open in a headless frame.
 class OpenEditor {
 public:
@@ -83,6 +87,10 @@ public:
 private:
     void open();
 
+    // Before the plug-in: its constructor makes the preferences folder, in the temporary home.
+    struct Environment {
+        Environment() { setUpEnvironment(); }
+    } m_environment;
     StereoDelayTQSock m_plugIn;
     EchoingConnector m_connector;
     VSTGUI_VIEW_INFO m_openInfo;
@@ -90,10 +98,6 @@ private:
     int m_parentWindow = 0;
     int m_colourScheme = 0;  // any non-null parent: the frame opens headless
 };
-
-// Points the view kit at the generated pictures and the user folders at a temporary home,
-// once for the whole test program.
-void setUpEnvironment();
 
 struct Rgb {
     double r, g, b;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "editor/EditorTestSupport.h"
+#include "editor/DelayPreferences.h"
 #include "editor/DelayResource.h"
 #include "widgets/TQGUIHelper.h"
 #include "widgets/TQGUIKnob.h"
@@ -202,29 +203,33 @@ TEST(EditorWindow, ResizeMenuAnswersTheKeysWhileOpen)
     EXPECT_FLOAT_EQ(static_cast<float>(window.plugIn().m_guiScale), 0.7f);
 }
 
-// The menu opens on the size the window has, at every size and after a rebuild at another:
-// Return alone keeps the size.
+// The menu opens on the size the window has, at every size, after a rebuild at another and
+// after its title was chosen (which leaves the menu on the title): Return alone keeps the size.
 TEST(EditorWindow, ResizeMenuOpensOnTheSizeInUse)
 {
+    constexpr int kNothing = -1;
+    constexpr int kTitle = 0;
     struct Case {
         double keptScale;  // the plug-in's size when the window opens
-        int chooseFirst;   // an entry chosen (and the window rebuilt) before; 0: none
+        int chooseFirst;   // an entry chosen (and the window rebuilt) before, or kNothing
         int entry;         // the entry of the size in use
     };
     const std::vector<Case> cases = {
-        {0.0, 0, 3}, {0.5, 0, 2}, {0.6, 0, 3}, {0.7, 0, 4}, {0.8, 0, 5}, {0.9, 0, 6}, {1.0, 0, 7}, {0.6, 7, 7},
-        {1.0, 4, 4},
+        {0.0, kNothing, 3}, {0.5, kNothing, 2}, {0.6, kNothing, 3}, {0.7, kNothing, 4}, {0.8, kNothing, 5},
+        {0.9, kNothing, 6}, {1.0, kNothing, 7}, {0.6, 7, 7},        {1.0, 4, 4},        {0.8, kTitle, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "opened at " << c.keptScale << ", then entry " << c.chooseFirst);
         OpenEditor window(c.keptScale);
         RavoziDerirOZOZAZ& e = window.editor();
-        if (c.chooseFirst) {
+        if (c.chooseFirst != kNothing) {
             chooseResizeEntry(window, c.chooseFirst);
             window.tick();
         }
         const float scale = e.m_scale;
-        EXPECT_EQ(e.m_resizeMenu->getCurrentIndex(), c.entry);
+        if (c.chooseFirst != kTitle) {  // a new menu starts on the size in use
+            EXPECT_EQ(e.m_resizeMenu->getCurrentIndex(), c.entry);
+        }
         e.valueChanged(e.m_resizeButton);
         ASSERT_TRUE(e.m_resizeMenu->isPopupOpen());
         EXPECT_EQ(e.m_resizeMenu->getCurrentIndex(), c.entry);
@@ -235,6 +240,30 @@ TEST(EditorWindow, ResizeMenuOpensOnTheSizeInUse)
         EXPECT_FALSE(e.m_resizePending);
         EXPECT_EQ(e.m_scale, scale);
     }
+}
+
+// The menu's size entries are the options' default sizes, "75%" to "200%": each entry's scale
+// finds its entry again, and so does a scale that came by another sum of the same size; a
+// scale between two sizes or beyond them has none (the menu shows its title).
+TEST(EditorWindow, ResizeMenuEntriesAreTheDefaultSizes)
+{
+    for (int entry = 2; entry <= 7; ++entry) {
+        const float scale = RavoziDerirOZOZAZ::ScaleOfResizeEntry(entry);
+        EXPECT_EQ(scale, DelayPreferences::ScaleForDefaultSize(entry - 2));
+        EXPECT_EQ(RavoziDerirOZOZAZ::ResizeEntryOfScale(scale), entry);
+    }
+    struct Case {
+        float scale;
+        int entry;
+    };
+    const Case cases[] = {
+        {0.6f + 0.1f, 4},                      // 0.70000005, one float above 0.7f: "125%"
+        {0.3f * 3.0f, 6},                      // "175%"
+        {static_cast<float>(1.0 - 1e-7), 7},  // "200%"
+        {0.65f, 0}, {0.25f, 0}, {2.0f, 0}, {0.0f, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RavoziDerirOZOZAZ::ResizeEntryOfScale(c.scale), c.entry) << "scale " << c.scale;
 }
 
 TEST(EditorWindow, ResizeMenuIgnoresItsTitleSeparatorAndAPressOutside)

@@ -263,7 +263,7 @@ public:
     ~RecordingEditor() override { ++editorLog.deleted; }
     double GetDesignWidth() const override { return 1710.0; }
     double GetDesignHeight() const override { return 840.0; }
-    double GetScale() const override { return 0.6; }
+    double GetOpeningScale(const StereoDelayTQSock*) override { return 0.6; }
     bool open(StereoDelayTQSock*, void*) override
     {
         ++editorLog.opened;

@@ -25,7 +25,7 @@ class CountingEditor : public IDelayEditor {
 public:
     double GetDesignWidth() const override { return 1710.0; }
     double GetDesignHeight() const override { return 840.0; }
-    double GetScale() const override { return 1.0; }
+    double GetOpeningScale(const StereoDelayTQSock*) override { return 1.0; }
     bool open(StereoDelayTQSock*, void*) override { return true; }
     void close() override {}
     void initControls() override {}

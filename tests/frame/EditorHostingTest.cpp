@@ -67,6 +67,7 @@ TEST_F(EditorHostingTest, CreateViewOffersTheCustomViewOnlyForTheExactName)
 
     IPlugView* made = processor->createView("editor");
     ASSERT_NE(made, nullptr);
+    EXPECT_EQ(plugIn->guiMessages, (std::vector<std::string>{"5 0 0.0000"}));
     ViewRect size;
     EXPECT_EQ(made->getSize(&size), kResultOk);
     EXPECT_EQ(size.left, 0);
@@ -74,7 +75,6 @@ TEST_F(EditorHostingTest, CreateViewOffersTheCustomViewOnlyForTheExactName)
     EXPECT_EQ(size.right, 300);
     EXPECT_EQ(size.bottom, 200);
     EXPECT_EQ(static_cast<CSockCustomView*>(made)->m_plugIn, plugIn);
-    EXPECT_EQ(plugIn->guiMessages, (std::vector<std::string>{"5 0 0.0000"}));
     EXPECT_EQ(made->release(), 0u);
 }
 

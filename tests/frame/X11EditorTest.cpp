@@ -5,11 +5,17 @@
 // and captures the window.
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +27,7 @@
 #include "sdk/vst3/IEditController.h"
 #include "sdk/vst3/IPlugView.h"
 #include "sdk/vst3/PluginFactory.h"
+#include "tests/frame/BundleHome.h"
 #include "tests/frame/BundleModule.h"
 
 // The bundle draws text through fontconfig, which keeps its configuration and caches for the
@@ -145,6 +152,8 @@ public:
 
     // A further view of the editor, as a host makes one; the caller owns it.
     IPlugView* newView() { return controller_ ? controller_->createView("editor") : nullptr; }
+    // The host's value of a parameter (0 for an ID that is none).
+    double hostValue(ParamID id) const { return controller_ ? controller_->getParamNormalized(id) : 0.0; }
     bool openView(TestHost& host)
     {
         view = newView();
@@ -227,6 +236,20 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return log.count('e') > ends; })) << "the release ended no gesture";
     }
     void drag(TestHost& h, const EditLog& log, int x, int y, int dy) { drag(h, log, loopOf(h), x, y, dy); }
+
+    // One plug-in format as a test drives it in the fixture's window: opening and closing the
+    // editor window, the host's loop (a VST 3 host's run loop, a VST 2.4 host's idle calls),
+    // and the host's value of a parameter.
+    struct Format {
+        const char* name;
+        std::function<bool()> open;
+        std::function<void()> close;
+        WaitUntil waitUntil;
+        std::function<Capture()> settled;
+        std::function<double(uint32)> hostValue;
+        EditLog* log;
+    };
+    void checkWhatTheUserDidOutlivesTheWindow(const Format& format);
 
     bundle_test::Module module;
     std::unique_ptr<TestHost> host;
@@ -425,6 +448,220 @@ TEST_F(X11Editor, Vst3SecondViewOfOnePlugInIsRefusedAndClosesInEitherOrder)
         EXPECT_EQ(secondHost.registeredHandlers(), 0u);
         EXPECT_EQ(secondHost.registeredTimers(), 0u);
     }
+}
+
+// --- What the user did outlives the window, in either format ---
+
+// Places in the window at the opening size ("100%": design pixels times 0.6).
+// A/B: at (551, 25), 78 x 18 pixels. PRESETS and SAVE in the top bar.
+constexpr int kABX = 369, kABY = 24;
+constexpr int kABLeft = 332, kABTop = 16, kABRight = 407, kABBottom = 32;
+constexpr int kPresetsX = 756, kPresetsY = 20;
+constexpr int kSaveX = 681, kSaveY = 23;
+// The preset browser (906 x 329 pixels at (60, 87); its rounded edge lets the panel beneath
+// show through, so its inside is compared): the first cell of its grid, and the description
+// pane on its right.
+constexpr int kBrowserLeft = 64, kBrowserTop = 91, kBrowserRight = 962, kBrowserBottom = 412;
+constexpr int kFirstPresetX = 300, kFirstPresetY = 171;
+constexpr int kPaneLeft = 711, kPaneTop = 160, kPaneRight = 949, kPaneBottom = 407;
+// The save dialog (414 x 257 pixels at (306, 124); its inside): its author field and its Save
+// button. The OK of the overwrite question lies over Save; a press 20 pixels to its right is no
+// second click of the press on Save, and still within OK.
+constexpr int kSaveLeft = 310, kSaveTop = 128, kSaveRight = 716, kSaveBottom = 376;
+constexpr int kAuthorX = 567, kAuthorY = 226;
+constexpr int kSaveDialogSaveX = 661, kSaveDialogSaveY = 359;
+constexpr int kOverwriteOkX = kSaveDialogSaveX + 20, kOverwriteOkY = kSaveDialogSaveY;
+// On the texture frame: no control, no tool tip.
+constexpr int kRestX = 5, kRestY = 300;
+
+struct Region {
+    int left, top, right, bottom;
+};
+constexpr Region kABRegion{kABLeft, kABTop, kABRight, kABBottom};
+constexpr Region kBrowserRegion{kBrowserLeft, kBrowserTop, kBrowserRight, kBrowserBottom};
+constexpr Region kPaneRegion{kPaneLeft, kPaneTop, kPaneRight, kPaneBottom};
+constexpr Region kSaveRegion{kSaveLeft, kSaveTop, kSaveRight, kSaveBottom};
+
+int differences(const Capture& a, const Capture& b, const Region& r)
+{
+    return a.countDifferences(b, r.left, r.top, r.right, r.bottom);
+}
+
+std::string firstLineOf(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// A preset loaded from the browser, the save dialog's author typed over, A/B at B with B's
+// settings different from A's: the host closes the window and opens a new one. The new window
+// shows B lit, the save dialog as it was and the browser with the loaded preset selected and
+// described, pixel for pixel as the window before showed them; Save writes the loaded preset
+// with the author typed; and going back to A sends A's settings.
+void X11Editor::checkWhatTheUserDidOutlivesTheWindow(const Format& f)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(bundle_test::presetsRoot(), ignored);
+    std::filesystem::remove(bundle_test::preferencesFile(), ignored);
+    const std::string user = bundle_test::presetsRoot() + "User/";
+    std::filesystem::create_directories(user);
+    std::ofstream(user + "Fresh.txt") << "Author:Ann\nDescription:Cold and clear\n";
+
+    TestHost& h = *host;
+    const auto click = [&](int x, int y) { h.click(x, y); };
+    const auto differsFrom = [&](const Capture& before, const Region& r) {
+        return f.waitUntil([&] { return differences(h.capture(), before, r) > 20; });
+    };
+    const auto settledAtRest = [&] {
+        h.movePointer(kRestX, kRestY);
+        return f.settled();
+    };
+    const auto save = [&](const Capture& shot, const std::string& what) {
+        shot.savePNG(x11test::capturePath(std::string(f.name) + "-reopened-" + what));
+    };
+
+    ASSERT_TRUE(f.open());
+    ASSERT_TRUE(f.waitUntil([&] { return h.capture().pixel(kWidth / 2, kHeight / 2) != 0; })) << "not drawn";
+    const Capture onA = settledAtRest();
+    ASSERT_TRUE(onA.valid()) << "the editor kept changing";
+
+    // The preset, loaded from the browser.
+    click(kPresetsX, kPresetsY);
+    ASSERT_TRUE(differsFrom(onA, kBrowserRegion)) << "the browser did not open";
+    const Capture listed = settledAtRest();
+    click(kFirstPresetX, kFirstPresetY);
+    ASSERT_TRUE(differsFrom(listed, kPaneRegion)) << "the preset's description was not shown";
+    const Capture loaded = settledAtRest();
+    save(loaded, "browser-before");
+
+    // Its author typed over in the save dialog.
+    click(kSaveX, kSaveY);
+    ASSERT_TRUE(differsFrom(loaded, kSaveRegion)) << "the save dialog did not open";
+    const Capture saveOpened = settledAtRest();
+    click(kAuthorX, kAuthorY);
+    ASSERT_TRUE(f.waitUntil([&] { return h.keyboardIn(h.childWindow()); })) << "the field did not take the keys";
+    h.typeText("Bob");
+    h.tapKey(XK_Return);
+    ASSERT_TRUE(differsFrom(saveOpened, kSaveRegion)) << "the typing was not shown";
+    const Capture typed = settledAtRest();
+    save(typed, "save-dialog-before");
+    click(kSaveX, kSaveY);
+    ASSERT_TRUE(differsFrom(typed, kSaveRegion)) << "the save dialog did not close";
+
+    // B entered, then given another setting than A.
+    click(kABX, kABY);
+    ASSERT_TRUE(differsFrom(onA, kABRegion)) << "A/B did not light B";
+    std::map<uint32, double> sideA;
+    for (uint32 id = 0; id < 64; ++id)
+        sideA[id] = f.hostValue(id);
+    f.log->edits.clear();
+    ASSERT_NO_FATAL_FAILURE(drag(h, *f.log, f.waitUntil, kKnobX, kKnobY, -60));
+    const uint32 knob = f.log->edits.front().id;
+    ASSERT_NE(f.hostValue(knob), sideA[knob]);
+    const Capture onB = settledAtRest();
+
+    f.close();
+    ASSERT_TRUE(h.waitForChildWindows(0));
+    ASSERT_TRUE(f.open());
+    ASSERT_TRUE(f.waitUntil([&] { return h.capture().pixel(kWidth / 2, kHeight / 2) != 0; })) << "not drawn again";
+    h.movePointer(kRestX, kRestY);
+    const auto shows = [&](const Capture& before, const Region& r) {
+        return f.waitUntil([&] { return differences(h.capture(), before, r) == 0; });
+    };
+    // A press on (x, y) opens what shows in `r` as `before` showed it.
+    const auto opensAsBefore = [&](int x, int y, const Capture& before, const Region& r, const std::string& what) {
+        click(x, y);
+        h.movePointer(kRestX, kRestY);
+        const bool same = shows(before, r);
+        save(h.capture(), what + "-after");
+        return same;
+    };
+    EXPECT_TRUE(shows(onB, kABRegion)) << "A/B does not show B";
+    EXPECT_TRUE(opensAsBefore(kPresetsX, kPresetsY, loaded, kBrowserRegion, "browser"))
+        << "the browser shows another selection or description";
+    click(kPresetsX, kPresetsY);
+    ASSERT_TRUE(differsFrom(loaded, kBrowserRegion)) << "the browser did not close";
+    EXPECT_TRUE(opensAsBefore(kSaveX, kSaveY, typed, kSaveRegion, "save-dialog")) << "the save dialog shows other texts";
+
+    // Save: the question about the loaded preset's file, whose OK writes it with the author typed.
+    const Capture beforeSave = settledAtRest();
+    click(kSaveDialogSaveX, kSaveDialogSaveY);
+    ASSERT_TRUE(differsFrom(beforeSave, kSaveRegion)) << "no question came";
+    click(kOverwriteOkX, kOverwriteOkY);
+    EXPECT_TRUE(f.waitUntil([&] { return firstLineOf(user + "Fresh.txt") == "Author:Bob"; }))
+        << "Fresh.txt begins " << firstLineOf(user + "Fresh.txt");
+    EXPECT_FALSE(std::filesystem::exists(user + "name.txt"));
+
+    // Back to A: A's settings reach the host.
+    f.log->edits.clear();
+    click(kABX, kABY);
+    const auto sentTo = [&](uint32 id) {
+        std::vector<double> values;
+        for (const Edit& e : f.log->edits)
+            if (e.kind == 'p' && e.id == id)
+                values.push_back(e.value);
+        return values;
+    };
+    EXPECT_TRUE(f.waitUntil([&] { return !sentTo(knob).empty(); })) << "going back to A sent nothing";
+    const std::vector<double> sent = sentTo(knob);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_NEAR(sent.back(), sideA[knob], 1e-6);
+    f.close();
+}
+
+TEST_F(X11Editor, Vst3WhatTheUserDidOutlivesTheWindow)
+{
+    Vst3Instance plugIn(module);
+    checkWhatTheUserDidOutlivesTheWindow({"vst3", [&] { return plugIn.openView(*host); }, [&] { plugIn.closeView(); },
+                                          loopOf(*host), [&] { return host->settledCapture(); },
+                                          [&](uint32 id) { return plugIn.hostValue(id); }, &plugIn.handler.log});
+}
+
+// The size a host is told before the editor opens is the size it opens at, with "175%" as the
+// default size of the options file and with "200%" kept from the last window; opening asks the
+// host for no resize.
+TEST_F(X11Editor, Vst3TheHostIsToldTheSizeTheEditorOpensAt)
+{
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "200% kept from the last window" : "175% in the options file");
+        std::error_code ignored;
+        std::filesystem::remove(bundle_test::preferencesFile(), ignored);
+        Vst3Instance plugIn(module);
+        int width = 1538, height = 755;
+        if (kept) {
+            ASSERT_TRUE(plugIn.openView(*host));
+            ASSERT_TRUE(waitUntilDrawn(*host));
+            const Capture closed = host->settledCapture();
+            ASSERT_TRUE(host->clickAndWait(kResizeButtonX, kResizeButtonY, [&] { return sizeMenuShown(*host, closed); }));
+            host->click(k200PercentX, k200PercentY);
+            ASSERT_TRUE(host->runUntil([&] { return host->windowSize().getWidth() == 1710; }));
+            plugIn.closeView();
+            ASSERT_TRUE(host->waitForChildWindows(0));
+            width = 1710, height = 840;
+        } else {
+            std::filesystem::create_directories(std::filesystem::path(bundle_test::preferencesFile()).parent_path());
+            std::ofstream(bundle_test::preferencesFile()) << "0:4\n1:0\n2:0\n3:0\n4:0\n";
+        }
+        plugIn.view = plugIn.newView();
+        ASSERT_NE(plugIn.view, nullptr);
+        plugIn.view->setFrame(host.get());
+        ViewRect size;
+        ASSERT_EQ(plugIn.view->getSize(&size), kResultOk);
+        EXPECT_EQ(size.getWidth(), width);
+        EXPECT_EQ(size.getHeight(), height);
+        const int requests = host->resizeRequests();
+        ASSERT_EQ(plugIn.view->attached(host->parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
+        EXPECT_TRUE(host->runUntil([&] { return host->childWindowSize().getWidth() == size.getWidth(); }))
+            << "the editor opened " << host->childWindowSize().getWidth() << " wide";
+        EXPECT_EQ(host->childWindowSize().getHeight(), size.getHeight());
+        EXPECT_EQ(host->resizeRequests(), requests) << "opening asked the host to resize";
+        plugIn.closeView();
+        ASSERT_TRUE(host->waitForChildWindows(0));
+    }
+    std::error_code ignored;
+    std::filesystem::remove(bundle_test::preferencesFile(), ignored);
 }
 
 // --- VST 2.4 ---
@@ -641,6 +878,60 @@ TEST_F(X11Vst2Editor, AutomationFromTheHostTurnsTheKnobOnScreen)
     host->capture().savePNG(x11test::capturePath("vst2-editor-automated"));
     EXPECT_TRUE(turned) << "the knob did not follow the host's value";
     dispatch(effEditClose);
+}
+
+TEST_F(X11Vst2Editor, WhatTheUserDidOutlivesTheWindow)
+{
+    checkWhatTheUserDidOutlivesTheWindow({"vst2", [&] { return dispatch(effEditOpen, 0, 0, windowId()) == 1; },
+                                          [&] { dispatch(effEditClose); }, idleWait(),
+                                          [&] { return idleUntilSettled(); },
+                                          [&](uint32 index) {
+                                              return static_cast<double>(effect->getParameter(effect, int(index)));
+                                          },
+                                          &vst2.log});
+}
+
+// effEditGetRect before effEditOpen answers the size the editor opens at, with "175%" as the
+// default size of the options file (written after the plug-in loaded) and with "200%" kept
+// from the last window; opening asks the host for no resize.
+TEST_F(X11Vst2Editor, TheHostIsToldTheSizeTheEditorOpensAt)
+{
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "200% kept from the last window" : "175% in the options file");
+        std::error_code ignored;
+        std::filesystem::remove(bundle_test::preferencesFile(), ignored);
+        int width = 1538, height = 755;
+        if (kept) {
+            ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1);
+            ASSERT_TRUE(idleUntil([&] { return drawnIn(*host); }));
+            const Capture closed = idleUntilSettled();
+            host->click(kResizeButtonX, kResizeButtonY);
+            ASSERT_TRUE(idleUntil([&] { return sizeMenuShown(*host, closed); }));
+            host->click(k200PercentX, k200PercentY);
+            ASSERT_TRUE(idleUntil([&] { return host->windowSize().getWidth() == 1710; }));
+            dispatch(effEditClose);
+            ASSERT_TRUE(host->waitForChildWindows(0));
+            width = 1710, height = 840;
+        } else {
+            std::filesystem::create_directories(std::filesystem::path(bundle_test::preferencesFile()).parent_path());
+            std::ofstream(bundle_test::preferencesFile()) << "0:4\n1:0\n2:0\n3:0\n4:0\n";
+        }
+        ERect* rect = nullptr;
+        ASSERT_EQ(dispatch(effEditGetRect, 0, 0, &rect), 1);
+        ASSERT_NE(rect, nullptr);
+        EXPECT_EQ(rect->right - rect->left, width);
+        EXPECT_EQ(rect->bottom - rect->top, height);
+        const int requests = vst2.sizeRequests;
+        ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1);
+        EXPECT_TRUE(idleUntil([&] { return host->childWindowSize().getWidth() == rect->right - rect->left; }))
+            << "the editor opened " << host->childWindowSize().getWidth() << " wide";
+        EXPECT_EQ(host->childWindowSize().getHeight(), rect->bottom - rect->top);
+        EXPECT_EQ(vst2.sizeRequests, requests) << "opening asked the host to resize";
+        dispatch(effEditClose);
+        ASSERT_TRUE(host->waitForChildWindows(0));
+    }
+    std::error_code ignored;
+    std::filesystem::remove(bundle_test::preferencesFile(), ignored);
 }
 
 }  // namespace

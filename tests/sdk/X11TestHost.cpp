@@ -242,15 +242,33 @@ tresult TestHost::resizeView(IPlugView* view, ViewRect* newSize)
     return view->onSize(newSize);
 }
 
-ViewRect TestHost::windowSize() const
+namespace {
+ViewRect sizeOf(xcb_connection_t* connection, xcb_window_t window)
 {
     ViewRect size;
-    if (auto* geometry = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window_), nullptr)) {
+    if (!window)
+        return size;
+    if (auto* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr)) {
         size = ViewRect(0, 0, geometry->width, geometry->height);
         std::free(geometry);
     }
     return size;
 }
+} // namespace
+
+ViewRect TestHost::windowSize() const { return sizeOf(connection_, window_); }
+
+xcb_window_t TestHost::childWindow() const
+{
+    auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window_), nullptr);
+    if (!tree)
+        return 0;
+    const xcb_window_t child = xcb_query_tree_children_length(tree) > 0 ? xcb_query_tree_children(tree)[0] : 0;
+    std::free(tree);
+    return child;
+}
+
+ViewRect TestHost::childWindowSize() const { return sizeOf(connection_, childWindow()); }
 
 tresult TestHost::registerEventHandler(Linux::IEventHandler* handler, int fd)
 {
@@ -496,16 +514,17 @@ int countBelow(xcb_connection_t* connection, xcb_window_t window)
 }
 } // namespace
 
+bool TestHost::keyboardIn(uint32_t window) const
+{
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+    const bool inWindow = reply && reply->focus == window;
+    std::free(reply);
+    return inWindow;
+}
+
 bool TestHost::waitForKeyboardIn(uint32_t window)
 {
-    const auto focused = [&] {
-        xcb_get_input_focus_reply_t* reply =
-            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
-        const bool inWindow = reply && reply->focus == window;
-        std::free(reply);
-        return inWindow;
-    };
-    return runUntil(focused);
+    return runUntil([&] { return keyboardIn(window); });
 }
 
 int TestHost::countChildWindows() const { return countBelow(connection_, window_); }

@@ -71,6 +71,9 @@ public:
     int resizeRequests() const { return resizeRequests_; }
     // Size of the top-level window as the server has it.
     Steinberg::ViewRect windowSize() const;
+    // The first window directly under the top-level window (a plug-in's), or 0; and its size.
+    xcb_window_t childWindow() const;
+    Steinberg::ViewRect childWindowSize() const;
 
     // IRunLoop
     Steinberg::tresult registerEventHandler(Steinberg::Linux::IEventHandler* handler, int fd) override;
@@ -140,6 +143,8 @@ public:
     // its own connection, which the server may get to after keys this host sends next: typed
     // at once, the first of them would go elsewhere.
     bool waitForKeyboardIn(uint32_t window);
+    // Whether the server has given the keyboard to `window` (for a test with a loop of its own).
+    bool keyboardIn(uint32_t window) const;
     // Windows under the top-level window (direct and deeper children).
     int countChildWindows() const;
     // Runs the loop until the window has `count` windows under it: a plug-in's window goes when
