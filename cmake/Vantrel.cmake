@@ -51,12 +51,23 @@ function(vantrel_missing_tool message)
   endif()
 endfunction()
 
+# vantrel_home_from_environment(TARGET): the program answers VANTREL_TEST_HOME, when set, as
+# the current user's home folder, also to the bundle it loads (tools/home_override.cmake).
+function(vantrel_home_from_environment target)
+  target_link_libraries(${target} PRIVATE home_override home_from_environment ${CMAKE_DL_LIBS})
+  target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=getpwuid_r)
+endfunction()
+
 # vantrel_test(NAME SOURCES... LIBS ... [LABELS ...]): a GoogleTest executable registered with CTest.
 # Tests labelled "threads" are also run under ThreadSanitizer by test.sh.
 function(vantrel_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  # Every test program, and every program or host it runs, sees a temporary home folder of its
+  # own (tests/TemporaryHome.h): nothing a test does reaches the real home.
+  target_link_libraries(${name} PRIVATE test_home home_override ${CMAKE_DL_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--export-dynamic-symbol=getpwuid_r)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   if("threads" IN_LIST ARG_LABELS)
     add_dependencies(threads_tests ${name})

@@ -6,3 +6,4 @@ add_executable(editor_snapshot
 target_include_directories(editor_snapshot PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(editor_snapshot PRIVATE vst2sdk ${CMAKE_DL_LIBS})
 add_dependencies(editor_snapshot VantrelDelay)
+vantrel_home_from_environment(editor_snapshot)

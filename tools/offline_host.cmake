@@ -6,3 +6,4 @@ add_executable(offline_host
 target_include_directories(offline_host PRIVATE ${PROJECT_SOURCE_DIR})
 # Only the host-side block buffers of the VST 2.4 layer are used; no plug-in code is linked.
 target_link_libraries(offline_host PRIVATE vst2sdk PkgConfig::SNDFILE ${CMAKE_DL_LIBS})
+vantrel_home_from_environment(offline_host)

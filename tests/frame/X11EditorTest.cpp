@@ -27,7 +27,7 @@
 #include "sdk/vst3/IEditController.h"
 #include "sdk/vst3/IPlugView.h"
 #include "sdk/vst3/PluginFactory.h"
-#include "tests/frame/BundleHome.h"
+#include "tests/TemporaryHome.h"
 #include "tests/frame/BundleModule.h"
 
 // The bundle draws text through fontconfig, which keeps its configuration and caches for the
@@ -503,9 +503,9 @@ std::string firstLineOf(const std::string& path)
 void X11Editor::checkWhatTheUserDidOutlivesTheWindow(const Format& f)
 {
     std::error_code ignored;
-    std::filesystem::remove_all(bundle_test::presetsRoot(), ignored);
-    std::filesystem::remove(bundle_test::preferencesFile(), ignored);
-    const std::string user = bundle_test::presetsRoot() + "User/";
+    std::filesystem::remove_all(test_home::presetsRoot(), ignored);
+    std::filesystem::remove(test_home::preferencesFile(), ignored);
+    const std::string user = test_home::presetsRoot() + "User/";
     std::filesystem::create_directories(user);
     std::ofstream(user + "Fresh.txt") << "Author:Ann\nDescription:Cold and clear\n";
 
@@ -627,7 +627,7 @@ TEST_F(X11Editor, Vst3TheHostIsToldTheSizeTheEditorOpensAt)
     for (const bool kept : {false, true}) {
         SCOPED_TRACE(kept ? "200% kept from the last window" : "175% in the options file");
         std::error_code ignored;
-        std::filesystem::remove(bundle_test::preferencesFile(), ignored);
+        std::filesystem::remove(test_home::preferencesFile(), ignored);
         Vst3Instance plugIn(module);
         int width = 1538, height = 755;
         if (kept) {
@@ -641,8 +641,8 @@ TEST_F(X11Editor, Vst3TheHostIsToldTheSizeTheEditorOpensAt)
             ASSERT_TRUE(host->waitForChildWindows(0));
             width = 1710, height = 840;
         } else {
-            std::filesystem::create_directories(std::filesystem::path(bundle_test::preferencesFile()).parent_path());
-            std::ofstream(bundle_test::preferencesFile()) << "0:4\n1:0\n2:0\n3:0\n4:0\n";
+            std::filesystem::create_directories(std::filesystem::path(test_home::preferencesFile()).parent_path());
+            std::ofstream(test_home::preferencesFile()) << "0:4\n1:0\n2:0\n3:0\n4:0\n";
         }
         plugIn.view = plugIn.newView();
         ASSERT_NE(plugIn.view, nullptr);
@@ -661,7 +661,7 @@ TEST_F(X11Editor, Vst3TheHostIsToldTheSizeTheEditorOpensAt)
         ASSERT_TRUE(host->waitForChildWindows(0));
     }
     std::error_code ignored;
-    std::filesystem::remove(bundle_test::preferencesFile(), ignored);
+    std::filesystem::remove(test_home::preferencesFile(), ignored);
 }
 
 // --- VST 2.4 ---
@@ -899,7 +899,7 @@ TEST_F(X11Vst2Editor, TheHostIsToldTheSizeTheEditorOpensAt)
     for (const bool kept : {false, true}) {
         SCOPED_TRACE(kept ? "200% kept from the last window" : "175% in the options file");
         std::error_code ignored;
-        std::filesystem::remove(bundle_test::preferencesFile(), ignored);
+        std::filesystem::remove(test_home::preferencesFile(), ignored);
         int width = 1538, height = 755;
         if (kept) {
             ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1);
@@ -913,8 +913,8 @@ TEST_F(X11Vst2Editor, TheHostIsToldTheSizeTheEditorOpensAt)
             ASSERT_TRUE(host->waitForChildWindows(0));
             width = 1710, height = 840;
         } else {
-            std::filesystem::create_directories(std::filesystem::path(bundle_test::preferencesFile()).parent_path());
-            std::ofstream(bundle_test::preferencesFile()) << "0:4\n1:0\n2:0\n3:0\n4:0\n";
+            std::filesystem::create_directories(std::filesystem::path(test_home::preferencesFile()).parent_path());
+            std::ofstream(test_home::preferencesFile()) << "0:4\n1:0\n2:0\n3:0\n4:0\n";
         }
         ERect* rect = nullptr;
         ASSERT_EQ(dispatch(effEditGetRect, 0, 0, &rect), 1);
@@ -931,7 +931,7 @@ TEST_F(X11Vst2Editor, TheHostIsToldTheSizeTheEditorOpensAt)
         ASSERT_TRUE(host->waitForChildWindows(0));
     }
     std::error_code ignored;
-    std::filesystem::remove(bundle_test::preferencesFile(), ignored);
+    std::filesystem::remove(test_home::preferencesFile(), ignored);
 }
 
 }  // namespace
