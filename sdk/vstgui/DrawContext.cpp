@@ -360,15 +360,19 @@ CCoord CDrawContext::getStringWidth(UTF8StringPtr text) {
     return extents.x_advance;
 }
 
+CDrawContext::BitmapPlacement CDrawContext::placeBitmap(const CRect& dest, const CPoint& offset) {
+    // Bitmaps are drawn one to one on whole pixels so that no resampling blurs them.
+    return {CPoint(std::round(dest.left - offset.x), std::round(dest.top - offset.y)),
+            CRect(std::round(dest.left), std::round(dest.top), std::round(dest.right), std::round(dest.bottom))};
+}
+
 void CDrawContext::drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset, float alpha) {
     if (!bitmap || !bitmap->getPlatformBitmap())
         return;
     cairo_surface_t* image = bitmap->getPlatformBitmap()->getSurface();
     if (!image || cairo_surface_status(image) != CAIRO_STATUS_SUCCESS || dest.isEmpty())
         return;
-    // Bitmaps are drawn one to one on whole pixels so that no resampling blurs them.
-    CPoint origin(std::round(dest.left - offset.x), std::round(dest.top - offset.y));
-    CRect clip(std::round(dest.left), std::round(dest.top), std::round(dest.right), std::round(dest.bottom));
+    const auto [origin, clip] = placeBitmap(dest, offset);
     cairo_save(m_cr);
     cairo_rectangle(m_cr, clip.left, clip.top, clip.getWidth(), clip.getHeight());
     cairo_clip(m_cr);

@@ -135,6 +135,13 @@ public:
 
     // The part of the bitmap that starts at `offset` drawn 1:1 into `dest` (clipped to it).
     void drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset = CPoint(), float alpha = 1.f);
+    // Where drawBitmap puts the picture, on whole pixels of the drawing coordinates: its
+    // top-left corner and the clip.
+    struct BitmapPlacement {
+        CPoint origin;
+        CRect clip;
+    };
+    static BitmapPlacement placeBitmap(const CRect& dest, const CPoint& offset);
 
     CGraphicsPath* createGraphicsPath() { return new CGraphicsPath; }
     void drawGraphicsPath(CGraphicsPath* path, PathDrawMode mode = kPathFilled);
