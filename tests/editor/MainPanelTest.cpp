@@ -3,7 +3,6 @@
 // checked on the views and on pixels of the rendered window.
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,7 +11,6 @@
 #include "editor/DelayHelper.h"
 #include "editor/EditorTestSupport.h"
 #include "sdk/vstgui/Buttons.h"
-#include "sdk/vstgui/DrawContext.h"
 #include "sdk/vstgui/PlatformBitmap.h"
 #include "widgets/TQGUIHelper.h"
 #include "widgets/TQGUIKnob.h"
@@ -382,48 +380,6 @@ TEST(MainPanel, EachControlDrivesTheParameterOfItsPlace)
     EXPECT_EQ(tags.size(), lone.map.size());  // no control left out, none driving a parameter twice
 }
 
-// The window, drawn only over `area` (frame coordinates, whole pixels) as a repaint draws it.
-cairo_surface_t* renderArea(OpenEditor& w, const CRect& area)
-{
-    CFrame* frame = w.editor().getFrame();
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(frame->getWidth()),
-                                                        static_cast<int>(frame->getHeight()));
-    {
-        CDrawContext context(image, CRect(0, 0, frame->getWidth(), frame->getHeight()));
-        context.setClipRect(area);
-        frame->drawRect(&context, area);
-        context.endDraw();
-    }
-    cairo_surface_flush(image);
-    return image;
-}
-
-// The window pixels that show `control`'s state: those that change when it alone is drawn at
-// `other` in place of its value, the rest of the window as it is. A view draws only inside its
-// rectangle, so only that is drawn.
-std::vector<CPoint> pixelsShowingState(OpenEditor& w, CControl* control, float other)
-{
-    CRect area = frameRectOf(control);
-    area = CRect(std::floor(area.left), std::floor(area.top), std::ceil(area.right), std::ceil(area.bottom));
-    const float value = control->getValue();
-    cairo_surface_t* before = renderArea(w, area);
-    control->setValue(other);
-    cairo_surface_t* after = renderArea(w, area);
-    control->setValue(value);
-    std::vector<CPoint> pixels;
-    const int stride = cairo_image_surface_get_stride(before);
-    for (int y = static_cast<int>(area.top); y < static_cast<int>(area.bottom); ++y) {
-        const auto* was = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(before) + y * stride);
-        const auto* is = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(after) + y * stride);
-        for (int x = static_cast<int>(area.left); x < static_cast<int>(area.right); ++x)
-            if (was[x] != is[x])
-                pixels.emplace_back(x, y);
-    }
-    cairo_surface_destroy(before);
-    cairo_surface_destroy(after);
-    return pixels;
-}
-
 // The panel's child that holds `control` (the control itself, or its knob or slider container).
 int placeInPanel(DelayMainPanel& panel, CControl* control)
 {
@@ -446,17 +402,6 @@ std::vector<CRect> neighboursOver(DelayMainPanel& panel, CControl* control)
             over.push_back(frameRectOf(view));
     }
     return over;
-}
-
-// Up to `count` of `pixels`, spread evenly over the list.
-std::vector<CPoint> spread(const std::vector<CPoint>& pixels, size_t count)
-{
-    if (pixels.size() <= count)
-        return pixels;
-    std::vector<CPoint> chosen;
-    for (size_t i = 0; i < count; ++i)
-        chosen.push_back(pixels[i * pixels.size() / count]);
-    return chosen;
 }
 
 // A press on any pixel that shows a control's state (its light, its word, its frame) reaches
@@ -494,7 +439,7 @@ TEST(MainPanel, APressWhereAControlShowsItsStateReachesThatControl)
                     overlapped.insert(id);
                 SCOPED_TRACE("control " + std::to_string(id));
                 const float start = control->getValue();
-                const std::vector<CPoint> shown = pixelsShowingState(w, control, start < 0.5f ? 1.f : 0.f);
+                const std::vector<CPoint> shown = pixelsShowingState(frame, control, start < 0.5f ? 1.f : 0.f);
                 ASSERT_FALSE(shown.empty());
                 // Every pixel under a neighbour's rectangle is contested; a spread of them, and of the
                 // others, is pressed.
