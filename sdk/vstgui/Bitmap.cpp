@@ -74,8 +74,7 @@ void tilePart(cairo_t* cr, cairo_surface_t* image, const CRect& src, const CRect
         return;
     cairo_surface_t* part = cairo_surface_create_for_rectangle(image, src.left, src.top, src.getWidth(), src.getHeight());
     cairo_save(cr);
-    cairo_rectangle(cr, dest.left, dest.top, dest.getWidth(), dest.getHeight());
-    cairo_clip(cr);
+    CDrawContext::clipToPixels(cr, dest);
     cairo_set_source_surface(cr, part, dest.left, dest.top);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);

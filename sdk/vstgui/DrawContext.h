@@ -142,6 +142,10 @@ public:
         CRect clip;
     };
     static BitmapPlacement placeBitmap(const CRect& dest, const CPoint& offset);
+    // Narrows the clip of `cr` to `rect` by whole pixels: those whose centres it holds. How a
+    // clip cuts a pixel then never depends on the antialiasing the drawing before it left set,
+    // so a view's edge pixels come out the same in a full redraw and in a repaint of any part.
+    static void clipToPixels(cairo_t* cr, const CRect& rect);
 
     CGraphicsPath* createGraphicsPath() { return new CGraphicsPath; }
     void drawGraphicsPath(CGraphicsPath* path, PathDrawMode mode = kPathFilled);

@@ -34,8 +34,10 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { ret
 namespace editor_test {
 namespace {
 
-// What a piecewise repaint may differ by from a full redraw: a few pixels where antialiased
-// edges are drawn twice, by one level of one channel (measured at every size of the menu).
+// What a piecewise repaint may differ by from a full redraw: a few pixels where the repainted
+// area's edge cuts an antialiased shape (its edge pixels then round one level apart), by one
+// level of one channel (measured at every size of the menu). Clips take whole pixels, whatever
+// was drawn before them, so the edges of views at fractional positions never differ.
 constexpr int kChannelTolerance = 1;
 constexpr int kAllowedPixels = 2;
 // Ticks left of the scoreboard's fade-out when the fading window is compared (of 10).
