@@ -618,6 +618,17 @@ protected:
         });
     }
     bool drawnIn(TestHost& h) { return h.capture().pixel(kWidth / 2, kHeight / 2) != 0; }
+    // The index of the parameter of that name; -1 when there is none.
+    int parameterNamed(const std::string& wanted)
+    {
+        for (int i = 0; i < effect->numParams; ++i) {
+            char name[64] = {};
+            dispatch(effGetParamName, i, 0, name);
+            if (name == wanted)
+                return i;
+        }
+        return -1;
+    }
     void* windowId() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(host->window())); }
 
     Vst2Host vst2;
@@ -656,13 +667,7 @@ TEST_F(X11Vst2Editor, EditorOpensOnTheWindowIdIsDrawnAndAKnobDragReachesTheHost)
 // audioMasterEndEdit for every notch.
 TEST_F(X11Vst2Editor, TheWheelTurnsKnobsAndSlidersOneGestureANotchAndShiftDragsFinely)
 {
-    int outputMode = -1;
-    for (int i = 0; i < effect->numParams && outputMode < 0; ++i) {
-        char name[64] = {};
-        dispatch(effGetParamName, i, 0, name);
-        if (std::string(name) == "Output Mode")
-            outputMode = i;
-    }
+    const int outputMode = parameterNamed("Output Mode");
     ASSERT_GE(outputMode, 0);
     ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1);
     EXPECT_TRUE(idleUntil([&] { return drawnIn(*host); })) << "the editor was not drawn";
@@ -735,13 +740,7 @@ TEST_F(X11Vst2Editor, OpeningOnASecondWindowMovesTheOneEditorThere)
 // knob of the automated parameter turns on screen.
 TEST_F(X11Vst2Editor, AutomationFromTheHostTurnsTheKnobOnScreen)
 {
-    int delayLeft = -1;
-    for (int i = 0; i < effect->numParams && delayLeft < 0; ++i) {
-        char name[64] = {};
-        dispatch(effGetParamName, i, 0, name);
-        if (std::string(name) == "Delay Left")
-            delayLeft = i;
-    }
+    const int delayLeft = parameterNamed("Delay Left");
     ASSERT_GE(delayLeft, 0);
     ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1);
     EXPECT_TRUE(idleUntil([&] { return drawnIn(*host); })) << "the editor was not drawn";

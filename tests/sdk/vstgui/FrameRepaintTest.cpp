@@ -54,6 +54,16 @@ int differingPixels(cairo_surface_t* a, cairo_surface_t* b) {
     return count;
 }
 
+// Every pixel of `window` equals a full redraw of `frame`; saved as `name` when not.
+void expectWindowEqualsAFullRedraw(CFrame* frame, vktest::Canvas& window, const char* name) {
+    cairo_surface_t* full = frame->renderToImage();
+    const int differing = differingPixels(window.image(), full);
+    EXPECT_EQ(differing, 0);
+    if (differing)
+        window.save(name);
+    cairo_surface_destroy(full);
+}
+
 // The editor's sizes: "75%" to "200%" are single-precision scales 0.5 to 1.0 of the design.
 const float kScales[] = {0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
 
@@ -109,12 +119,7 @@ TEST(FrameRepaint, PartialRepaintOfAViewAtAFractionalPositionEqualsAFullRedraw) 
             view->m_color = CColor(10, 60, 240);
             view->invalid();
             frame->paintDirty(window.image());
-            cairo_surface_t* full = frame->renderToImage();
-            const int differing = differingPixels(window.image(), full);
-            EXPECT_EQ(differing, 0);
-            if (differing)
-                window.save("frame_repaint_partial");
-            cairo_surface_destroy(full);
+            expectWindowEqualsAFullRedraw(frame, window, "frame_repaint_partial");
             frame->forget();
         }
     }
@@ -137,12 +142,7 @@ TEST(FrameRepaint, AViewsClipTakesTheSamePixelsWhateverWasDrawnBeforeIt) {
 
         frame->invalidRect(CRect(0, 30, 140, 100));  // the lower edge of the view, not the far one
         frame->paintDirty(window.image());
-        cairo_surface_t* full = frame->renderToImage();
-        const int differing = differingPixels(window.image(), full);
-        EXPECT_EQ(differing, 0);
-        if (differing)
-            window.save("frame_repaint_clip");
-        cairo_surface_destroy(full);
+        expectWindowEqualsAFullRedraw(frame, window, "frame_repaint_clip");
         frame->forget();
     }
 }
