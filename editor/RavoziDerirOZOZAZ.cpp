@@ -838,6 +838,14 @@ CMouseEventResult RavoziDerirOZOZAZ::onMouseDown(CFrame* pressed, const CPoint& 
     return kMouseEventNotHandled;
 }
 
+int32 RavoziDerirOZOZAZ::controlModifierClicked(CControl* control, CButtonState buttons)
+{
+    const bool leftPressOnly = buttons.getButtonState() == kLButton;
+    const bool dragModifiersOnly = (buttons.getModifierState() & ~(kShift | kControl | kAlt)) == 0;
+    const bool dragsItsValue = dynamic_cast<CKnob*>(control) || dynamic_cast<CSlider*>(control);
+    return leftPressOnly && dragModifiersOnly && dragsItsValue ? 0 : 1;
+}
+
 void RavoziDerirOZOZAZ::onMouseEntered(CView* view, CFrame*)
 {
     if (!view)

@@ -70,7 +70,9 @@ public:
     void idle() override;
     void valueChanged(CControl* control) override;
     void setGUIControlsWithNormalizedParameter(int index, double position, CControl* sender) override;
-    int32 controlModifierClicked(CControl*, CButtonState) override { return 1; }
+    // A left press with Shift, Ctrl or Alt on a knob or slider goes on to it as a drag (a
+    // fine one with Shift or Ctrl); every other modifier click is taken here and does nothing.
+    int32 controlModifierClicked(CControl* control, CButtonState buttons) override;
     void onMouseEntered(CView* view, CFrame* frame) override;
     void onMouseExited(CView* view, CFrame* frame) override;
     CMouseEventResult onMouseDown(CFrame* frame, const CPoint& where, const CButtonState& buttons) override;

@@ -64,6 +64,12 @@ CMouseEventResult TQGUIKnob::onMouseDown(CPoint& where, const CButtonState& butt
   return CAnimKnob::onMouseDown(where, buttons);
 }
 
+bool TQGUIKnob::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                        const CButtonState& buttons) {
+  m_touched = true;
+  return CAnimKnob::onWheel(where, axis, distance, buttons);
+}
+
 void TQGUIKnob::SetEnabled(bool enabled) {
   m_enabled = enabled;
   setMouseEnabled(enabled);

@@ -17,6 +17,9 @@ class TQGUIKnob : public CAnimKnob, public IThornGUIControl {
 
   void draw(CDrawContext* context) override;
   CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+  // The wheel touches the knob as a press does, so the scoreboard shows its value.
+  bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+               const CButtonState& buttons) override;
 
   void SetTooltip(const char* text) override { m_tooltip = text; }
   const char* GetTooltip() override { return m_tooltip; }
@@ -27,7 +30,7 @@ class TQGUIKnob : public CAnimKnob, public IThornGUIControl {
   const char* m_tooltip = "";
   const char* m_units = "";        // printed after the value on the scoreboard, e.g. " ms"
   const char* m_displayName = "";  // the scoreboard's name for the knob
-  bool m_touched = false;          // set by a press; the editor's idle tick reads and clears it
+  bool m_touched = false;          // set by a press or the wheel; the editor's idle tick reads and clears it
   bool m_enabled = true;           // false: a film-strip knob shows its frame only
   int32_t m_steps = 0;             // above 0: the value snaps to multiples of 1 / m_steps
   int32_t m_arcMode = 0;           // 0 from the minimum, 1 to the maximum, 2 bipolar from the top

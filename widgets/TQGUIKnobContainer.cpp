@@ -72,6 +72,11 @@ void TQGUIKnobContainer::AddTextLabel(const char* caption, bool framed, int32_t 
   if (!m_captionAdded) addView(m_captionLabel);
   m_captionAdded = true;
   sizeToFit();
+  // The caption belongs to the knob: a press on it turns the knob, and the pointer over it shows
+  // the knob's tool tip and value.
+  m_captionLabel->setMouseEnabled(false);
+  CRect knobArea = m_knob->getViewSize();
+  m_knob->setMouseableArea(knobArea.unite(captionRect));
 }
 
 void TQGUIKnobContainer::SetEnabled(bool enabled) {

@@ -20,7 +20,8 @@ class TQGUIKnobContainer : public CViewContainer {
   virtual void SetTooltip(const char* text);
 
   // Places the caption under the knob; `widen` (design pixels) lets it reach beyond the knob on both
-  // sides while the knob stays where it is on screen. Called once, after construction.
+  // sides while the knob stays where it is on screen. The knob takes presses on the caption too.
+  // Called once, after construction.
   void AddTextLabel(const char* caption, bool framed, int32_t widen);
   void SetEnabled(bool enabled);
   void SetContainerOffset(CPoint topLeft);

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "sdk/vstgui/DrawContext.h"
 #include "sdk/vstgui/PlatformBitmap.h"
@@ -38,6 +39,21 @@ void CBitmap::setPlatformBitmap(PlatformBitmap* bitmap) {
 CCoord CBitmap::getWidth() const { return m_platformBitmap ? m_platformBitmap->getSize().x : 0; }
 CCoord CBitmap::getHeight() const { return m_platformBitmap ? m_platformBitmap->getSize().y : 0; }
 
+uint8 CBitmap::alphaAt(int32 x, int32 y) const {
+    cairo_surface_t* image = m_platformBitmap ? m_platformBitmap->getSurface() : nullptr;
+    if (!image || cairo_surface_status(image) != CAIRO_STATUS_SUCCESS)
+        return 0;
+    if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(image) || y >= cairo_image_surface_get_height(image))
+        return 0;
+    if (cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32)
+        return 255;  // a picture without alpha is opaque everywhere
+    cairo_surface_flush(image);
+    const unsigned char* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+    uint32 pixel;
+    std::memcpy(&pixel, row + 4 * x, 4);
+    return static_cast<uint8>(pixel >> 24);
+}
+
 void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offset, float alpha) {
     if (context)
         context->drawBitmap(this, rect, offset, alpha);
@@ -58,8 +74,7 @@ void tilePart(cairo_t* cr, cairo_surface_t* image, const CRect& src, const CRect
         return;
     cairo_surface_t* part = cairo_surface_create_for_rectangle(image, src.left, src.top, src.getWidth(), src.getHeight());
     cairo_save(cr);
-    cairo_rectangle(cr, dest.left, dest.top, dest.getWidth(), dest.getHeight());
-    cairo_clip(cr);
+    CDrawContext::clipToPixels(cr, dest);
     cairo_set_source_surface(cr, part, dest.left, dest.top);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);

@@ -29,6 +29,8 @@ public:
     CCoord getWidth() const;
     CCoord getHeight() const;
     bool isLoaded() const { return m_platformBitmap != nullptr; }
+    // The opacity (0 to 255) of the picture's pixel (x, y); 0 outside the picture.
+    uint8 alphaAt(int32 x, int32 y) const;
 
     PlatformBitmap* getPlatformBitmap() const { return m_platformBitmap; }
     // Replaces the picture (adds a reference to the new one, releases the old one).

@@ -41,6 +41,17 @@ CMouseEventResult COnOffButton::onMouseDown(CPoint&, const CButtonState& buttons
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 }
 
+CHitKind COnOffButton::hitKindAt(const CPoint& where, const CButtonState& buttons) {
+    const CHitKind kind = CControl::hitKindAt(where, buttons);
+    CBitmap* bitmap = getDrawBackground();
+    if (kind == CHitKind::none || !bitmap)
+        return kind;
+    for (const CCoord frameTop : {CCoord(0), getHeight()})
+        if (bitmapAlphaAt(bitmap, m_size, CPoint(0, frameTop), where) > 0)
+            return CHitKind::solid;
+    return CHitKind::seeThrough;
+}
+
 bool COnOffButton::sizeToFit() {
     CBitmap* bitmap = getBackground();
     return bitmap && fitTwoFrames(*this, bitmap->getHeight() / 2);

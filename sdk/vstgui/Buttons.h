@@ -16,6 +16,9 @@ public:
     void draw(CDrawContext* context) override;
     // A left press toggles between minimum and maximum inside one gesture.
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    // Solid over its face (where either frame draws), see-through over the rest of its
+    // rectangle: a neighbour over the margin keeps its presses there.
+    CHitKind hitKindAt(const CPoint& where, const CButtonState& buttons = CButtonState()) override;
     bool sizeToFit() override;
     int32 getStyle() const { return m_style; }
 

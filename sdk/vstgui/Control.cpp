@@ -77,6 +77,24 @@ CMouseEventResult CControl::endDragEdit() {
     return kMouseEventHandled;
 }
 
+void CControl::wheelAsOneEdit(const CMouseWheelAxis& axis, float distance) {
+    if (!std::isfinite(distance))
+        return;
+    // The wheel counts up and left as positive; a control rises up and to the right.
+    const float notches = axis == kMouseWheelAxisX ? -distance : distance;
+    const float before = getValue();
+    setValueNormalized(getValueNormalized() + notches * m_wheelStep);
+    const float after = getValue();
+    if (after == before)
+        return;
+    setValue(before);  // the listener hears the gesture begin before the value changes
+    beginEdit();
+    setValue(after);
+    invalid();
+    valueChanged();
+    endEdit();
+}
+
 void CControl::toggleAsOneEdit() {
     beginEdit();
     setValue(getValue() == getMax() ? getMin() : getMax());

@@ -54,6 +54,12 @@ public:
     virtual void endEdit();
     bool isEditing() const { return m_editing > 0; }
 
+    // The part of the range one notch of the wheel moves a control that takes the wheel.
+    void setWheelStep(float step) { m_wheelStep = step; }
+    float getWheelStep() const { return m_wheelStep; }
+    // A drag with Shift or Ctrl held moves in steps this much finer than a plain drag.
+    static constexpr float kFineDragFactor = 0.1f;
+
     // A control is dirty while its value differs from the one last drawn.
     bool isDirty() const override;
     void setDirty(bool dirty = true) override;
@@ -63,6 +69,11 @@ protected:
     CMouseEventResult endDragEdit();
     // A two-state press: flips between min and max as one whole gesture.
     void toggleAsOneEdit();
+    // Moves the value by `distance` notches of the wheel, up and right raising it, each turn
+    // one whole gesture (begin, value, end); nothing reaches the listener when the value stays.
+    void wheelAsOneEdit(const CMouseWheelAxis& axis, float distance);
+    // Whether a drag with these buttons and modifiers is a fine one.
+    static bool isFineDrag(const CButtonState& buttons) { return (buttons & (kShift | kControl)) != 0; }
 
     IControlListener* m_listener;
     int32 m_tag;
@@ -71,6 +82,7 @@ protected:
     float m_default = 0.5f;
     float m_min = 0.f;
     float m_max = 1.f;
+    float m_wheelStep = 0.01f;
     int32 m_editing = 0;
 };
 

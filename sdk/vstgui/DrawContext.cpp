@@ -122,8 +122,7 @@ void CDrawContext::setClipRect(const CRect& clip) {
     m_state.clip = device;
     cairo_identity_matrix(m_cr);
     cairo_reset_clip(m_cr);
-    cairo_rectangle(m_cr, device.left, device.top, device.getWidth(), device.getHeight());
-    cairo_clip(m_cr);
+    clipToPixels(m_cr, device);
     cairo_translate(m_cr, m_state.offset.x, m_state.offset.y);
 }
 
@@ -345,8 +344,7 @@ void CDrawContext::drawString(UTF8StringPtr text, const CRect& rect, CHoriTxtAli
         x = rect.right - extents.x_advance;
     double y = rect.top + rect.getHeight() / 2 + (font.ascent - font.descent) / 2;
     cairo_save(m_cr);
-    cairo_rectangle(m_cr, rect.left, rect.top, rect.getWidth(), rect.getHeight());
-    cairo_clip(m_cr);
+    clipToPixels(m_cr, rect);
     drawString(valid.c_str(), CPoint(std::round(x), std::round(y)), antialias);
     cairo_restore(m_cr);
 }
@@ -360,18 +358,29 @@ CCoord CDrawContext::getStringWidth(UTF8StringPtr text) {
     return extents.x_advance;
 }
 
+void CDrawContext::clipToPixels(cairo_t* cr, const CRect& rect) {
+    const cairo_antialias_t drawing = cairo_get_antialias(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_rectangle(cr, rect.left, rect.top, rect.getWidth(), rect.getHeight());
+    cairo_clip(cr);
+    cairo_set_antialias(cr, drawing);
+}
+
+CDrawContext::BitmapPlacement CDrawContext::placeBitmap(const CRect& dest, const CPoint& offset) {
+    // Bitmaps are drawn one to one on whole pixels so that no resampling blurs them.
+    return {CPoint(std::round(dest.left - offset.x), std::round(dest.top - offset.y)),
+            CRect(std::round(dest.left), std::round(dest.top), std::round(dest.right), std::round(dest.bottom))};
+}
+
 void CDrawContext::drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset, float alpha) {
     if (!bitmap || !bitmap->getPlatformBitmap())
         return;
     cairo_surface_t* image = bitmap->getPlatformBitmap()->getSurface();
     if (!image || cairo_surface_status(image) != CAIRO_STATUS_SUCCESS || dest.isEmpty())
         return;
-    // Bitmaps are drawn one to one on whole pixels so that no resampling blurs them.
-    CPoint origin(std::round(dest.left - offset.x), std::round(dest.top - offset.y));
-    CRect clip(std::round(dest.left), std::round(dest.top), std::round(dest.right), std::round(dest.bottom));
+    const auto [origin, clip] = placeBitmap(dest, offset);
     cairo_save(m_cr);
-    cairo_rectangle(m_cr, clip.left, clip.top, clip.getWidth(), clip.getHeight());
-    cairo_clip(m_cr);
+    clipToPixels(m_cr, clip);
     cairo_set_source_surface(m_cr, image, origin.x, origin.y);
     cairo_pattern_set_filter(cairo_get_source(m_cr), CAIRO_FILTER_NEAREST);
     cairo_paint_with_alpha(m_cr, alpha * m_state.globalAlpha);

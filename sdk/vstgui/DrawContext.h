@@ -135,6 +135,17 @@ public:
 
     // The part of the bitmap that starts at `offset` drawn 1:1 into `dest` (clipped to it).
     void drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset = CPoint(), float alpha = 1.f);
+    // Where drawBitmap puts the picture, on whole pixels of the drawing coordinates: its
+    // top-left corner and the clip.
+    struct BitmapPlacement {
+        CPoint origin;
+        CRect clip;
+    };
+    static BitmapPlacement placeBitmap(const CRect& dest, const CPoint& offset);
+    // Narrows the clip of `cr` to `rect` by whole pixels: those whose centres it holds. How a
+    // clip cuts a pixel then never depends on the antialiasing the drawing before it left set,
+    // so a view's edge pixels come out the same in a full redraw and in a repaint of any part.
+    static void clipToPixels(cairo_t* cr, const CRect& rect);
 
     CGraphicsPath* createGraphicsPath() { return new CGraphicsPath; }
     void drawGraphicsPath(CGraphicsPath* path, PathDrawMode mode = kPathFilled);

@@ -74,8 +74,10 @@ CMouseEventResult CKnob::onMouseDown(CPoint& where, const CButtonState& buttons)
     if (!buttons.isLeftButton())
         return kMouseEventNotHandled;
     beginEdit();
-    m_firstPoint = where;
     m_startValue = getValueNormalized();
+    m_anchorPoint = where;
+    m_anchorValue = m_startValue;
+    m_fineDrag = isFineDrag(buttons);
     m_dragMode = knobMode();
     if (m_dragMode == kCircularMode)
         sendValue(valueFromAngle(where));
@@ -87,12 +89,23 @@ CMouseEventResult CKnob::onMouseMoved(CPoint& where, const CButtonState& buttons
         return kMouseEventNotHandled;
     if (m_dragMode == kCircularMode) {
         sendValue(valueFromAngle(where));
-    } else {
-        // Right and up both turn the knob up.
-        double delta = (where.x - m_firstPoint.x) - (where.y - m_firstPoint.y);
-        sendValue(static_cast<float>(m_startValue + delta / m_range));
+        return kMouseEventHandled;
     }
+    if (isFineDrag(buttons) != m_fineDrag) {
+        m_fineDrag = !m_fineDrag;
+        m_anchorPoint = where;
+        m_anchorValue = getValueNormalized();
+    }
+    // Right and up both turn the knob up.
+    const double delta = (where.x - m_anchorPoint.x) - (where.y - m_anchorPoint.y);
+    const double perPixel = (m_fineDrag ? kFineDragFactor : 1.0) / m_range;
+    sendValue(static_cast<float>(m_anchorValue + delta * perPixel));
     return kMouseEventHandled;
+}
+
+bool CKnob::onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance, const CButtonState&) {
+    wheelAsOneEdit(axis, distance);
+    return true;
 }
 
 CMouseEventResult CKnob::onMouseUp(CPoint&, const CButtonState&) {
@@ -137,6 +150,15 @@ void CAnimKnob::draw(CDrawContext* context) {
     if (CBitmap* bitmap = getDrawBackground())
         bitmap->draw(context, m_size, m_offset + frameOffset(getValueNormalized()));
     setDirty(false);
+}
+
+CHitKind CAnimKnob::hitKindAt(const CPoint& where, const CButtonState& buttons) {
+    const CHitKind kind = CKnob::hitKindAt(where, buttons);
+    CBitmap* bitmap = getDrawBackground();
+    if (kind == CHitKind::none || !bitmap)
+        return kind;
+    const CPoint frame = m_offset + frameOffset(getValueNormalized());
+    return bitmapAlphaAt(bitmap, m_size, frame, where) == 255 ? CHitKind::solid : CHitKind::seeThrough;
 }
 
 bool CAnimKnob::sizeToFit() {

@@ -16,11 +16,16 @@ public:
     void draw(CDrawContext* context) override;
 
     // Linear mode (editor knob mode 2): moving right or up by `range` pixels travels the
-    // whole value range; circular modes follow the pointer's angle around the centre.
+    // whole value range, ten times that with Shift or Ctrl held (a modifier pressed or
+    // released mid-drag goes on from where the knob is); circular modes follow the pointer's
+    // angle around the centre.
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseCancel() override;
+    // Each notch moves the value by the wheel step as one gesture.
+    bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                 const CButtonState& buttons) override;
 
     // Pixels of pointer travel for the whole value range (200 by default).
     void setRange(float range) { m_range = range > 0 ? range : m_range; }
@@ -46,9 +51,12 @@ protected:
     float m_range = 200.f;
     float m_startAngle = 135.f;
     float m_rangeAngle = 270.f;
-    // The drag in progress.
-    CPoint m_firstPoint;
+    // The drag in progress: the value at the press (a cancel goes back to it), and the point
+    // and value the linear drag measures from, taken again when its fineness changes.
     float m_startValue = 0.f;
+    CPoint m_anchorPoint;
+    float m_anchorValue = 0.f;
+    bool m_fineDrag = false;
     int32 m_dragMode = -1;
 };
 
@@ -65,6 +73,10 @@ public:
     void draw(CDrawContext* context) override;
     // The bitmap's width by one image's height.
     bool sizeToFit() override;
+    // Solid where the frame it shows is opaque, see-through over the rest of its mouseable
+    // area (the frame's translucent and empty parts): there a control beneath that takes the
+    // point comes first.
+    CHitKind hitKindAt(const CPoint& where, const CButtonState& buttons = CButtonState()) override;
 
     void setHeightOfOneImage(CCoord height) { m_heightOfOneImage = height; }
     CCoord getHeightOfOneImage() const { return m_heightOfOneImage; }

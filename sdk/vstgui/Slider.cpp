@@ -78,28 +78,47 @@ void CSlider::draw(CDrawContext* context) {
     setDirty(false);
 }
 
+CCoord CSlider::handleStartAt(float normalized) const {
+    const CRect handle = handleRect(normalized);
+    return isHorizontal() ? handle.left - m_size.left : handle.top - m_size.top;
+}
+
+CCoord CSlider::alongTrack(const CPoint& where) const {
+    return isHorizontal() ? where.x - m_size.left : where.y - m_size.top;
+}
+
+void CSlider::anchorDrag(CCoord along, bool fine) {
+    m_fineDrag = fine;
+    const CCoord handleStart = handleStartAt(getValueNormalized());
+    m_grabOffset = along - handleStart;
+    m_fineAnchor = handleStart;
+    m_fineOrigin = along;
+}
+
 CMouseEventResult CSlider::onMouseDown(CPoint& where, const CButtonState& buttons) {
     if (!buttons.isLeftButton())
         return kMouseEventNotHandled;
     beginEdit();
     m_startValue = getValueNormalized();
-    CRect handle = handleRect(m_startValue);
-    CCoord along = isHorizontal() ? where.x - m_size.left : where.y - m_size.top;
-    CCoord handleStart = isHorizontal() ? handle.left - m_size.left : handle.top - m_size.top;
-    CCoord handleLength = isHorizontal() ? handle.getWidth() : handle.getHeight();
-    if (handle.pointInside(where))
-        m_grabOffset = along - handleStart;
-    else
-        m_grabOffset = handleLength / 2;
+    const CCoord along = alongTrack(where);
+    anchorDrag(along, isFineDrag(buttons));
+    if (m_fineDrag)
+        return kMouseEventHandled;
+    if (!handleRect(m_startValue).pointInside(where))
+        m_grabOffset = (isHorizontal() ? handleSize().x : handleSize().y) / 2;
     return onMouseMoved(where, buttons);
 }
 
 CMouseEventResult CSlider::onMouseMoved(CPoint& where, const CButtonState& buttons) {
     if (!isEditing() || !buttons.isLeftButton())
         return kMouseEventNotHandled;
-    CCoord along = isHorizontal() ? where.x - m_size.left : where.y - m_size.top;
+    const CCoord along = alongTrack(where);
+    if (isFineDrag(buttons) != m_fineDrag)
+        anchorDrag(along, !m_fineDrag);
+    const CCoord handleStart =
+        m_fineDrag ? m_fineAnchor + (along - m_fineOrigin) * kFineDragFactor : along - m_grabOffset;
     float before = getValue();
-    setValueNormalized(valueAt(along - m_grabOffset));
+    setValueNormalized(valueAt(handleStart));
     if (getValue() != before) {
         invalid();
         valueChanged();
@@ -109,6 +128,11 @@ CMouseEventResult CSlider::onMouseMoved(CPoint& where, const CButtonState& butto
 
 CMouseEventResult CSlider::onMouseUp(CPoint&, const CButtonState&) {
     return endDragEdit();
+}
+
+bool CSlider::onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance, const CButtonState&) {
+    wheelAsOneEdit(axis, distance);
+    return true;
 }
 
 CMouseEventResult CSlider::onMouseCancel() {

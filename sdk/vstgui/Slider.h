@@ -17,11 +17,16 @@ public:
     void draw(CDrawContext* context) override;
 
     // A press on the handle drags it from where it was taken; a press elsewhere on the
-    // track first centres the handle on the pointer.
+    // track first centres the handle on the pointer. With Shift or Ctrl held the handle does
+    // not jump and moves a tenth as far as the pointer; a modifier pressed or released
+    // mid-drag goes on from where the handle is.
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseCancel() override;
+    // Each notch moves the value by the wheel step as one gesture.
+    bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                 const CButtonState& buttons) override;
 
     void setHandle(CBitmap* handle);
     CBitmap* getHandle() const { return m_handle; }
@@ -40,6 +45,12 @@ protected:
     CPoint handleSize() const;
     // The value whose handle starts at `position` along the track (view coordinates).
     float valueAt(CCoord position) const;
+    // Where the handle of a value starts along the track (view coordinates).
+    CCoord handleStartAt(float normalized) const;
+    // The pointer's position along the track (view coordinates).
+    CCoord alongTrack(const CPoint& where) const;
+    // Goes on with the drag from the handle's place now, at the fineness of `fine`.
+    void anchorDrag(CCoord along, bool fine);
 
     CPoint m_offsetHandle;
     int32 m_range;
@@ -47,7 +58,12 @@ protected:
     CPoint m_offset;
     int32 m_style;
     CCoord m_grabOffset = 0;  // pointer position within the handle while dragging
-    float m_startValue = 0.f;
+    float m_startValue = 0.f;  // the value at the press: a cancel goes back to it
+    // A fine drag moves the handle from its start at the anchor by a tenth of the pointer's way
+    // from there.
+    bool m_fineDrag = false;
+    CCoord m_fineAnchor = 0;
+    CCoord m_fineOrigin = 0;
 };
 
 class CHorizontalSlider : public CSlider {

@@ -1,6 +1,10 @@
 #include "sdk/vstgui/View.h"
 
+#include <cmath>
+#include <typeinfo>
+
 #include "sdk/vstgui/Bitmap.h"
+#include "sdk/vstgui/DrawContext.h"
 #include "sdk/vstgui/Frame.h"
 
 namespace VSTGUI {
@@ -51,6 +55,35 @@ int32 CView::onKeyDown(VstKeyCode&) { return -1; }
 int32 CView::onKeyUp(VstKeyCode&) { return -1; }
 
 bool CView::hitTest(const CPoint& where, const CButtonState&) { return m_mouseableArea.pointInside(where); }
+
+CHitKind CView::hitKindAt(const CPoint& where, const CButtonState& buttons) {
+    if (!hitTest(where, buttons))
+        return CHitKind::none;
+    return isBare() ? CHitKind::seeThrough : CHitKind::solid;
+}
+
+bool CView::isBare() const { return typeid(*this) == typeid(CView); }
+
+uint8 CView::bitmapAlphaAt(CBitmap* bitmap, const CRect& rect, const CPoint& offset, const CPoint& where) const {
+    if (!bitmap)
+        return 0;
+    // The window's pixels lie on whole frame coordinates, the parent's may be shifted from them
+    // by a fraction: the picture's pixel at the window pixel's centre shows there, as much as
+    // the clip covers of that window pixel.
+    CPoint centre = where;
+    localToFrame(centre);
+    centre = CPoint(std::floor(centre.x) + 0.5, std::floor(centre.y) + 0.5);
+    frameToLocal(centre);
+    const auto [origin, clip] = CDrawContext::placeBitmap(rect, offset);
+    CRect covered(centre.x - 0.5, centre.y - 0.5, centre.x + 0.5, centre.y + 0.5);
+    covered.bound(clip);
+    covered.bound(rect);
+    if (covered.isEmpty())
+        return 0;
+    const uint8 alpha = bitmap->alphaAt(static_cast<int32>(std::floor(centre.x - origin.x)),
+                                        static_cast<int32>(std::floor(centre.y - origin.y)));
+    return static_cast<uint8>(std::lround(alpha * covered.getWidth() * covered.getHeight()));
+}
 
 void CView::setViewSize(const CRect& rect, bool invalidate) {
     if (rect == m_size)

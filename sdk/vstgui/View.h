@@ -8,6 +8,17 @@
 
 namespace VSTGUI {
 
+// How a view answers a point of its own, in rising strength: which of the views under a point
+// gets it is decided from these answers (CViewContainer).
+enum class CHitKind : int32 {
+    none,        // the point is not the view's
+    seeThrough,  // what lies beneath shows here: a view beneath that takes the point comes first,
+                 // and this view gets it only when none does
+    solid,       // the view takes the point before the views beneath; a press it declines goes on
+                 // to them
+    covering,    // the view hides what lies beneath: nothing beneath gets the point
+};
+
 class CBitmap;
 class CDrawContext;
 class CFrame;
@@ -48,6 +59,12 @@ public:
     virtual int32 onKeyUp(VstKeyCode& keyCode);
     // Whether a press at `where` (parent coordinates) belongs to this view.
     virtual bool hitTest(const CPoint& where, const CButtonState& buttons = CButtonState());
+    // How the view answers a point of its parent's coordinates (see CHitKind): outside its
+    // hit test none; a bare view lets what lies beneath show through; any other view is
+    // solid. Views that know where they draw answer finer.
+    virtual CHitKind hitKindAt(const CPoint& where, const CButtonState& buttons = CButtonState());
+    // Whether the view only draws and takes no input: a view of this very class.
+    virtual bool isBare() const;
 
     // --- keyboard focus ---
     virtual void takeFocus() {}
@@ -95,6 +112,10 @@ public:
     VSTGUIEditorInterface* getEditor() const;
 
 protected:
+    // The opacity (0 to 255) with which `bitmap`, drawn into `rect` from `offset` (parent
+    // coordinates) as CDrawContext::drawBitmap draws it, covers the window pixel under `where`.
+    uint8 bitmapAlphaAt(CBitmap* bitmap, const CRect& rect, const CPoint& offset, const CPoint& where) const;
+
     CRect m_size;
     CRect m_mouseableArea;
 

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "sdk/vstgui/Bitmap.h"
 #include "sdk/vstgui/Control.h"
@@ -66,20 +67,58 @@ bool CViewContainer::isChild(CView* view, bool deep) const {
     return false;
 }
 
-CView* CViewContainer::getViewAt(const CPoint& where, bool deep) const {
-    CPoint local = where - getChildOrigin();
+std::vector<CViewContainer::HitChild> CViewContainer::childrenUnder(const CPoint& local,
+                                                                   const CButtonState& buttons) const {
+    std::vector<HitChild> taking;
+    std::vector<HitChild> seeThrough;
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
         CView* child = *it;
-        if (!child->isVisible() || !child->getMouseEnabled() || !child->hitTest(local))
+        if (!child->isVisible() || !child->getMouseEnabled())
             continue;
-        if (deep)
-            if (auto* container = dynamic_cast<CViewContainer*>(child))
-                if (CView* inner = container->getViewAt(local, true))
-                    return inner;
-        return child;
+        const CHitKind kind = child->hitKindAt(local, buttons);
+        if (kind == CHitKind::none)
+            continue;
+        if (kind == CHitKind::seeThrough) {
+            seeThrough.push_back({child, kind});
+            continue;
+        }
+        taking.push_back({child, kind});
+        if (kind == CHitKind::covering)
+            break;
     }
-    return nullptr;
+    taking.insert(taking.end(), seeThrough.begin(), seeThrough.end());
+    return taking;
 }
+
+CView* CViewContainer::getViewAt(const CPoint& where, bool deep) const {
+    const CPoint local = where - getChildOrigin();
+    const std::vector<HitChild> under = childrenUnder(local, CButtonState());
+    if (under.empty())
+        return nullptr;
+    // Bare views decline presses, which go on to the next view: the pointer is over that one.
+    auto taker = std::find_if(under.begin(), under.end(), [](const HitChild& hit) { return !hit.view->isBare(); });
+    CView* child = (taker != under.end() ? *taker : under.front()).view.get();
+    if (deep)
+        if (auto* container = dynamic_cast<CViewContainer*>(child))
+            if (CView* inner = container->getViewAt(local, true))
+                return inner;
+    return child;
+}
+
+CHitKind CViewContainer::hitKindAt(const CPoint& where, const CButtonState& buttons) {
+    if (!hitTest(where, buttons))
+        return CHitKind::none;
+    if (isBare())
+        return CHitKind::seeThrough;
+    if (!getTransparency())
+        return CHitKind::covering;
+    CHitKind kind = CHitKind::seeThrough;
+    for (const HitChild& hit : childrenUnder(where - getChildOrigin(), buttons))
+        kind = std::max(kind, hit.kind);
+    return kind;
+}
+
+bool CViewContainer::isBare() const { return m_children.empty() && typeid(*this) == typeid(CViewContainer); }
 
 void CViewContainer::setBackgroundColor(const CColor& color) {
     m_backgroundColor = color;
@@ -193,21 +232,19 @@ void CViewContainer::setMouseDownView(CView* view) {
 }
 
 CMouseEventResult CViewContainer::onMouseDown(CPoint& where, const CButtonState& buttons) {
-    CPoint local = where - getChildOrigin();
-    std::vector<CView*> children(m_children.rbegin(), m_children.rend());
-    for (CView* child : children) {
-        if (!child->isVisible() || !child->getMouseEnabled() || !child->hitTest(local, buttons))
-            continue;
+    const CPoint local = where - getChildOrigin();
+    for (const HitChild& hit : childrenUnder(local, buttons)) {
+        CView* child = hit.view.get();
         if (offerModifierClick(dynamic_cast<CControl*>(child), buttons))
             return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
-        child->remember();  // the handler may remove the child from the tree
         CPoint p = local;
         CMouseEventResult result = child->onMouseDown(p, buttons);
         if (result == kMouseEventHandled && child->isAttached())
             setMouseDownView(child);
-        child->forget();
         if (result != kMouseEventNotHandled && result != kMouseEventNotImplemented)
             return result;
+        if (hit.kind == CHitKind::covering)
+            return kMouseDownEventHandledButDontNeedMovedOrUpEvents;  // what it hides gets nothing
     }
     return kMouseEventNotHandled;
 }
@@ -235,13 +272,11 @@ CMouseEventResult CViewContainer::onMouseMoved(CPoint& where, const CButtonState
 bool CViewContainer::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
                              const CButtonState& buttons) {
     const CPoint local = where - getChildOrigin();
-    std::vector<CView*> children(m_children.rbegin(), m_children.rend());
-    for (CView* child : children) {
-        if (!child->isVisible() || !child->getMouseEnabled() || !child->hitTest(local, buttons))
-            continue;
-        SharedPointer<CView> keep(child);  // the handler may remove the child from the tree
-        if (child->onWheel(local, axis, distance, buttons))
+    for (const HitChild& hit : childrenUnder(local, buttons)) {
+        if (hit.view->onWheel(local, axis, distance, buttons))
             return true;
+        if (hit.kind == CHitKind::covering)
+            return false;  // unused, and what it hides gets nothing
     }
     return false;
 }

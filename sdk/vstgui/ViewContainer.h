@@ -3,6 +3,12 @@
 // the container's top-left corner; later children lie on top of earlier ones. Children
 // are clipped to the container, dimmed by its alpha, and receive presses only while the
 // container itself is visible and takes mouse input.
+//
+// A point under several children goes to them in one order for presses, the wheel and the
+// pointer alike (see childrenUnder): the children that take it from the top down, then those
+// that let what lies beneath show through there. So a control answers wherever its face shows,
+// also where a neighbour's rectangle lies over it, and a press on a control's face never reaches
+// a view drawn elsewhere.
 
 #include <vector>
 
@@ -28,9 +34,14 @@ public:
     bool isChild(CView* view, bool deep = false) const;
     const std::vector<CView*>& getChildren() const { return m_children; }
 
-    // The topmost visible child under `where` (parent coordinates) that takes presses;
-    // with `deep`, the deepest such view.
+    // The child under `where` (parent coordinates) that a press there reaches, or, where only
+    // bare views are, the topmost of them; with `deep`, the deepest such view.
     CView* getViewAt(const CPoint& where, bool deep = false) const;
+    // An opaque container hides what lies beneath it; a transparent one is what its children
+    // make it at the point, and see-through where none is.
+    CHitKind hitKindAt(const CPoint& where, const CButtonState& buttons = CButtonState()) override;
+    // An empty container of this very class only draws its background.
+    bool isBare() const override;
 
     void setBackgroundColor(const CColor& color);
     CColor getBackgroundColor() const { return m_backgroundColor; }
@@ -54,6 +65,15 @@ public:
     CView* getMouseDownView() const { return m_mouseDownView; }
 
 protected:
+    struct HitChild {
+        SharedPointer<CView> view;  // kept: a handler may take a child out of the tree
+        CHitKind kind;
+    };
+    // The visible children that take mouse input under `local` (child coordinates), in the
+    // order the point is offered to them: those that take it (solid or covering) from the top
+    // down, ending with the first covering one, then the see-through ones above that from the
+    // top down.
+    std::vector<HitChild> childrenUnder(const CPoint& local, const CButtonState& buttons) const;
     // Where children's coordinates start, in this view's parent coordinates.
     virtual CPoint getChildOrigin() const { return m_size.getTopLeft(); }
     void drawChildren(CDrawContext* context, const CRect& updateRect);

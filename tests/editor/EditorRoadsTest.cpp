@@ -321,5 +321,142 @@ TEST(EditorRoads, TempoArrivingWithAScaleChangeShowsOnTheRebuiltWindow)
     EXPECT_EQ(primaryAlpha(w), 255);
 }
 
+CPoint middleOf(OpenEditor& w, int controlID)
+{
+    const CRect r = frameRectOf(w.control(controlID));
+    return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// What the host heard, as "b v e" (values as 'v'), and whether every call went to `index`.
+std::string heard(OpenEditor& w, int index, bool& elsewhere)
+{
+    std::string kinds;
+    elsewhere = false;
+    for (const ConnectorCall& call : w.connector().calls) {
+        kinds += call.kind;
+        elsewhere = elsewhere || call.index != index;
+    }
+    return kinds;
+}
+
+// Each notch of the wheel over a knob or a slider moves it a hundredth of its range, up raising
+// it, and reaches the host as one gesture around its value; the scoreboard shows the value as a
+// drag does, and the preset name gets its mark. Over a dialog the wheel turns nothing beneath it.
+TEST(EditorRoads, EachWheelNotchOverAKnobOrSliderIsOneGestureTheScoreboardShows)
+{
+    const struct {
+        int controlID;
+        float notches;
+        const char* text;  // of the value after the notches, from its default
+        const char* name;
+    } cases[] = {
+        {2, 1, "51.0 %", "Dry / Wet"},
+        {2, -3, "47.0 %", "Dry / Wet"},
+        {0, 1, "1020 ms", "Delay"},   // the linked delay knob: 0 to 2000 ms
+        {23, 1, "102 %", "Mid-Side Width"},  // a slider: 0 to 200 %
+        {23, -2, "96 %", "Mid-Side Width"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.controlID) + " by " + std::to_string(c.notches));
+        OpenEditor w;
+        w.hostSets(3, 0.5f);  // MIDSIDE: the width slider shows
+        w.tick();
+        w.connector().calls.clear();
+        CFrame* frame = w.editor().getFrame();
+        const int index = w.indexOf(c.controlID);
+        std::string expected;
+        for (int i = 0; i < std::abs(c.notches); ++i) {
+            frame->onWheel(middleOf(w, c.controlID), kMouseWheelAxisY, c.notches > 0 ? 1.f : -1.f, CButtonState());
+            expected += "bve";
+        }
+        bool elsewhere = false;
+        EXPECT_EQ(heard(w, index, elsewhere), expected);
+        EXPECT_FALSE(elsewhere);
+        w.tick();
+        EXPECT_EQ(primaryText(w), c.text);
+        EXPECT_EQ(secondaryText(w), c.name);
+        EXPECT_EQ(w.editor().m_presetName, "Init*");
+    }
+}
+
+// Presses and the wheel over a dialog reach nothing it hides; over the message box nothing at
+// all; over the greyed panel beside a dialog they reach the control there, as the pointer shows.
+TEST(EditorRoads, PressesAndTheWheelOverADialogTurnNothingBeneathIt)
+{
+    OpenEditor w(1.0);
+    RavoziDerirOZOZAZ& e = w.editor();
+    CFrame* frame = e.getFrame();
+    const auto touch = [&](const CPoint& at) {
+        w.connector().calls.clear();
+        frame->onWheel(at, kMouseWheelAxisY, 1.f, CButtonState());
+        CPoint p = at;
+        frame->onMouseDown(p, CButtonState(kLButton));
+        CPoint up(at.x, at.y - 30);
+        frame->onMouseMoved(up, CButtonState(kLButton));
+        frame->onMouseUp(up, CButtonState(kLButton));
+        return !w.connector().calls.empty();
+    };
+    for (const int tag : {TAG_SAVE_BUTTON, TAG_OPTIONS_BUTTON}) {
+        SCOPED_TRACE(tag);
+        e.CheckForDialogChanges(tag);
+        const CRect dialog = frameRectOf(e.m_activeDialog);
+        int hidden = 0;
+        for (const auto& [id, control] : e.m_controlMap) {
+            const CPoint at = middleOf(w, id);
+            if (!control->isVisible() || !dialog.pointInside(at))
+                continue;
+            ++hidden;
+            EXPECT_FALSE(touch(at)) << "control " << id << " beneath the dialog";
+        }
+        EXPECT_GT(hidden, 0);
+        EXPECT_TRUE(touch(middleOf(w, 2))) << "Dry / Wet beside the dialog";
+        EXPECT_EQ(frame->getViewAt(middleOf(w, 2), true), w.control(2));
+        e.CheckForDialogChanges(tag);
+    }
+    e.ShowGenericDialog(true);
+    EXPECT_FALSE(touch(middleOf(w, 2))) << "under the message box";
+}
+
+// With Shift or Ctrl held a 40-pixel drag moves a knob or a slider less than half as far as a
+// plain drag, and more than nothing, in one gesture; Alt drags as a plain drag does. A press
+// with another button or modifier still does nothing.
+TEST(EditorRoads, AShiftOrCtrlDragIsFineAndAnAltDragIsPlain)
+{
+    OpenEditor w;
+    w.hostSets(3, 0.5f);  // MIDSIDE: the width slider shows
+    CFrame* frame = w.editor().getFrame();
+    for (const int id : {2, 23}) {
+        SCOPED_TRACE(id);
+        const CPoint start = middleOf(w, id);
+        const float begin = w.control(id)->getValueNormalized();
+        // How far a drag 40 pixels right (and so, for a knob, up the value) moves the value.
+        const auto dragged = [&](int32 buttons) {
+            w.hostSets(id, begin);
+            w.connector().calls.clear();
+            CPoint p = start;
+            frame->onMouseDown(p, CButtonState(buttons));
+            CPoint to(start.x + 40, start.y);
+            frame->onMouseMoved(to, CButtonState(buttons));
+            frame->onMouseUp(to, CButtonState(buttons));
+            return w.control(id)->getValueNormalized() - begin;
+        };
+        const float plain = dragged(kLButton);
+        ASSERT_GT(plain, 0.05f);
+        for (const int32 fine : {int32(kShift), int32(kControl)}) {
+            const float moved = dragged(kLButton | fine);
+            EXPECT_GT(moved, 0.f) << fine;
+            EXPECT_LT(moved, plain / 2) << fine;
+            bool elsewhere = false;
+            EXPECT_EQ(heard(w, w.indexOf(id), elsewhere), "bve") << fine;
+            EXPECT_FALSE(elsewhere);
+        }
+        EXPECT_FLOAT_EQ(dragged(kLButton | kAlt), plain);
+        for (const int32 other : {int32(kRButton), int32(kRButton | kShift), int32(kLButton | kApple)}) {
+            EXPECT_EQ(dragged(other), 0.f) << other;
+            EXPECT_TRUE(w.connector().calls.empty()) << other;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace editor_test

@@ -1,10 +1,12 @@
 #include "editor/EditorTestSupport.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "editor/EditorFactory.h"
 #include "frame/UserFolders.h"
+#include "sdk/vstgui/DrawContext.h"
 #include "sdk/vstgui/PlatformBitmap.h"
 
 namespace editor_test {
@@ -211,6 +213,57 @@ CControl* findControl(CViewContainer* container, const std::function<bool(CContr
                 return found;
     }
     return nullptr;
+}
+
+namespace {
+// The window, drawn only over `area` (frame coordinates, whole pixels) as a repaint draws it.
+cairo_surface_t* renderArea(CFrame* frame, const CRect& area)
+{
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(frame->getWidth()),
+                                                        static_cast<int>(frame->getHeight()));
+    {
+        CDrawContext context(image, CRect(0, 0, frame->getWidth(), frame->getHeight()));
+        context.setClipRect(area);
+        frame->drawRect(&context, area);
+        context.endDraw();
+    }
+    cairo_surface_flush(image);
+    return image;
+}
+}  // namespace
+
+// A view draws only inside its rectangle: only that is drawn.
+std::vector<CPoint> pixelsShowingState(CFrame* frame, CControl* control, float other)
+{
+    CRect area = frameRectOf(control);
+    area = CRect(std::floor(area.left), std::floor(area.top), std::ceil(area.right), std::ceil(area.bottom));
+    const float value = control->getValue();
+    cairo_surface_t* before = renderArea(frame, area);
+    control->setValue(other);
+    cairo_surface_t* after = renderArea(frame, area);
+    control->setValue(value);
+    std::vector<CPoint> pixels;
+    const int stride = cairo_image_surface_get_stride(before);
+    for (int y = static_cast<int>(area.top); y < static_cast<int>(area.bottom); ++y) {
+        const auto* was = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(before) + y * stride);
+        const auto* is = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(after) + y * stride);
+        for (int x = static_cast<int>(area.left); x < static_cast<int>(area.right); ++x)
+            if (was[x] != is[x])
+                pixels.emplace_back(x, y);
+    }
+    cairo_surface_destroy(before);
+    cairo_surface_destroy(after);
+    return pixels;
+}
+
+std::vector<CPoint> spread(const std::vector<CPoint>& points, size_t count)
+{
+    if (points.size() <= count)
+        return points;
+    std::vector<CPoint> chosen;
+    for (size_t i = 0; i < count; ++i)
+        chosen.push_back(points[i * points.size() / count]);
+    return chosen;
 }
 
 }  // namespace editor_test

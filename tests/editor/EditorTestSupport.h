@@ -112,5 +112,10 @@ CRect frameRectOf(const CView* view);
 // The first visible control inside `container`, at any depth, that `wanted` accepts; null
 // when there is none.
 CControl* findControl(CViewContainer* container, const std::function<bool(CControl*)>& wanted);
+// The window pixels that show `control`'s state: those that change when it alone is drawn at
+// the value `other` in place of its own, the rest of the window as it is.
+std::vector<CPoint> pixelsShowingState(CFrame* frame, CControl* control, float other);
+// Up to `count` of `points`, spread evenly over the list.
+std::vector<CPoint> spread(const std::vector<CPoint>& points, size_t count);
 
 }  // namespace editor_test

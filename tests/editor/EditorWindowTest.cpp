@@ -387,11 +387,26 @@ TEST(EditorWindow, OpeningAgainWhileOpenIsRefusedAndKeepsTheOpenWindow)
     EXPECT_EQ(CFrame::findOpenFrame(parent), nullptr);
 }
 
-TEST(EditorWindow, ModifierClicksAreTakenAndSizeChangesAccepted)
+// A left press with Shift, Ctrl or Alt on a knob or a slider goes on to it (a drag); the editor
+// takes every other modifier click, and every one on a button or a switch, doing nothing.
+TEST(EditorWindow, ModifierClicksAreTakenButDragsOnKnobsAndSlidersAndSizeChangesAccepted)
 {
     OpenEditor window;
-    for (const auto& [id, control] : window.editor().m_controlMap)
-        EXPECT_EQ(window.editor().controlModifierClicked(control, CButtonState(kLButton | kShift)), 1) << id;
+    const struct {
+        int32 buttons;
+        bool dragsKnobsAndSliders;
+    } clicks[] = {
+        {kLButton | kShift, true},           {kLButton | kControl, true},        {kLButton | kAlt, true},
+        {kLButton | kShift | kControl, true}, {kLButton | kApple, false},          {kRButton, false},
+        {kRButton | kShift, false},          {kMButton | kShift, false},         {kLButton | kRButton | kShift, false},
+    };
+    for (const auto& [id, control] : window.editor().m_controlMap) {
+        const bool dragged = dynamic_cast<CKnob*>(control) || dynamic_cast<CSlider*>(control);
+        for (const auto& click : clicks)
+            EXPECT_EQ(window.editor().controlModifierClicked(control, CButtonState(click.buttons)),
+                      dragged && click.dragsKnobsAndSliders ? 0 : 1)
+                << "control " << id << ", buttons " << click.buttons;
+    }
     EXPECT_TRUE(window.editor().beforeSizeChange(CRect(0, 0, 1, 1), CRect(0, 0, 2, 2)));
 }
 

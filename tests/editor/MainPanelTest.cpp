@@ -2,11 +2,15 @@
 // (output mode, modulation effect and power, LFO sync, delay link and sync, feedback link),
 // checked on the views and on pixels of the rendered window.
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "editor/DelayHelper.h"
 #include "editor/EditorTestSupport.h"
+#include "sdk/vstgui/Buttons.h"
 #include "sdk/vstgui/PlatformBitmap.h"
 #include "widgets/TQGUIHelper.h"
 #include "widgets/TQGUIKnob.h"
@@ -374,6 +378,105 @@ TEST(MainPanel, EachControlDrivesTheParameterOfItsPlace)
         tags.insert(control->getTag());
     }
     EXPECT_EQ(tags.size(), lone.map.size());  // no control left out, none driving a parameter twice
+}
+
+// The panel's child that holds `control` (the control itself, or its knob or slider container).
+int placeInPanel(DelayMainPanel& panel, CControl* control)
+{
+    for (int z = 0; z < panel.getNbViews(); ++z)
+        if (panel.getView(z) == control || panel.getView(z) == control->getParentView())
+            return z;
+    return -1;
+}
+
+// The rectangles of the views that take input and lie over `control` in the panel: later in
+// its drawing order, shown, and overlapping the control's rectangle.
+std::vector<CRect> neighboursOver(DelayMainPanel& panel, CControl* control)
+{
+    std::vector<CRect> over;
+    const CRect own = frameRectOf(control);
+    for (int z = placeInPanel(panel, control) + 1; z < panel.getNbViews(); ++z) {
+        CView* view = panel.getView(z);
+        const bool takesInput = dynamic_cast<CControl*>(view) || dynamic_cast<CViewContainer*>(view);
+        if (view->isVisible() && view->getMouseEnabled() && takesInput && frameRectOf(view).rectOverlap(own))
+            over.push_back(frameRectOf(view));
+    }
+    return over;
+}
+
+// A press on any pixel that shows a control's state (its light, its word, its frame) reaches
+// that control and begins no gesture elsewhere, and the pointer there shows that control: for
+// every on/off button of the panel, and every other control a neighbour's rectangle lies over
+// (the sync buttons under the delay knobs, the LFO sync button under the rate knob), found by
+// geometry in the layouts that put knobs over them, at "100%" and "200%".
+TEST(MainPanel, APressWhereAControlShowsItsStateReachesThatControl)
+{
+    // Link Delay, Link FB, Mod Power, Mod Effect, LFO Sync.
+    const struct Layout {
+        const char* name;
+        std::vector<std::pair<int, float>> values;
+    } layouts[] = {
+        {"delay and feedback linked, modulation off", {{45, 1.f}, {46, 1.f}, {48, 0.f}, {10, 0.f}, {34, 0.f}}},
+        {"unlinked, modulation on", {{45, 0.f}, {46, 0.f}, {48, 1.f}, {10, 0.f}, {34, 0.f}}},
+        {"chorus with the LFO rate synced", {{45, 1.f}, {46, 1.f}, {48, 1.f}, {10, 0.8f}, {34, 1.f}}},
+    };
+    std::set<int> overlapped;
+    for (const float scale : {0.6f, 1.0f}) {
+        OpenEditor w(scale);
+        for (const Layout& layout : layouts) {
+            SCOPED_TRACE(std::string(layout.name) + " at " + std::to_string(scale));
+            for (const auto& [id, value] : layout.values)
+                w.hostSets(id, value);
+            CFrame* frame = w.editor().getFrame();
+            for (const auto& [id, control] : w.editor().m_controlMap) {
+                if (!control->isVisible() || !control->getParentView()->isVisible() || id == 47)
+                    continue;
+                const std::vector<CRect> over = neighboursOver(w.panel(), control);
+                const bool onOff = dynamic_cast<COnOffButton*>(control) != nullptr;
+                if (!onOff && over.empty())
+                    continue;
+                if (!over.empty())
+                    overlapped.insert(id);
+                SCOPED_TRACE("control " + std::to_string(id));
+                const float start = control->getValue();
+                const std::vector<CPoint> shown = pixelsShowingState(frame, control, start < 0.5f ? 1.f : 0.f);
+                ASSERT_FALSE(shown.empty());
+                // Every pixel under a neighbour's rectangle is contested; a spread of them, and of the
+                // others, is pressed.
+                std::vector<CPoint> contested, clear;
+                for (const CPoint& p : shown)
+                    (std::any_of(over.begin(), over.end(), [&](const CRect& r) { return r.pointInside(p); })
+                         ? contested
+                         : clear)
+                        .push_back(p);
+                std::vector<CPoint> pressed = spread(contested, 8);
+                for (const CPoint& p : spread(clear, 4))
+                    pressed.push_back(p);
+                for (const CPoint& pixel : pressed) {
+                    CPoint at(pixel.x + 0.5, pixel.y + 0.5);
+                    SCOPED_TRACE("pixel " + std::to_string(int(pixel.x)) + "," + std::to_string(int(pixel.y)));
+                    EXPECT_EQ(frame->getViewAt(at, true), control) << "the pointer shows another view";
+                    const float before = control->getValue();
+                    w.connector().calls.clear();
+                    frame->onMouseDown(at, CButtonState(kLButton));
+                    frame->onMouseUp(at, CButtonState(kLButton));
+                    std::string gestures;
+                    for (const ConnectorCall& call : w.connector().calls)
+                        if (call.kind != 'v')
+                            gestures += std::string(1, call.kind) + (call.index == w.indexOf(id) ? "" : "?");
+                    EXPECT_EQ(gestures, "be") << "one gesture on the control, none elsewhere ('?')";
+                    if (onOff) {
+                        EXPECT_NE(control->getValue(), before) << "the button did not toggle";
+                    }
+                }
+                if (control->getValue() != start)
+                    w.hostSets(id, start);
+            }
+        }
+    }
+    // The geometry found the controls that lie under a neighbour.
+    for (const int id : {21, 31, 34})
+        EXPECT_TRUE(overlapped.count(id)) << "control " << id << " was never found under a neighbour";
 }
 
 }  // namespace

@@ -34,8 +34,10 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { ret
 namespace editor_test {
 namespace {
 
-// What a piecewise repaint may differ by from a full redraw: a few pixels where antialiased
-// edges are drawn twice, by one level of one channel (measured at every size of the menu).
+// What a piecewise repaint may differ by from a full redraw: a few pixels where the repainted
+// area's edge cuts an antialiased shape (its edge pixels then round one level apart), by one
+// level of one channel (measured at every size of the menu). Clips take whole pixels, whatever
+// was drawn before them, so the edges of views at fractional positions never differ.
 constexpr int kChannelTolerance = 1;
 constexpr int kAllowedPixels = 2;
 // Ticks left of the scoreboard's fade-out when the fading window is compared (of 10).
@@ -302,6 +304,47 @@ INSTANTIATE_TEST_SUITE_P(ResizeMenuSizes, EditorRepaintInX11Window,
                          testing::Values(Size{"75%", 0.5f, 855, 420}, Size{"100%", 0.6f, 1026, 504},
                                          Size{"125%", 0.7f, 1196, 587}, Size{"150%", 0.8f, 1368, 672},
                                          Size{"175%", 0.9f, 1538, 755}, Size{"200%", 1.0f, 1710, 840}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             std::string entry = info.param.entry;
+                             entry.pop_back();
+                             return "At" + entry + "Percent";
+                         });
+
+// The same window, at "100%" and "200%": the controls answer presses where they are drawn.
+class ControlsInX11Window : public EditorRepaintInX11Window {};
+
+// A press through XTest on the word "SYNC" of the left delay's sync button, where the large
+// delay knob's rectangle lies over it, toggles sync and begins no gesture on the knob. The word
+// is found as the pixels under the knob's rectangle that change between the button's states.
+TEST_P(ControlsInX11Window, APressOnTheWordSyncUnderTheDelayKnobTogglesSync)
+{
+    ASSERT_TRUE(host->runUntil([&] { return !editor->m_showPresetName; }));
+    CControl* sync = editor->m_controlMap.at(DelayControlID::kSyncLeft);
+    const CRect knob = frameRectOf(editor->m_controlMap.at(DelayControlID::kDelayLeft)->getParentView());
+    std::vector<CPoint> word;
+    for (const CPoint& p : pixelsShowingState(frame(), sync, 1.f))
+        if (knob.pointInside(CPoint(p.x + 0.5, p.y + 0.5)))
+            word.push_back(p);
+    ASSERT_GT(word.size(), 20u) << "the button shows no state under the knob's rectangle";
+    const int index = editor->getTagForSOCKControlId(DelayControlID::kSyncLeft);
+    for (const CPoint& p : spread(word, 6)) {
+        SCOPED_TRACE("pixel " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
+        const float before = sync->getValue();
+        connector.calls.clear();
+        ASSERT_TRUE(host->clickAndWait(static_cast<int>(p.x), static_cast<int>(p.y),
+                                       [&] { return sync->getValue() != before; }))
+            << "the press did not toggle sync";
+        std::string gestures;
+        for (const ConnectorCall& call : connector.calls)
+            if (call.kind != 'v')
+                gestures += std::string(1, call.kind) + (call.index == index ? "" : "?");
+        EXPECT_EQ(gestures, "be") << "one gesture on the sync button, none elsewhere ('?')";
+    }
+    host->settledCapture().savePNG(x11test::capturePath(std::string("sync-word-pressed-") + sizeName()));
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoSizes, ControlsInX11Window,
+                         testing::Values(Size{"100%", 0.6f, 1026, 504}, Size{"200%", 1.0f, 1710, 840}),
                          [](const testing::TestParamInfo<Size>& info) {
                              std::string entry = info.param.entry;
                              entry.pop_back();

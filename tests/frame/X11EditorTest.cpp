@@ -48,6 +48,9 @@ constexpr int kHeight = 504;
 constexpr int kKnobX = 85;
 constexpr int kKnobY = 190;
 constexpr int kTipLeft = 108, kTipTop = 456, kTipRight = 828, kTipBottom = 504;
+// The mid-side width slider, shown while the output mode is "MIDSIDE".
+constexpr int kSliderX = 96;
+constexpr int kSliderY = 293;
 
 struct Edit {
     char kind;  // 'b'egin, 'p'erform, 'e'nd
@@ -154,6 +157,20 @@ public:
     IPlugView* newView() { return controller_ ? controller_->createView("editor") : nullptr; }
     // The host's value of a parameter (0 for an ID that is none).
     double hostValue(ParamID id) const { return controller_ ? controller_->getParamNormalized(id) : 0.0; }
+    // Sets the parameter of that title as a host does (automation, say); false when none has it.
+    bool setParameter(const std::string& title, double normalized)
+    {
+        for (int32 i = 0; controller_ && i < controller_->getParameterCount(); ++i) {
+            ParameterInfo info{};
+            controller_->getParameterInfo(i, info);
+            std::string ascii;
+            for (const char16_t* c = reinterpret_cast<const char16_t*>(info.title); *c; ++c)
+                ascii += static_cast<char>(*c);
+            if (ascii == title)
+                return controller_->setParamNormalized(info.id, normalized) == kResultOk;
+        }
+        return false;
+    }
     bool openView(TestHost& host)
     {
         view = newView();
@@ -250,6 +267,66 @@ protected:
         EditLog* log;
     };
     void checkWhatTheUserDidOutlivesTheWindow(const Format& format);
+    // How far a drag of the knob 40 pixels up, in six steps, moves its value from the first step
+    // to the last, with `modifier` (a key symbol, 0 for none) held.
+    double knobDrag(TestHost& h, const EditLog& log, const WaitUntil& waitUntil, uint32_t modifier)
+    {
+        if (modifier)
+            h.pressKey(modifier);
+        const size_t from = log.edits.size();
+        drag(h, log, waitUntil, kKnobX, kKnobY, -40);
+        if (modifier)
+            h.releaseKey(modifier);
+        double first = -1, last = -1;
+        for (size_t i = from; i < log.edits.size(); ++i)
+            if (log.edits[i].kind == 'p')
+                (first < 0 ? first : last) = log.edits[i].value;
+        return last - first;
+    }
+    // Turns the wheel over (x, y) up `up` notches (button 4), then down as many (button 5),
+    // waiting after each until the host has heard the end of its gesture; then checks that each
+    // notch reached the host as begin, one value, end on one parameter, each value a hundredth of
+    // the range above or below the one before.
+    void wheelUpAndDown(TestHost& h, const EditLog& log, const WaitUntil& waitUntil, int x, int y, int up)
+    {
+        h.movePointer(x, y);
+        const size_t from = log.edits.size();
+        for (int notch = 0; notch < 2 * up; ++notch) {
+            const int button = notch < up ? 4 : 5;
+            const int ends = log.count('e');
+            h.pressButton(button);
+            h.releaseButton(button);
+            ASSERT_TRUE(waitUntil([&] { return log.count('e') > ends; })) << "notch " << notch << " reached no host";
+        }
+        ASSERT_EQ(log.edits.size() - from, 6u * up) << "one begin, value and end a notch";
+        for (int notch = 0; notch < 2 * up; ++notch) {
+            SCOPED_TRACE(notch);
+            const Edit* g = &log.edits[from + 3 * notch];
+            EXPECT_EQ(std::string() + g[0].kind + g[1].kind + g[2].kind, "bpe");
+            EXPECT_TRUE(g[0].id == g[1].id && g[1].id == g[2].id && g[0].id == log.edits[from].id);
+            if (notch > 0) {
+                EXPECT_NEAR(g[1].value - g[-2].value, notch < up ? 0.01 : -0.01, 1e-3);
+            }
+        }
+    }
+    // The wheel over a knob and over the width slider, and a drag of the knob with Shift held
+    // against a plain one, as a user of the editor in `h` does them.
+    void wheelAndFineDrag(TestHost& h, const EditLog& log, const WaitUntil& waitUntil,
+                          const std::function<void()>& showWidthSlider)
+    {
+        ASSERT_NO_FATAL_FAILURE(wheelUpAndDown(h, log, waitUntil, kKnobX, kKnobY, 3));
+        const Capture before = h.capture();
+        showWidthSlider();
+        ASSERT_TRUE(waitUntil([&] {
+            return h.capture().countDifferences(before, kSliderX - 40, kSliderY - 8, kSliderX + 40, kSliderY + 8) > 50;
+        })) << "the width slider was not shown";
+        ASSERT_NO_FATAL_FAILURE(wheelUpAndDown(h, log, waitUntil, kSliderX, kSliderY, 3));
+        const double plain = knobDrag(h, log, waitUntil, 0);
+        const double fine = knobDrag(h, log, waitUntil, XK_Shift_L);
+        EXPECT_GT(plain, 0.1);
+        EXPECT_GT(fine, 0.0) << "a Shift drag moved nothing";
+        EXPECT_LT(fine, plain / 2) << "a Shift drag moved as far as a plain one";
+    }
 
     bundle_test::Module module;
     std::unique_ptr<TestHost> host;
@@ -295,6 +372,19 @@ TEST_F(X11Editor, Vst3HoveringAControlShowsItsToolTip)
     host->capture().savePNG(x11test::capturePath("vst3-editor-tooltip"));
     EXPECT_TRUE(shown) << "the tool-tip bar stayed empty";
     EXPECT_TRUE(plugIn.handler.log.edits.empty());  // hovering edits nothing
+}
+
+// The wheel over a knob and over a slider, through XTest, reaches the host one gesture a notch
+// (so touch-mode automation records it); a drag with Shift held moves a tenth as far.
+TEST_F(X11Editor, Vst3TheWheelTurnsKnobsAndSlidersOneGestureANotchAndShiftDragsFinely)
+{
+    Vst3Instance plugIn(module);
+    ASSERT_TRUE(plugIn.openView(*host));
+    ASSERT_TRUE(waitUntilDrawn(*host));
+    ASSERT_TRUE(host->settledCapture().valid()) << "the editor kept changing";
+    plugIn.handler.log.edits.clear();  // opening sends every parameter to the host once
+    wheelAndFineDrag(*host, plugIn.handler.log, loopOf(*host),
+                     [&] { EXPECT_TRUE(plugIn.setParameter("Output Mode", 0.5)); });
 }
 
 // The RESIZE button pops up the size menu under the pointer; its rows are 23 pixels high at
@@ -763,6 +853,17 @@ protected:
         });
     }
     bool drawnIn(TestHost& h) { return h.capture().pixel(kWidth / 2, kHeight / 2) != 0; }
+    // The index of the parameter of that name; -1 when there is none.
+    int parameterNamed(const std::string& wanted)
+    {
+        for (int i = 0; i < effect->numParams; ++i) {
+            char name[64] = {};
+            dispatch(effGetParamName, i, 0, name);
+            if (name == wanted)
+                return i;
+        }
+        return -1;
+    }
     void* windowId() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(host->window())); }
 
     Vst2Host vst2;
@@ -795,6 +896,20 @@ TEST_F(X11Vst2Editor, EditorOpensOnTheWindowIdIsDrawnAndAKnobDragReachesTheHost)
     EXPECT_TRUE(host->waitForChildWindows(0));
     // Idle after closing reaches nothing.
     idleCalls(3);
+}
+
+// The same through the VST 2.4 entry: audioMasterBeginEdit, audioMasterAutomate and
+// audioMasterEndEdit for every notch.
+TEST_F(X11Vst2Editor, TheWheelTurnsKnobsAndSlidersOneGestureANotchAndShiftDragsFinely)
+{
+    const int outputMode = parameterNamed("Output Mode");
+    ASSERT_GE(outputMode, 0);
+    ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1);
+    EXPECT_TRUE(idleUntil([&] { return drawnIn(*host); })) << "the editor was not drawn";
+    ASSERT_TRUE(idleUntilSettled().valid()) << "the editor kept changing";
+    vst2.log.edits.clear();  // opening sends every parameter to the host once
+    wheelAndFineDrag(*host, vst2.log, idleWait(), [&] { effect->setParameter(effect, outputMode, 0.5f); });
+    dispatch(effEditClose);
 }
 
 TEST_F(X11Vst2Editor, ScaleChangeAsksTheHostToResizeTheWindow)
@@ -860,13 +975,7 @@ TEST_F(X11Vst2Editor, OpeningOnASecondWindowMovesTheOneEditorThere)
 // knob of the automated parameter turns on screen.
 TEST_F(X11Vst2Editor, AutomationFromTheHostTurnsTheKnobOnScreen)
 {
-    int delayLeft = -1;
-    for (int i = 0; i < effect->numParams && delayLeft < 0; ++i) {
-        char name[64] = {};
-        dispatch(effGetParamName, i, 0, name);
-        if (std::string(name) == "Delay Left")
-            delayLeft = i;
-    }
+    const int delayLeft = parameterNamed("Delay Left");
     ASSERT_GE(delayLeft, 0);
     ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1);
     EXPECT_TRUE(idleUntil([&] { return drawnIn(*host); })) << "the editor was not drawn";

@@ -432,29 +432,41 @@ void TestHost::drag(int fromX, int fromY, int toX, int toY, int steps, int butto
     releaseButton(button);
 }
 
-void TestHost::tapKey(uint32_t keysym)
+xcb_keycode_t TestHost::keycodeOf(uint32_t keysym) const
 {
     xcb_keycode_t* codes = xcb_key_symbols_get_keycode(keySymbols_, keysym);
     if (!codes)
-        return;
+        return XCB_NO_SYMBOL;
     const xcb_keycode_t code = codes[0];
     std::free(codes);
+    return code;
+}
+
+void TestHost::tapKey(uint32_t keysym)
+{
+    const xcb_keycode_t code = keycodeOf(keysym);
     if (code == XCB_NO_SYMBOL)
         return;
     // A symbol in the second column of its key needs Shift.
     const bool needsShift = xcb_key_symbols_get_keysym(keySymbols_, code, 0) != keysym;
-    xcb_keycode_t shift = 0;
-    if (needsShift) {
-        if (xcb_keycode_t* shifts = xcb_key_symbols_get_keycode(keySymbols_, 0xffe1)) {  // Shift_L
-            shift = shifts[0];
-            std::free(shifts);
-        }
-        fakeInput(XCB_KEY_PRESS, shift);
-    }
+    if (needsShift)
+        pressKey(0xffe1);  // Shift_L
     fakeInput(XCB_KEY_PRESS, code);
     fakeInput(XCB_KEY_RELEASE, code);
     if (needsShift)
-        fakeInput(XCB_KEY_RELEASE, shift);
+        releaseKey(0xffe1);
+}
+
+void TestHost::pressKey(uint32_t keysym)
+{
+    if (const xcb_keycode_t code = keycodeOf(keysym); code != XCB_NO_SYMBOL)
+        fakeInput(XCB_KEY_PRESS, code);
+}
+
+void TestHost::releaseKey(uint32_t keysym)
+{
+    if (const xcb_keycode_t code = keycodeOf(keysym); code != XCB_NO_SYMBOL)
+        fakeInput(XCB_KEY_RELEASE, code);
 }
 
 void TestHost::typeText(const std::string& ascii)

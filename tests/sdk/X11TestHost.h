@@ -120,6 +120,9 @@ public:
     void drag(int fromX, int fromY, int toX, int toY, int steps, int button = 1);
     // Presses and releases the key of `keysym` (with Shift when the symbol needs it).
     void tapKey(uint32_t keysym);
+    // Holds down, or lets go of, the key of `keysym` (a modifier held over a drag, say).
+    void pressKey(uint32_t keysym);
+    void releaseKey(uint32_t keysym);
     void typeText(const std::string& ascii);
     // Unmaps / maps the top-level window (a host hiding the plug-in's window).
     void hide();
@@ -162,6 +165,7 @@ private:
         int64_t dueMs;
     };
     void fakeInput(uint8_t type, uint8_t detail);
+    xcb_keycode_t keycodeOf(uint32_t keysym) const;  // XCB_NO_SYMBOL when no key has it
     // A round trip on the host's connection; the host's own events are dropped.
     void sync();
     // One turn of the loop: serves the descriptors that become readable before `endMs`, the

@@ -275,6 +275,14 @@ TEST_F(WidgetTest, HoverOverAKnobContainerEntersTheKnob) {
   auto* control = dynamic_cast<IThornGUIControl*>(observer.log[0].second);
   ASSERT_NE(control, nullptr);
   EXPECT_STREQ(control->GetTooltip(), "Feedback");
+  // The caption (under the knob, from 190 to 220) belongs to the knob: the pointer stays on the
+  // knob there, and a press on it turns the knob.
+  canvas.move(150, 212, 0);
+  EXPECT_EQ(observer.log.size(), 1u);
+  canvas.press(150, 212);
+  canvas.move(150, 192);
+  canvas.release(150, 192);
+  EXPECT_EQ(canvas.listener().kinds(), "bve");
   canvas.move(20, 20, 0);
   ASSERT_GE(observer.log.size(), 2u);
   EXPECT_EQ(observer.log[1], std::make_pair('-', static_cast<CView*>(container->m_knob)));

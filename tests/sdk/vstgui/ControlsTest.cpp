@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,13 +49,13 @@ protected:
         frame->forget();
         setResourceFolder("");
     }
-    void press(double x, double y) {
+    void press(double x, double y, int32 buttons = kLButton) {
         CPoint p(x, y);
-        frame->onMouseDown(p, kLButton);
+        frame->onMouseDown(p, buttons);
     }
-    void move(double x, double y) {
+    void move(double x, double y, int32 buttons = kLButton) {
         CPoint p(x, y);
-        frame->onMouseMoved(p, kLButton);
+        frame->onMouseMoved(p, buttons);
     }
     void release(double x, double y) {
         CPoint p(x, y);
@@ -254,4 +256,164 @@ TEST_F(ControlHost, TextEditTakesKeysOnAPressAndKeepsOrRestoresTheText) {
     press(200, 200);
     EXPECT_STREQ(edit->getText(), "z");
     EXPECT_EQ(recorder.events.size(), 2u);
+}
+
+// A film-strip knob over an on/off button, in a container whose origin lies between pixels:
+// each window pixel goes to the knob where the knob hides the button (its picture is opaque
+// there, as drawn), else to the button where either of its frames shows, else to the knob
+// where its rectangle is, else to the button. The pointer over each pixel shows the same view.
+TEST_F(ControlHost, KnobAndButtonTakeThePixelsWhereTheirPicturesShow) {
+    const auto shade = [](double r) -> uint8 { return r < 10 ? 255 : r < 14 ? 128 : 0; };  // disc, ring, corners
+    vktest::writePng(dir.file("disc.png"), 40, 40 * 101, [&](int x, int y) {
+        return CColor(200, 200, 200, shade(std::hypot(x + 0.5 - 20, y % 40 + 0.5 - 20)));
+    });
+    vktest::writePng(dir.file("key.png"), 40, 80, [](int x, int y) {
+        const bool face = x < 20;                                     // the key, in both frames
+        const bool light = y >= 40 && x >= 24 && x < 30 && y < 50;    // its light, lit only
+        return CColor(90, 90, 90, face || light ? 255 : 0);
+    });
+    SharedPointer<CBitmap> disc = SharedPointer<CBitmap>::adopt(new CBitmap("disc.png"));
+    SharedPointer<CBitmap> key = SharedPointer<CBitmap>::adopt(new CBitmap("key.png"));
+    Recorder knobHears;
+    auto* button = new COnOffButton(CRect(20, 20, 60, 60), &recorder, 1, key);
+    auto* box = new CViewContainer(CRect(30.4, 20.6, 80.4, 70.6));
+    box->setTransparency(true);
+    auto* knob = new CAnimKnob(CRect(0, 0, 40, 40), &knobHears, 2, 101, 40, disc);
+    box->addView(knob);
+    frame->addView(button);
+    frame->addView(box);
+    frame->setBackgroundColor(CColor(0, 0, 0, 0));
+
+    // What each view draws, alone.
+    const auto alphaOf = [&](CView* shown, float buttonValue) {
+        button->setValue(buttonValue);
+        button->setVisible(shown == button);
+        box->setVisible(shown == box);
+        auto canvas = std::make_unique<vktest::Canvas>(100, 100);
+        frame->drawTo(canvas->context());
+        button->setVisible(true);
+        box->setVisible(true);
+        button->setValue(0);
+        return canvas;
+    };
+    const CRect knobInFrame(30.4, 20.6, 70.4, 60.6);
+    auto knobAlone = alphaOf(box, 0);
+    auto keyOff = alphaOf(button, 0);
+    auto keyOn = alphaOf(button, 1);
+
+    int knobPixels = 0, buttonPixels = 0;
+    for (int y = 18; y < 64; ++y) {
+        for (int x = 18; x < 74; ++x) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            CPoint at(x + 0.5, y + 0.5);
+            const bool keyShows = keyOff->at(x, y).a > 0 || keyOn->at(x, y).a > 0;
+            const char* expected = knobAlone->at(x, y).a == 255              ? "knob"
+                                   : keyShows                               ? "button"
+                                   : knobInFrame.pointInside(at)            ? "knob"
+                                   : button->getViewSize().pointInside(at) ? "button"
+                                                                           : "nothing";
+            knobHears.events.clear();
+            recorder.events.clear();
+            press(at.x, at.y);
+            release(at.x, at.y);
+            button->setValue(0);
+            const char* pressed = !knobHears.events.empty() ? "knob" : !recorder.events.empty() ? "button" : "nothing";
+            EXPECT_STREQ(pressed, expected);
+            CView* pointed = frame->getViewAt(at, true);
+            EXPECT_STREQ(pointed == knob ? "knob" : pointed == button ? "button" : "nothing", expected);
+            knobPixels += std::string(expected) == "knob";
+            buttonPixels += std::string(expected) == "button";
+        }
+    }
+    EXPECT_GT(knobPixels, 300);
+    EXPECT_GT(buttonPixels, 300);
+}
+
+// Each notch of the wheel over a knob or a slider moves it a hundredth of its range, up and right
+// raising it, as one whole gesture; at the end of the range a notch further sends nothing.
+TEST_F(ControlHost, EachWheelNotchMovesAKnobOrSliderAHundredthOfItsRangeAsOneGesture) {
+    auto* knob = new CAnimKnob(CRect(0, 0, 50, 50), &recorder, 1, 0, 0, nullptr);
+    auto* horizontal = new CSlider(CRect(100, 0, 300, 20), &recorder, 2, CPoint(), 200, nullptr, nullptr);
+    auto* vertical = new CSlider(CRect(0, 100, 20, 300), &recorder, 3, CPoint(), 200, nullptr, nullptr, CPoint(),
+                                 kBottom | kVertical);
+    frame->addView(knob);
+    frame->addView(horizontal);
+    frame->addView(vertical);
+    struct Notch {
+        const char* name;
+        CMouseWheelAxis axis;
+        float distance;  // as the window reports it: up and left positive
+        const char* value;
+    } notches[] = {{"up", kMouseWheelAxisY, 1, "value 0.51"},
+                   {"down", kMouseWheelAxisY, -1, "value 0.49"},
+                   {"right", kMouseWheelAxisX, -1, "value 0.51"},
+                   {"left", kMouseWheelAxisX, 1, "value 0.49"},
+                   {"three up at once", kMouseWheelAxisY, 3, "value 0.53"}};
+    for (CControl* control : {static_cast<CControl*>(knob), static_cast<CControl*>(horizontal),
+                              static_cast<CControl*>(vertical)}) {
+        const CPoint over = control->getViewSize().getCenter();
+        for (const Notch& notch : notches) {
+            SCOPED_TRACE(std::to_string(control->getTag()) + " " + notch.name);
+            control->setValue(0.5f);
+            recorder.events.clear();
+            EXPECT_TRUE(frame->onWheel(over, notch.axis, notch.distance, CButtonState()));
+            EXPECT_EQ(recorder.events, (std::vector<std::string>{"begin", notch.value, "end"}));
+        }
+        control->setValue(1.f);
+        recorder.events.clear();
+        EXPECT_TRUE(frame->onWheel(over, kMouseWheelAxisY, 1, CButtonState())) << "the wheel over it is its own";
+        EXPECT_TRUE(recorder.events.empty());
+    }
+}
+
+// A drag with Shift or Ctrl held moves a knob or a slider a tenth as far as a plain drag (Alt
+// changes nothing), and pressing or releasing the modifier mid-drag goes on from where the
+// control is: the value never jumps.
+TEST_F(ControlHost, AFineDragMovesATenthAsFarAndAModifierChangedMidDragMakesNoJump) {
+    // The knob travels its range over 200 pixels; the slider's handle (20 wide) over 180.
+    vktest::writePng(dir.file("handle.png"), 20, 10, [](int, int) { return CColor(0, 255, 0); });
+    SharedPointer<CBitmap> handle = SharedPointer<CBitmap>::adopt(new CBitmap("handle.png"));
+    auto* knob = new CAnimKnob(CRect(0, 0, 50, 50), &recorder, 1, 0, 0, nullptr);
+    auto* slider = new CSlider(CRect(50, 100, 250, 120), &recorder, 2, CPoint(0, 5), 200, handle, nullptr);
+    frame->addView(knob);
+    frame->addView(slider);
+    struct Drag {
+        CControl* control;
+        double travel;  // pixels over the whole range
+    } drags[] = {{knob, 200}, {slider, 180}};
+    for (const Drag& drag : drags) {
+        // The press lands on the handle (or the knob) where the value 0.5 puts it.
+        const CPoint start = drag.control == knob ? CPoint(25, 25) : CPoint(150, 110);
+        const auto dragged = [&](int32 modifiers, double dx) {
+            drag.control->setValue(0.5f);
+            press(start.x, start.y, kLButton | modifiers);
+            move(start.x + dx, start.y, kLButton | modifiers);
+            release(start.x + dx, start.y);
+            return drag.control->getValue() - 0.5;
+        };
+        SCOPED_TRACE(drag.control->getTag());
+        EXPECT_NEAR(dragged(0, 40), 40 / drag.travel, 1e-4);
+        EXPECT_NEAR(dragged(kAlt, 40), 40 / drag.travel, 1e-4);
+        for (int32 fine : {int32(kShift), int32(kControl)}) {
+            SCOPED_TRACE(fine);
+            EXPECT_NEAR(dragged(fine, 40), 4 / drag.travel, 1e-4);
+            EXPECT_NEAR(dragged(fine, -40), -4 / drag.travel, 1e-4);
+        }
+
+        // Plain, then Shift pressed, then Shift released, each moving 20 pixels on.
+        drag.control->setValue(0.5f);
+        press(start.x, start.y);
+        move(start.x + 20, start.y);
+        const double plain = drag.control->getValue();
+        move(start.x + 20, start.y, kLButton | kShift);
+        EXPECT_FLOAT_EQ(drag.control->getValue(), plain) << "Shift pressed";
+        move(start.x + 40, start.y, kLButton | kShift);
+        const double fine = drag.control->getValue();
+        EXPECT_NEAR(fine - plain, 2 / drag.travel, 1e-4);
+        move(start.x + 40, start.y);
+        EXPECT_FLOAT_EQ(drag.control->getValue(), fine) << "Shift released";
+        move(start.x + 60, start.y);
+        EXPECT_NEAR(drag.control->getValue() - fine, 20 / drag.travel, 1e-4);
+        release(start.x + 60, start.y);
+    }
 }

@@ -24,14 +24,16 @@ namespace {
 // partly covered, as those of a picture drawn at a scaled position are.
 class Solid : public CView {
 public:
-    Solid(const CRect& size, CColor color) : CView(size), m_color(color) {}
+    Solid(const CRect& size, CColor color, CDrawMode mode = kAntiAliasing | kNonIntegralMode)
+        : CView(size), m_color(color), m_mode(mode) {}
     void draw(CDrawContext* context) override {
-        context->setDrawMode(kAntiAliasing | kNonIntegralMode);
+        context->setDrawMode(m_mode);
         context->setFillColor(m_color);
         context->drawRect(getViewSize(), kDrawFilled);
         setDirty(false);
     }
     CColor m_color;
+    CDrawMode m_mode;
 };
 
 CRect scaled(const CRect& design, float scale) {
@@ -50,6 +52,16 @@ int differingPixels(cairo_surface_t* a, cairo_surface_t* b) {
             count += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
         }
     return count;
+}
+
+// Every pixel of `window` equals a full redraw of `frame`; saved as `name` when not.
+void expectWindowEqualsAFullRedraw(CFrame* frame, vktest::Canvas& window, const char* name) {
+    cairo_surface_t* full = frame->renderToImage();
+    const int differing = differingPixels(window.image(), full);
+    EXPECT_EQ(differing, 0);
+    if (differing)
+        window.save(name);
+    cairo_surface_destroy(full);
 }
 
 // The editor's sizes: "75%" to "200%" are single-precision scales 0.5 to 1.0 of the design.
@@ -107,13 +119,30 @@ TEST(FrameRepaint, PartialRepaintOfAViewAtAFractionalPositionEqualsAFullRedraw) 
             view->m_color = CColor(10, 60, 240);
             view->invalid();
             frame->paintDirty(window.image());
-            cairo_surface_t* full = frame->renderToImage();
-            const int differing = differingPixels(window.image(), full);
-            EXPECT_EQ(differing, 0);
-            if (differing)
-                window.save("frame_repaint_partial");
-            cairo_surface_destroy(full);
+            expectWindowEqualsAFullRedraw(frame, window, "frame_repaint_partial");
             frame->forget();
         }
+    }
+}
+
+// A view fills its fractional rectangle without antialiasing, as a picture drawn on whole pixels
+// does: its clip alone decides its edge pixels. The clip must take the same pixels in a full
+// redraw, where a view drawn just before it filled without antialiasing, and in a repaint of the
+// area around its edge alone, where the last view drawn before it filled with antialiasing.
+TEST(FrameRepaint, AViewsClipTakesTheSamePixelsWhateverWasDrawnBeforeIt) {
+    for (float scale : kScales) {
+        SCOPED_TRACE(::testing::Message() << "scale " << scale);
+        auto* frame = new CFrame(CRect(0, 0, 200, 100), nullptr);
+        frame->addView(new Solid(CRect(0, 0, 200, 100), CColor(90, 90, 90)));
+        frame->addView(new Solid(CRect(150, 5, 190, 20), CColor(30, 200, 30), kAliasing));  // far away
+        frame->addView(new Solid(scaled(CRect(41.5, 13.5, 141.5, 127.5), scale), CColor(250, 40, 10), kAliasing));
+        vktest::Canvas window(200, 100);
+        frame->invalid();
+        frame->paintDirty(window.image());
+
+        frame->invalidRect(CRect(0, 30, 140, 100));  // the lower edge of the view, not the far one
+        frame->paintDirty(window.image());
+        expectWindowEqualsAFullRedraw(frame, window, "frame_repaint_clip");
+        frame->forget();
     }
 }

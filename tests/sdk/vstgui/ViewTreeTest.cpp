@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -378,4 +379,81 @@ TEST_F(Tree, AModalViewAloneTakesPressesMovesWheelAndKeys) {
     expected = {"exit A", "enter P", "P down 10,10", "take focus", "hook key 120", "view key 120", "loose focus",
                 "exit P",     "enter P",      "P down 12,12"};
     EXPECT_EQ(events, expected);
+}
+
+namespace {
+// A probe that answers its points with a chosen kind.
+class KindProbe : public Probe {
+public:
+    KindProbe(const std::string& name, const CRect& r, CHitKind kind, CMouseEventResult downResult = kMouseEventHandled)
+        : Probe(name, r, kRed, downResult), m_kind(kind) {}
+    CHitKind hitKindAt(const CPoint& where, const CButtonState& buttons) override {
+        return hitTest(where, buttons) ? m_kind : CHitKind::none;
+    }
+
+private:
+    CHitKind m_kind;
+};
+}  // namespace
+
+// Two views over one point of a frame of their own: the press, the wheel and the pointer all
+// go to the view that takes the point by the kinds the views answer, the lower one first where
+// the upper one lets it show through. A bare view (a picture) never takes the point from a view
+// beneath; an opaque container hides what lies beneath even when it declines the press; an empty
+// one only draws its colour.
+TEST(HitOrder, PressWheelAndPointerGoToTheViewThatTakesThePoint) {
+    struct Case {
+        const char* name;
+        std::function<CView*()> lower, upper;
+        const char* taker;  // "L", "U" or "" (nothing takes the point)
+    };
+    const CRect r(10, 10, 50, 50);
+    const auto probe = [r](const char* name, CHitKind kind) {
+        return [=] { return static_cast<CView*>(new KindProbe(name, r, kind)); };
+    };
+    const auto picture = [r] { return new CView(r); };
+    const auto opaque = [r](bool withChild) {
+        return [=] {
+            auto* box = new CViewContainer(r);
+            if (withChild)  // a child away from the point, which it declines
+                box->addView(new Probe("child", CRect(30, 30, 40, 40)));
+            return static_cast<CView*>(box);
+        };
+    };
+    const Case cases[] = {
+        {"see-through over solid", probe("L", CHitKind::solid), probe("U", CHitKind::seeThrough), "L"},
+        {"see-through over see-through", probe("L", CHitKind::seeThrough), probe("U", CHitKind::seeThrough), "U"},
+        {"solid over solid", probe("L", CHitKind::solid), probe("U", CHitKind::solid), "U"},
+        {"solid over see-through", probe("L", CHitKind::seeThrough), probe("U", CHitKind::solid), "U"},
+        {"picture over see-through", probe("L", CHitKind::seeThrough), picture, "L"},
+        {"see-through over a picture", picture, probe("U", CHitKind::seeThrough), "U"},
+        {"opaque container over solid", probe("L", CHitKind::solid), opaque(true), ""},
+        {"see-through over an empty opaque container", opaque(false), probe("U", CHitKind::seeThrough), "U"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> events;
+        gLog = &events;
+        auto* frame = new CFrame(CRect(0, 0, 100, 100), nullptr);
+        CView* lower = c.lower();
+        CView* upper = c.upper();
+        frame->addView(lower);
+        frame->addView(upper);
+        CPoint where(20, 20);
+        frame->onMouseDown(where, CButtonState(kLButton));
+        const bool wheelUsed = frame->onWheel(where, kMouseWheelAxisY, 1.f, CButtonState());
+        const std::string taker = c.taker;
+        std::vector<std::string> expected;
+        if (!taker.empty())
+            expected = {taker + " down 20,20", taker + " wheel 20,20"};  // in the parent's coordinates
+        EXPECT_EQ(events, expected);
+        EXPECT_EQ(wheelUsed, !taker.empty());
+        CView* pointed = frame->getViewAt(where, true);
+        if (taker.empty())
+            EXPECT_EQ(pointed, upper);  // the container that hid the point
+        else
+            EXPECT_EQ(pointed, taker == "L" ? lower : upper);
+        frame->forget();
+        gLog = nullptr;
+    }
 }
