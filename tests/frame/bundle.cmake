@@ -24,8 +24,12 @@ elseif(EXISTS ${_travesty_dir}/travesty/base.h)
   target_compile_options(bundle_conformance PRIVATE -std=c11 -fms-extensions)
   target_link_libraries(bundle_conformance PRIVATE ${CMAKE_DL_LIBS})
   add_dependencies(bundle_conformance VantrelDelay)
+  # The bundle it loads keeps its files in a home of the build tree, not the real one.
+  vantrel_home_from_environment(bundle_conformance)
+  set_target_properties(bundle_conformance PROPERTIES LINKER_LANGUAGE CXX)
   add_test(NAME bundle_conformance COMMAND bundle_conformance ${VANTREL_BUNDLE_MODULE})
-  set_tests_properties(bundle_conformance PROPERTIES TIMEOUT ${VANTREL_TEST_TIMEOUT})
+  set_tests_properties(bundle_conformance PROPERTIES TIMEOUT ${VANTREL_TEST_TIMEOUT}
+    ENVIRONMENT "VANTREL_TEST_HOME=${CMAKE_CURRENT_BINARY_DIR}/bundle_conformance_home")
 else()
   vantrel_missing_tool("dpf-source is not installed: the C conformance test of the bundle would be left out")
 endif()
