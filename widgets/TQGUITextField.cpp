@@ -63,9 +63,10 @@ double TQGUIWrappedScroll::shownIn(const TQGUIWrappedText& wrapped, const CRect&
   return std::min(m_offset, rangeIn(wrapped, rect));
 }
 
-bool TQGUIWrappedScroll::wheel(const CParamDisplay& view, const std::string& text, bool centerVertically,
-                               bool editVariant, float notches) {
-  if (!std::isfinite(notches)) return false;
+bool TQGUIWrappedScroll::wheel(CParamDisplay& view, const std::string& text, bool centerVertically, bool editVariant,
+                               const CMouseWheelAxis& axis, float notches) {
+  // A text scrolled up and down has nothing to move sideways.
+  if (axis != kMouseWheelAxisY || !std::isfinite(notches)) return false;
   // Laid out as the view draws it, measured where nothing is drawn.
   const CRect rect = view.getViewSize();
   CMeasuringContext measuring(view.getFont());
@@ -73,7 +74,9 @@ bool TQGUIWrappedScroll::wheel(const CParamDisplay& view, const std::string& tex
       TQGUIWrapIntoRect(&measuring.context(), view, text, rect, centerVertically, editVariant);
   const double before = shownIn(wrapped, rect);
   m_offset = std::clamp(before - notches * kLinesPerNotch * wrapped.linePitch, 0.0, rangeIn(wrapped, rect));
-  return m_offset != before;
+  if (m_offset == before) return false;
+  view.invalid();
+  return true;
 }
 
 void TQGUIWrappedScroll::draw(CDrawContext* context, const CParamDisplay& label, const TQGUIWrappedText& wrapped,
@@ -106,11 +109,7 @@ void TQGUITextField::setText(UTF8StringPtr text) {
 
 bool TQGUITextField::onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance,
                              const CButtonState&) {
-  if (!m_scrollsWithWheel || axis != kMouseWheelAxisY ||
-      !m_scroll.wheel(*this, m_text, m_centerVertically, false, distance))
-    return false;
-  invalid();
-  return true;
+  return m_scrollsWithWheel && m_scroll.wheel(*this, m_text, m_centerVertically, false, axis, distance);
 }
 
 void TQGUITextField::drawPlatformText(CDrawContext* context, IPlatformString* string, const CRect& size) {
@@ -134,10 +133,7 @@ void TQGUITextFieldEdit::setText(UTF8StringPtr text) {
 bool TQGUITextFieldEdit::onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance,
                                  const CButtonState&) {
   // The one line being edited has nothing to scroll up or down.
-  if (isEditingText() || axis != kMouseWheelAxisY || !m_scroll.wheel(*this, m_text, m_centerVertically, true, distance))
-    return false;
-  invalid();
-  return true;
+  return !isEditingText() && m_scroll.wheel(*this, m_text, m_centerVertically, true, axis, distance);
 }
 
 void TQGUITextFieldEdit::drawPlatformText(CDrawContext* context, IPlatformString* string, const CRect& size) {

@@ -27,10 +27,11 @@ class TQGUIWrappedScroll {
   // How far, in pixels, `wrapped` is scrolled up in `rect` as it is drawn now: the offset kept,
   // but no further than the text reaches below `rect` (a new font or size may have shortened it).
   double shownIn(const TQGUIWrappedText& wrapped, const CRect& rect) const;
-  // `notches` of the wheel over `view` showing `text` laid out as the arguments of
-  // TQGUIWrapIntoRect say, up (towards the start) positive; true when the text moved.
-  bool wheel(const CParamDisplay& view, const std::string& text, bool centerVertically, bool editVariant,
-             float notches);
+  // `notches` of the wheel on `axis` over `view` showing `text` laid out as the arguments of
+  // TQGUIWrapIntoRect say, up (towards the start) positive; only the vertical wheel scrolls.
+  // True, with `view` to be redrawn, when the text moved.
+  bool wheel(CParamDisplay& view, const std::string& text, bool centerVertically, bool editVariant,
+             const CMouseWheelAxis& axis, float notches);
   void toStart() { m_offset = 0; }
   double offset() const { return m_offset; }
   // Draws the lines as scrolled, cut at the edges of `rect`.
