@@ -343,12 +343,12 @@ std::vector<std::string> DelayPresetsDialog::listFolders() const {
     return m_rootFolder.empty() ? std::vector<std::string>() : DelayPresetFile::ListFolders(m_rootFolder);
 }
 
-std::optional<size_t> DelayPresetsDialog::positionOf(const std::vector<std::string>& folders,
+std::optional<size_t> DelayPresetsDialog::positionOf(const std::vector<std::string>& names,
                                                      const std::string& name) {
-    const auto found = std::find(folders.begin(), folders.end(), name);
-    if (found == folders.end())
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found == names.end())
         return std::nullopt;
-    return static_cast<size_t>(found - folders.begin());
+    return static_cast<size_t>(found - names.begin());
 }
 
 void DelayPresetsDialog::selectChosenFolder() {
@@ -398,11 +398,11 @@ void DelayPresetsDialog::MarkLoaded(const std::string& name) {
 void DelayPresetsDialog::selectLoadedPreset() {
     if (m_loadedName.empty() || m_currentFolder != m_loadedFolder)
         return;
-    const auto found = std::find(m_presetNames.begin(), m_presetNames.end(), m_loadedName);
-    if (found == m_presetNames.end())
+    const std::optional<size_t> found = positionOf(m_presetNames, m_loadedName);
+    if (!found)
         return;
     // The grid is filled column by column: cell k lies in row k % 9 of column k / 9.
-    const auto k = static_cast<int32>(found - m_presetNames.begin());
+    const auto k = static_cast<int32>(*found);
     m_presetsDelegate->m_selectedCell = k;
     const CRect area = m_presetsBrowser->getContentArea();
     const CRect cell = m_presetsBrowser->getCellBounds(k % DelayDataBrowserPresets::kRows,

@@ -154,8 +154,8 @@ public:
 private:
     // The folders of the root, in the order the list shows them.
     std::vector<std::string> listFolders() const;
-    // Where the folder `name` stands among `folders`; none when it is not listed there.
-    static std::optional<size_t> positionOf(const std::vector<std::string>& folders, const std::string& name);
+    // Where `name` stands among `names` (folders or presets); none when it is not listed there.
+    static std::optional<size_t> positionOf(const std::vector<std::string>& names, const std::string& name);
     bool isListed(const std::string& name) const { return positionOf(m_folderNames, name).has_value(); }
     // Highlights the chosen folder; without it, the first folder listed (with no folders at
     // all, the root itself).
