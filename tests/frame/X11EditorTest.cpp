@@ -27,6 +27,7 @@
 #include "sdk/vst3/IEditController.h"
 #include "sdk/vst3/IPlugView.h"
 #include "sdk/vst3/PluginFactory.h"
+#include "sdk/vst3/UString.h"
 #include "tests/TemporaryHome.h"
 #include "tests/frame/BundleModule.h"
 
@@ -163,10 +164,7 @@ public:
         for (int32 i = 0; controller_ && i < controller_->getParameterCount(); ++i) {
             ParameterInfo info{};
             controller_->getParameterInfo(i, info);
-            std::string ascii;
-            for (const char16_t* c = reinterpret_cast<const char16_t*>(info.title); *c; ++c)
-                ascii += static_cast<char>(*c);
-            if (ascii == title)
+            if (utf16ToUtf8(info.title) == title)
                 return controller_->setParamNormalized(info.id, normalized) == kResultOk;
         }
         return false;
