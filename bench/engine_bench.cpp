@@ -92,7 +92,7 @@ void BM_EngineEveryEffect(benchmark::State& state)
 {
     auto plugIn = MakePlugIn({{ID::kHighCut, 5000}, {ID::kLowCut, 200}, {ID::kOverdrive, 50}, {ID::kDiffusion, 50},
                               {ID::kDucking, 50}, {ID::kGate, 4}, {ID::kModPower, 1}, {ID::kModEffect, 3},
-                              {ID::kModDepth, 80}, {ID::kModRate, 0.5}, {ID::kFeedbackLeft, 60}, {ID::kDelayLeft, 300}});
+                              {ID::kModDepth, 80}, {ID::kFeedbackLeft, 60}, {ID::kDelayLeft, 300}});
     TimeBlocks(state, *plugIn, false);
 }
 BENCHMARK(BM_EngineEveryEffect)->UseManualTime();

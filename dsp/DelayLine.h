@@ -36,6 +36,20 @@ public:
     double GetDelayOutputAt(double delaySamples) const;
     void Init();
 
+    // A run of count steps at once, for owners that process a chunk of frames stage by stage.
+    // It applies while every sample the run reads was written before it, so that the reads of
+    // all count steps can be taken first: the whole delay lies at least two steps beyond the
+    // run, and the run does not wrap onto what it reads. No limiter may be at work (feedback
+    // at most 100 %), since that changes the feedback from one step to the next.
+    bool CanRunAhead(int count) const;
+    // The outputs of the next count steps and the one pending after them: pending[0] is what
+    // the next step returns (the current m_output), pending[i] what step i leaves in m_output.
+    void ReadAhead(double* pending, int count) const;
+    // Writes the count samples the steps store, advances both indexes past them and leaves
+    // pendingAfter as the output the next step returns: together with ReadAhead exactly the
+    // result of count single steps.
+    void CommitRun(const double* stored, int count, double pendingAfter);
+
     double m_delaySamples = 0.0;
     double m_feedback = 0.0;
     double* m_buffer = nullptr;
@@ -106,6 +120,45 @@ inline void TQCoreDDLModule::CalculateDelayOutput(double input, double altInput,
     // pulled back toward 1 a little every sample.
     if (m_feedback > 1.0 && m_outputLevelDb >= 0.0)
         m_feedback -= 0.001;
+}
+
+inline bool TQCoreDDLModule::CanRunAhead(int count) const
+{
+    const long long whole = WholeDelaySamples(m_delaySamples);
+    return m_buffer && m_delaySamples >= 1.0 && !(m_feedback > 1.0) && whole >= count + 2 &&
+           whole + count + 2 <= m_bufferSize;
+}
+
+inline void TQCoreDDLModule::ReadAhead(double* pending, int count) const
+{
+    pending[0] = m_output;
+    const double fraction = m_delaySamples - static_cast<double>(WholeDelaySamples(m_delaySamples));
+    int read = m_readIndex;
+    if (fraction != 0.0 && m_interpolate) {
+        for (int i = 1; i <= count; ++i) {
+            const int older = read;
+            read = read + 1 >= m_bufferSize ? 0 : read + 1;
+            pending[i] = (1.0 - fraction) * m_buffer[read] + fraction * m_buffer[older];
+        }
+        return;
+    }
+    for (int i = 1; i <= count; ++i) {
+        read = read + 1 >= m_bufferSize ? 0 : read + 1;
+        pending[i] = m_buffer[read];
+    }
+}
+
+inline void TQCoreDDLModule::CommitRun(const double* stored, int count, double pendingAfter)
+{
+    int write = m_writeIndex;
+    for (int i = 0; i < count; ++i) {
+        m_buffer[write] = stored[i];
+        write = write + 1 >= m_bufferSize ? 0 : write + 1;
+    }
+    m_writeIndex = write;
+    const int read = m_readIndex + count;
+    m_readIndex = read >= m_bufferSize ? read - m_bufferSize : read;
+    m_output = pendingAfter;
 }
 
 } // namespace ThornCore

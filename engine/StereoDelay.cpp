@@ -632,3 +632,142 @@ void StereoDelay::ProcessAudioFrame(double inLeft, double inRight, double* outLe
     *outLeft = yL * m_outputGain;
     *outRight = yR * m_outputGain;
 }
+
+bool StereoDelay::ChunkApplies() const
+{
+    return !ReverseInUse() && !m_reverseTracking && !LimiterInUse() && !(m_sleepThreshold > 1e-6);
+}
+
+void StereoDelay::ProcessChunk(double* left, double* right, int count)
+{
+    double xL[kMaxChunk];
+    double xR[kMaxChunk];
+    double yL[kMaxChunk];
+    double yR[kMaxChunk];
+    for (int i = 0; i < count; ++i) {
+        xL[i] = left[i] * m_inputGain;
+        xR[i] = right[i] * m_inputGain;
+    }
+    // With no limiter in use this switches the limiters' detectors off, as the first frame would.
+    FollowLimiterUse();
+    RunLines(xL, xR, yL, yR, count);
+    // The echo levels feed only the limiters and the reverse logic, neither of which runs.
+    RunEffects(xL, xR, yL, yR, count);
+    for (int i = 0; i < count; ++i) {
+        left[i] = yL[i] * m_outputGain;
+        right[i] = yR[i] * m_outputGain;
+    }
+}
+
+void StereoDelay::RunLines(const double* xL, const double* xR, double* yL, double* yR, int count)
+{
+    // Ping-pong crosses the lines within a frame; the other routings keep them apart.
+    const bool apart = m_delayMode == DelayMode::NORMAL || m_delayMode == DelayMode::MIDSIDE;
+    if (apart && m_delayLeft.CanRunAhead(count) && m_delayRight.CanRunAhead(count)) {
+        RunLinesAhead(xL, xR, yL, yR, count);
+        return;
+    }
+    const bool filtered = m_feedbackHPFOn || m_feedbackLPFOn;
+    for (int i = 0; i < count; ++i) {
+        if (filtered)
+            FilterFeedback(xL[i], xR[i]);
+        RouteThroughLines<false>(xL[i], xR[i], yL[i], yR[i]);
+    }
+}
+
+void StereoDelay::RunLinesAhead(const double* xL, const double* xR, double* yL, double* yR, int count)
+{
+    // Every echo of the run was written before it: read them all, filter the feedback, then
+    // store what each step stores. The arithmetic is the single step's, in its order.
+    double pendingL[kMaxChunk + 1];
+    double pendingR[kMaxChunk + 1];
+    m_delayLeft.ReadAhead(pendingL, count);
+    m_delayRight.ReadAhead(pendingR, count);
+    double inL[kMaxChunk];
+    double inR[kMaxChunk];
+    if (m_delayMode == DelayMode::MIDSIDE) {
+        for (int i = 0; i < count; ++i) {
+            const double mid = (xL[i] + xR[i]) * 0.5;
+            const double side = (xL[i] - xR[i]) * m_msWidth * 0.5;
+            inL[i] = mid + side;
+            inR[i] = mid - side;
+        }
+    } else {
+        std::copy(xL, xL + count, inL);
+        std::copy(xR, xR + count, inR);
+    }
+    double sourceL[kMaxChunk];
+    double sourceR[kMaxChunk];
+    for (int i = 0; i < count; ++i) {
+        sourceL[i] = pendingL[i];
+        sourceR[i] = pendingR[i];
+    }
+    if (m_feedbackLPFOn)
+        for (int i = 0; i < count; ++i) {
+            sourceL[i] = m_feedbackLPF->ProcessLeftAudioFrame(sourceL[i]);
+            sourceR[i] = m_feedbackLPF->ProcessRightAudioFrame(sourceR[i]);
+        }
+    if (m_feedbackHPFOn)
+        for (int i = 0; i < count; ++i) {
+            sourceL[i] = m_feedbackHPF->ProcessLeftAudioFrame(sourceL[i]);
+            sourceR[i] = m_feedbackHPF->ProcessRightAudioFrame(sourceR[i]);
+        }
+    const bool filtered = m_feedbackHPFOn || m_feedbackLPFOn;
+    if (filtered) {
+        m_delayLeft.m_altFeedback = sourceL[count - 1];
+        m_delayRight.m_altFeedback = sourceR[count - 1];
+    }
+    CommitLineRun(m_delayLeft, inL, pendingL, sourceL, filtered, count);
+    CommitLineRun(m_delayRight, inR, pendingR, sourceR, filtered, count);
+    std::copy(pendingL, pendingL + count, yL);
+    std::copy(pendingR, pendingR + count, yR);
+}
+
+void StereoDelay::CommitLineRun(TQCoreDDLReversible& line, const double* input, const double* pending,
+                                const double* filteredSource, bool filtered, int count)
+{
+    // What a single step stores: the input plus the feedback of its source, which is the filtered
+    // echo while a feedback filter is on (the alternative feedback) and otherwise the echo itself.
+    double stored[kMaxChunk];
+    const double feedback = line.m_feedback;
+    if (line.m_useAltFeedback) {
+        const double alt = line.m_altFeedback;
+        for (int i = 0; i < count; ++i)
+            stored[i] = input[i] + feedback * (filtered ? filteredSource[i] : alt);
+    } else {
+        for (int i = 0; i < count; ++i)
+            stored[i] = input[i] + feedback * pending[i];
+    }
+    line.CommitRun(stored, count, pending[count]);
+}
+
+void StereoDelay::RunEffects(const double* xL, const double* xR, double* yL, double* yR, int count)
+{
+    if (m_drive > 0.1)
+        for (int i = 0; i < count; ++i)
+            SaturatePair(yL[i], yR[i]);
+    if (m_diffusion.m_amount > 0.0)
+        for (int i = 0; i < count; ++i)
+            m_diffusion.ProcessAudioFrame(yL[i], yR[i], &yL[i], &yR[i]);
+    if (m_ducking > 0.0) {
+        m_ducker.m_threshold = m_ducking * m_duckingRangeDb;
+        for (int i = 0; i < count; ++i) {
+            m_ducker.m_keyLeft = xL[i];
+            m_ducker.m_keyRight = xR[i];
+            m_ducker.ProcessAudioFrame(yL[i], yR[i], &yL[i], &yR[i], nullptr, nullptr);
+        }
+    }
+    for (int i = 0; i < count && m_gateActive; ++i)
+        ApplyGate(yL[i], yR[i]);
+    if (m_modBeforeMix) {
+        for (int i = 0; i < count; ++i)
+            Modulate(yL[i], yR[i]);
+        for (int i = 0; i < count; ++i)
+            Mix(xL[i], xR[i], yL[i], yR[i]);
+    } else {
+        for (int i = 0; i < count; ++i)
+            Mix(xL[i], xR[i], yL[i], yR[i]);
+        for (int i = 0; i < count; ++i)
+            Modulate(yL[i], yR[i]);
+    }
+}

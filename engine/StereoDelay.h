@@ -76,6 +76,17 @@ public:
 
     void ProcessAudioFrame(double inLeft, double inRight, double* outLeft, double* outRight);
 
+    // The longest run of frames ProcessChunk takes at once.
+    static constexpr int kMaxChunk = 128;
+    // True while a run of frames can go through the flow stage by stage with the result of
+    // ProcessAudioFrame frame by frame, to the bit: no reversed audio mixed in, no feedback
+    // above 100 % and no sleep test, whose states cross the stages within a frame.
+    bool ChunkApplies() const;
+    // count frames (1 to kMaxChunk) in place: the inputs in, the outputs out. Each stage runs
+    // over the whole run before the next, so a stage that is off costs one test per run and the
+    // lines read all their echoes of the run at once when their delays reach beyond it.
+    void ProcessChunk(double* left, double* right, int count);
+
     // Constants.
     double m_driveScale = 0.7;
     double m_lpfBypassCutoff = 18000.0;
@@ -153,5 +164,11 @@ private:
     void Mix(double xL, double xR, double& yL, double& yR) const;
     void Modulate(double& yL, double& yR);
     void UpdateSleepState(double yL, double yR);
+    // The lines' stage of ProcessChunk: from the inputs after gain to the echoes.
+    void RunLines(const double* xL, const double* xR, double* yL, double* yR, int count);
+    void RunLinesAhead(const double* xL, const double* xR, double* yL, double* yR, int count);
+    void CommitLineRun(ThornCore::TQCoreDDLReversible& line, const double* input, const double* pending,
+                       const double* filteredSource, bool filtered, int count);
+    void RunEffects(const double* xL, const double* xR, double* yL, double* yR, int count);
     const ThornCore::TQCoreLFO* ActiveLFO() const;
 };

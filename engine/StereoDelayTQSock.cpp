@@ -22,7 +22,7 @@ namespace {
 // Smoothing times: 1000 ms and 50 ms times a millisecond factor held in single precision.
 constexpr double kDelaySmoothingSeconds = 1.0000000474974513;
 constexpr double kGainSmoothingSeconds = 0.050000002374872565;
-// A smoother rewrites the engine only while it is further than this from its target.
+// A smoother that comes this close to its target lands on it.
 constexpr double kSmoothingSettled = 0.001;
 // Reverse trigger and quiet level of both lines: -96 dB.
 constexpr double kReverseLevel = 1.584893192461114e-05;
@@ -51,26 +51,22 @@ SmootherState MakeSmoother(double seconds, double sampleRate, double start)
     return s;
 }
 
-// True when stepping would change nothing and write nothing.
-bool SmootherAtRest(const SmootherState& s, double target)
-{
-    return s.current == s.fixedCurrent && target == s.fixedTarget &&
-           !(std::fabs(s.current - target) > kSmoothingSettled);
-}
+// True when stepping would change nothing and write nothing: the smoother sits on its target.
+bool SmootherAtRest(const SmootherState& s, double target) { return s.current == target; }
 
-// One step towards target; true while the engine value must still be rewritten.
+// One step towards target; true when the engine value must be rewritten. The step that comes
+// within the settling distance lands on the target itself, so a glide ends on exactly the
+// value a set-up would have written: the same settings then give the same audio whichever way
+// they were reached.
 bool StepSmoother(SmootherState& s, double target)
 {
-    // At a fixed point of the step the result is known without computing it, and it is settled.
-    if (s.current == s.fixedCurrent && target == s.fixedTarget)
-        return std::fabs(s.current - target) > kSmoothingSettled;
+    if (s.current == target)
+        return false;
     const double next = s.current * s.coeff + s.oneMinusCoeff * target;
-    if (next == s.current) {
-        s.fixedCurrent = next;
-        s.fixedTarget = target;
-    }
-    s.current = next;
-    return std::fabs(next - target) > kSmoothingSettled;
+    // A step that no longer moves (a coefficient of 1, or a glide stuck in rounding) lands too.
+    const bool settled = !(std::fabs(next - target) > kSmoothingSettled) || next == s.current;
+    s.current = settled ? target : next;
+    return true;
 }
 
 void CopyText(char* destination, const char* text)
@@ -674,7 +670,9 @@ bool StereoDelayTQSock::processVSTAudioBuffer(float** inputs, float** outputs, u
     // The targets change only between blocks: smoothers at rest now stay at rest all block.
     const bool smoothing = !SmoothersAtRest();
 
-    for (int i = 0; i < frames; ++i) {
+    // Nothing that changes from frame to frame outside the engine: the block runs in chunks.
+    const bool chunked = !smoothing && !sleepSkip && m_stereoDelay.ChunkApplies();
+    for (int i = chunked ? frames : 0; i < frames; ++i) {
         if (sleepSkip && m_stereoDelay.m_asleep) {
             i = SkipQuietFrames(inLeft, stereo ? inRight : nullptr, outLeft, outRight, i, frames, thresholdSquared);
             if (i == frames)
@@ -700,9 +698,41 @@ bool StereoDelayTQSock::processVSTAudioBuffer(float** inputs, float** outputs, u
                 outRight[i] = right;
         }
     }
+    if (chunked)
+        ProcessInChunks(inLeft, inRight, outLeft, outRight, frames);
     // The editor's tick animates the LFO picture from this; it never reads the engine itself.
     m_lfoIndexForDisplay.store(m_stereoDelay.GetLFOIndex(), std::memory_order_relaxed);
     return true;
+}
+
+void StereoDelayTQSock::ProcessInChunks(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                                        int frames)
+{
+    double left[StereoDelay::kMaxChunk];
+    double right[StereoDelay::kMaxChunk];
+    for (int start = 0; start < frames; start += StereoDelay::kMaxChunk) {
+        const int count = std::min(frames - start, StereoDelay::kMaxChunk);
+        for (int i = 0; i < count; ++i) {
+            // A non-finite host sample would stay in the delay lines for good.
+            const float l = inLeft[start + i];
+            const float r = inRight[start + i];
+            left[i] = std::isfinite(l) ? l : 0.0;
+            right[i] = std::isfinite(r) ? r : 0.0;
+        }
+        m_stereoDelay.ProcessChunk(left, right, count);
+        if (m_ctrlPower == 0) {
+            // Bypassed: the engine still runs, so echoes go on building.
+            std::copy(inLeft + start, inLeft + start + count, outLeft + start);
+            if (outRight)
+                std::copy(inRight + start, inRight + start + count, outRight + start);
+            continue;
+        }
+        for (int i = 0; i < count; ++i)
+            outLeft[start + i] = static_cast<float>(left[i]);
+        if (outRight)
+            for (int i = 0; i < count; ++i)
+                outRight[start + i] = static_cast<float>(right[i]);
+    }
 }
 
 int StereoDelayTQSock::SkipQuietFrames(const float* inLeft, const float* inRight, float* outLeft, float* outRight,

@@ -11,7 +11,6 @@
 // mark, which the editor's timer collects through OnEditorTimer.
 
 #include <atomic>
-#include <limits>
 #include <string>
 #include <thread>
 
@@ -66,15 +65,12 @@ enum : int {
 };
 }  // namespace DelayControlID
 
-// One-pole smoother: current = current * coeff + oneMinusCoeff * target.
+// One-pole smoother: current = current * coeff + oneMinusCoeff * target, landing on the
+// target once within 0.001 of it.
 struct SmootherState {
     double coeff = 0.0;
     double oneMinusCoeff = 1.0;
     double current = 0.0;
-    // The last step that left current unchanged, and its target: while both still hold, every
-    // further step would leave it unchanged again, and is skipped.
-    double fixedCurrent = std::numeric_limits<double>::quiet_NaN();
-    double fixedTarget = std::numeric_limits<double>::quiet_NaN();
 };
 
 class StereoDelayTQSock : public CPlugIn {
@@ -205,6 +201,9 @@ private:
     static int SkipQuietFrames(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int start,
                                int frames, double thresholdSquared);
     void SetBothGains();
+    // The block through the engine's chunks, frames going as they would one by one; only while
+    // no smoother moves and no frame may be skipped.
+    void ProcessInChunks(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int frames);
     void EnsureEditor();
 
     std::atomic<std::thread::id> m_audioThread{};

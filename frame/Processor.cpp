@@ -332,6 +332,7 @@ tresult Processor::setupProcessing(ProcessSetup& setup)
 {
     if (!usableSampleRate(setup.sampleRate))
         return kInvalidArgument;
+    const std::lock_guard<std::mutex> setUp(m_setUpMutex);
     const tresult result = SingleComponentEffect::setupProcessing(setup);
     if (result != kResultOk || !ensurePlugIn())
         return result;
@@ -356,6 +357,7 @@ tresult Processor::setActive(TBool state)
 {
     if (!ensurePlugIn())
         return kResultOk;
+    const std::lock_guard<std::mutex> setUp(m_setUpMutex);
     // No block runs while the host switches activation: pending values can be applied here.
     m_handOver.applyPending(m_bypass);
     m_plugIn->jumpToSmoothingTargets();
@@ -367,7 +369,7 @@ tresult Processor::setActive(TBool state)
         m_plugIn->prepareForPlay();
     }
     m_handOver.publish(m_bypass);
-    m_active = state != 0;
+    m_active.store(state != 0, std::memory_order_release);
     return kResultOk;
 }
 

@@ -8,6 +8,8 @@
 // factory-preset recall) travel through m_handOver and are applied at the start of the next
 // block; while the processor is inactive they are applied at once.
 
+#include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "frame/ParameterHandOver.h"
@@ -177,7 +179,7 @@ private:
     void detachUpdateQueues();
 
     // State helpers (main thread).
-    bool blocksRunning() const { return m_active; }
+    bool blocksRunning() const { return m_active.load(std::memory_order_acquire); }
     void setPlugInPlain(uint32_t index, float plain);
     void setPlugInNormalized(uint32_t index, float normalized);
     void setPlugInBypass(bool bypass);
@@ -190,7 +192,13 @@ private:
     void sendParameterToEditor(uint32_t index, double value);
 
     CParameterHandOver m_handOver;
-    bool m_active = false;  // main thread only: blocks may be running
+    // Blocks may be running. Written by setActive, which some hosts call on their audio thread.
+    std::atomic<bool> m_active{false};
+    // Held by set-up and activation and by the state calls: a host may switch activation on its
+    // audio thread (Ardour does after an export) while its main thread saves or restores, and
+    // both sides read and write the plug-in's variables directly while no block runs. Neither
+    // side is a processing call, so the audio path never takes it.
+    std::mutex m_setUpMutex;
     std::vector<float> m_silentInput;
     float* m_silentChannels[2] = {nullptr, nullptr};
 };

@@ -177,6 +177,7 @@ tresult Processor::setState(IBStream* state)
 {
     if (!m_plugIn || !state)
         return kResultFalse;
+    const std::lock_guard<std::mutex> setUp(m_setUpMutex);
     IBStreamer stream(state, kLittleEndian);
     uint64 version = 0;
     if (!stream.readInt64u(version))
@@ -205,6 +206,7 @@ tresult Processor::getState(IBStream* state)
 {
     if (!m_plugIn || !state)
         return kResultFalse;
+    const std::lock_guard<std::mutex> setUp(m_setUpMutex);
     IBStreamer stream(state, kLittleEndian);
     if (!stream.writeInt64u(1))
         return kResultFalse;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -352,12 +353,71 @@ TEST(PlugInFlow, SmoothersGlideWithTheirTimeConstants)
     EXPECT_NEAR(engine.m_delayLeft.m_delaySamples / 48.0, 766.74, 0.01);
     EXPECT_EQ(engine.m_delayRight.m_delaySamples, engine.m_delayLeft.m_delaySamples);  // linked
 
-    // Once within 0.001 of the target the engine keeps the last value written.
+    // The step that comes within 0.001 of the target lands on it: the engine ends with the
+    // values a set-up at these settings writes.
     harness.Process(Silence(4 * 48000));
-    const double settledMs = engine.m_delayLeft.m_delaySamples / 48.0;
-    EXPECT_GT(settledMs, 500.001);
-    EXPECT_LT(settledMs, 500.0011);
+    EXPECT_EQ(engine.m_delayLeft.m_delaySamples, 48.0 * 500);
+    EXPECT_EQ(engine.m_outputGain, 1.0);
+    EXPECT_EQ(engine.m_wetLevel, 1.0);
 }
+
+// A setting reached by a glide sounds exactly as the same setting in place at set-up: two
+// renders of one project must null, whether the host's changes came with the first block or
+// after it.
+struct ReachedSetting {
+    const char* name;
+    std::vector<std::pair<int, double>> setting;  // the last one is the value that glides
+    bool tempoFirst;                              // the host reports a tempo a block before the change
+};
+
+void PrintTo(const ReachedSetting& reached, std::ostream* out) { *out << reached.name; }
+
+class SettingReachedByAGlide : public ::testing::TestWithParam<ReachedSetting> {};
+
+TEST_P(SettingReachedByAGlide, SoundsAsTheSameSettingInPlaceAtSetUp)
+{
+    const ReachedSetting& reached = GetParam();
+    constexpr int kBlock = 512;
+    constexpr int kGlideFrames = 4 * 48000;  // several time constants of the one-second delay glide
+    StereoBuffer probe = Silence(60000);     // an impulse, then a 5 kHz burst, then their echoes
+    probe.left[0] = probe.right[0] = 1.0f;
+    for (int n = 100; n < 2500; ++n) {
+        probe.left[n] = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 5000.0 * n / 48000.0));
+        probe.right[n] = -probe.left[n];
+    }
+
+    PlugInHarness inPlace;
+    PlugInHarness glided;
+    for (PlugInHarness* harness : {&inPlace, &glided}) {
+        harness->SetTempo(reached.tempoFirst ? 120.0 : 0.0);
+        for (size_t i = 0; i + 1 < reached.setting.size(); ++i)
+            harness->Set(reached.setting[i].first, reached.setting[i].second);
+    }
+    const auto [controlID, value] = reached.setting.back();
+    inPlace.Set(controlID, value);
+    inPlace.Prepare();
+    inPlace.Process(Silence(kGlideFrames));
+
+    glided.Prepare();
+    glided.Process(Silence(kBlock));
+    glided.Set(controlID, value);
+    glided.Process(Silence(kGlideFrames - kBlock));
+
+    const StereoBuffer expected = inPlace.Process(probe);
+    const StereoBuffer heard = glided.Process(probe);
+    EXPECT_EQ(heard.left, expected.left);
+    EXPECT_EQ(heard.right, expected.right);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlugInFlow, SettingReachedByAGlide,
+    ::testing::Values(ReachedSetting{"DelayLeft", {{ID::kDelayLeft, 375}}, false},
+                      ReachedSetting{"DelayLeftAfterTheFirstTempo", {{ID::kDelayLeft, 375}}, true},
+                      ReachedSetting{"DelayRightUnlinked", {{ID::kLinkDelay, 0}, {ID::kDelayRight, 375}}, false},
+                      ReachedSetting{"OutputGain", {{ID::kOutputGain, -6}}, false},
+                      ReachedSetting{"InputGain", {{ID::kInputGain, -6}}, false},
+                      ReachedSetting{"DryWet", {{ID::kWetLevel, 30}}, false}),
+    [](const ::testing::TestParamInfo<ReachedSetting>& info) { return std::string(info.param.name); });
 
 TEST(PlugInFlow, NonFiniteInputDoesNotPoisonTheDelay)
 {

@@ -99,4 +99,39 @@ TEST(ProductProcessorThreads, RestoreRecallAndSaveWhileBlocksRun)
     processor->release();
 }
 
+// Ardour switches activation on its audio thread after an export while its main thread saves
+// the project: every save reads the settings whole, and set-up never races with it.
+TEST(ProductProcessorThreads, SaveWhileTheAudioThreadReactivates)
+{
+    auto* processor = new Processor();
+    ASSERT_EQ(processor->initialize(nullptr), kResultOk);
+    ProcessSetup setup{kRealtime, kSample32, 256, 48000.0};
+    ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
+    ASSERT_EQ(processor->setActive(true), kResultOk);
+    MemoryStream expected;
+    ASSERT_EQ(processor->getState(&expected), kResultOk);
+
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        for (int n = 0; n < 12; ++n) {
+            processor->setActive(false);
+            if (n % 3 == 0)
+                processor->setupProcessing(setup);
+            processor->setActive(true);
+        }
+        done = true;
+    });
+    int saves = 0;
+    while (!done.load() || saves == 0) {
+        MemoryStream saved;
+        ASSERT_EQ(processor->getState(&saved), kResultOk);
+        ASSERT_EQ(saved.data(), expected.data()) << "save " << saves;
+        ++saves;
+    }
+    audio.join();
+    processor->setActive(false);
+    processor->terminate();
+    processor->release();
+}
+
 } // namespace
