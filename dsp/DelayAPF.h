@@ -10,6 +10,10 @@ class TQCoreDelayAPF : public TQCoreDDLModule
 {
 public:
     double ProcessAudioFrame(double x);
+    // count steps in place over signal, as count single steps to the bit; only where
+    // CanRunAhead(count) holds. delayed holds what each step reads from the delay path: the
+    // line's own echoes (ReadAhead), or, with m_useAltFeedback, the owner's samples.
+    void RunAhead(double* signal, const double* delayed, int count, double pendingAfter);
 
     double m_gain = 0.0;
 };
@@ -31,6 +35,16 @@ inline double TQCoreDelayAPF::ProcessAudioFrame(double x)
     AdvanceIndexes();
     CalculateDelayOutput(stored, 0.0, false);
     return y;
+}
+
+inline void TQCoreDelayAPF::RunAhead(double* signal, const double* delayed, int count, double pendingAfter)
+{
+    double stored[kMaxRun];
+    for (int i = 0; i < count; ++i) {
+        stored[i] = signal[i] + m_gain * delayed[i];
+        signal[i] = delayed[i] - m_gain * stored[i];
+    }
+    CommitRun(stored, count, pendingAfter);
 }
 
 } // namespace ThornCore

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace ThornCore {
@@ -37,11 +38,13 @@ public:
     void Init();
 
     // A run of count steps at once, for owners that process a chunk of frames stage by stage.
-    // It applies while every sample the run reads was written before it, so that the reads of
-    // all count steps can be taken first: the whole delay lies at least two steps beyond the
-    // run, and the run does not wrap onto what it reads. No limiter may be at work (feedback
-    // at most 100 %), since that changes the feedback from one step to the next.
+    // It applies while every sample the run reads (step i reads i + 1 and, interpolating, i
+    // indexes on) was written before the run, so that the reads of all count steps can be taken
+    // first: the whole delay is longer than the run and shorter than the buffer. No limiter may
+    // be at work (feedback at most 100 %), since that changes the feedback from step to step.
     bool CanRunAhead(int count) const;
+    // The longest run the owners take at once (their scratch buffers hold this many samples).
+    static constexpr int kMaxRun = 128;
     // The outputs of the next count steps and the one pending after them: pending[0] is what
     // the next step returns (the current m_output), pending[i] what step i leaves in m_output.
     void ReadAhead(double* pending, int count) const;
@@ -125,35 +128,42 @@ inline void TQCoreDDLModule::CalculateDelayOutput(double input, double altInput,
 inline bool TQCoreDDLModule::CanRunAhead(int count) const
 {
     const long long whole = WholeDelaySamples(m_delaySamples);
-    return m_buffer && m_delaySamples >= 1.0 && !(m_feedback > 1.0) && whole >= count + 2 &&
-           whole + count + 2 <= m_bufferSize;
+    return m_buffer && m_delaySamples >= 1.0 && !(m_feedback > 1.0) && whole > count && whole < m_bufferSize;
 }
 
 inline void TQCoreDDLModule::ReadAhead(double* pending, int count) const
 {
     pending[0] = m_output;
     const double fraction = m_delaySamples - static_cast<double>(WholeDelaySamples(m_delaySamples));
-    int read = m_readIndex;
-    if (fraction != 0.0 && m_interpolate) {
-        for (int i = 1; i <= count; ++i) {
-            const int older = read;
-            read = read + 1 >= m_bufferSize ? 0 : read + 1;
-            pending[i] = (1.0 - fraction) * m_buffer[read] + fraction * m_buffer[older];
+    const bool interpolate = fraction != 0.0 && m_interpolate;
+    // Step i reads one index further than step i - 1; the reads go in runs up to the buffer's end.
+    int older = m_readIndex;
+    for (int i = 1; i <= count;) {
+        const int first = older + 1 >= m_bufferSize ? 0 : older + 1;
+        const int run = std::min(count - i + 1, m_bufferSize - first);
+        const double* samples = m_buffer + first;
+        double* out = pending + i;
+        if (interpolate) {
+            // The older neighbour of the run's first read may sit at the buffer's other end.
+            out[0] = (1.0 - fraction) * samples[0] + fraction * m_buffer[older];
+            for (int j = 1; j < run; ++j)
+                out[j] = (1.0 - fraction) * samples[j] + fraction * samples[j - 1];
+        } else {
+            std::copy(samples, samples + run, out);
         }
-        return;
-    }
-    for (int i = 1; i <= count; ++i) {
-        read = read + 1 >= m_bufferSize ? 0 : read + 1;
-        pending[i] = m_buffer[read];
+        older = first + run - 1;
+        i += run;
     }
 }
 
 inline void TQCoreDDLModule::CommitRun(const double* stored, int count, double pendingAfter)
 {
     int write = m_writeIndex;
-    for (int i = 0; i < count; ++i) {
-        m_buffer[write] = stored[i];
-        write = write + 1 >= m_bufferSize ? 0 : write + 1;
+    for (int i = 0; i < count;) {
+        const int run = std::min(count - i, m_bufferSize - write);
+        std::copy(stored + i, stored + i + run, m_buffer + write);
+        write = write + run >= m_bufferSize ? 0 : write + run;
+        i += run;
     }
     m_writeIndex = write;
     const int read = m_readIndex + count;

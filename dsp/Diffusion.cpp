@@ -1,5 +1,6 @@
 #include "dsp/Diffusion.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace ThornCore {
@@ -74,6 +75,56 @@ void TQCoreDiffusion::ProcessAudioFrame(double inL, double inR, double* outL, do
     const double yR = ProcessSide(m_innerRight, m_outerRight, inR);
     *outL = (1.0 - m_amount) * inL + m_amount * yL;
     *outR = (1.0 - m_amount) * inR + m_amount * yR;
+}
+
+bool TQCoreDiffusion::CanRunAhead(int count) const
+{
+    for (int k = 0; k < kInnerCount; ++k)
+        if (!m_innerLeft[k].CanRunAhead(count) || !m_innerRight[k].CanRunAhead(count))
+            return false;
+    return m_outerLeft.CanRunAhead(count) && m_outerRight.CanRunAhead(count);
+}
+
+void TQCoreDiffusion::RunSideAhead(TQCoreDelayAPF* inner, TQCoreDelayAPF& outer, double* signal, int count)
+{
+    // The outer all-pass's delay path: its own echoes through the five inner all-passes, every
+    // echo of the run written before the run.
+    double chain[TQCoreDDLModule::kMaxRun + 1];
+    outer.ReadAhead(chain, count);
+    const double outerAfter = chain[count];
+    for (int k = 0; k < kInnerCount; ++k) {
+        double echoes[TQCoreDDLModule::kMaxRun + 1];
+        inner[k].ReadAhead(echoes, count);
+        inner[k].RunAhead(chain, echoes, count, echoes[count]);
+    }
+    outer.m_altFeedback = chain[count - 1];
+    outer.RunAhead(signal, chain, count, outerAfter);
+}
+
+void TQCoreDiffusion::ProcessRun(double* left, double* right, int count)
+{
+    for (int start = 0; start < count;) {
+        // The shortest all-pass bounds the run (a few hundred frames at the usual rates).
+        int run = std::min(count - start, TQCoreDDLModule::kMaxRun);
+        while (run > 0 && !CanRunAhead(run))
+            run /= 2;
+        if (run == 0) {
+            ProcessAudioFrame(left[start], right[start], &left[start], &right[start]);
+            ++start;
+            continue;
+        }
+        double wetL[TQCoreDDLModule::kMaxRun];
+        double wetR[TQCoreDDLModule::kMaxRun];
+        std::copy(left + start, left + start + run, wetL);
+        std::copy(right + start, right + start + run, wetR);
+        RunSideAhead(m_innerLeft, m_outerLeft, wetL, run);
+        RunSideAhead(m_innerRight, m_outerRight, wetR, run);
+        for (int i = 0; i < run; ++i) {
+            left[start + i] = (1.0 - m_amount) * left[start + i] + m_amount * wetL[i];
+            right[start + i] = (1.0 - m_amount) * right[start + i] + m_amount * wetR[i];
+        }
+        start += run;
+    }
 }
 
 } // namespace ThornCore

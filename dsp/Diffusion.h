@@ -18,6 +18,9 @@ public:
     // Silences the network; the next output depends on new input only.
     void ClearBuffers();
     void ProcessAudioFrame(double inL, double inR, double* outL, double* outR);
+    // count frames in place, as count single frames to the bit; each all-pass runs over as many
+    // frames at once as its delay allows.
+    void ProcessRun(double* left, double* right, int count);
 
     TQCoreDelayAPF m_innerLeft[kInnerCount];
     TQCoreDelayAPF m_outerLeft;
@@ -30,6 +33,8 @@ public:
 
 private:
     static double ProcessSide(TQCoreDelayAPF* inner, TQCoreDelayAPF& outer, double input);
+    static void RunSideAhead(TQCoreDelayAPF* inner, TQCoreDelayAPF& outer, double* signal, int count);
+    bool CanRunAhead(int count) const;
 };
 
 } // namespace ThornCore

@@ -747,8 +747,7 @@ void StereoDelay::RunEffects(const double* xL, const double* xR, double* yL, dou
         for (int i = 0; i < count; ++i)
             SaturatePair(yL[i], yR[i]);
     if (m_diffusion.m_amount > 0.0)
-        for (int i = 0; i < count; ++i)
-            m_diffusion.ProcessAudioFrame(yL[i], yR[i], &yL[i], &yR[i]);
+        m_diffusion.ProcessRun(yL, yR, count);
     if (m_ducking > 0.0) {
         m_ducker.m_threshold = m_ducking * m_duckingRangeDb;
         for (int i = 0; i < count; ++i) {

@@ -77,7 +77,7 @@ public:
     void ProcessAudioFrame(double inLeft, double inRight, double* outLeft, double* outRight);
 
     // The longest run of frames ProcessChunk takes at once.
-    static constexpr int kMaxChunk = 128;
+    static constexpr int kMaxChunk = ThornCore::TQCoreDDLModule::kMaxRun;
     // True while a run of frames can go through the flow stage by stage with the result of
     // ProcessAudioFrame frame by frame, to the bit: no reversed audio mixed in, no feedback
     // above 100 % and no sleep test, whose states cross the stages within a frame.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -131,5 +132,37 @@ TEST(DspDiffusion, ClearBuffersFollowedBySilenceGivesExactZeros)
         diffusion->ProcessAudioFrame(0.0, 0.0, &l, &r);
         ASSERT_EQ(l, 0.0) << "at sample " << n;
         ASSERT_EQ(r, 0.0) << "at sample " << n;
+    }
+}
+
+TEST(DspDiffusion, RunsOfFramesSoundAsSingleFramesToTheBit)
+{
+    // Runs longer and shorter than the shortest all-pass (56 samples at 22.05 kHz, 113 at
+    // 44.1 kHz), cut anywhere, over the wrap of every line.
+    for (double rate : {22050.0, 44100.0, 96000.0}) {
+        TQCoreDiffusion single;
+        TQCoreDiffusion runs;
+        for (TQCoreDiffusion* diffusion : {&single, &runs}) {
+            diffusion->Init(rate);
+            diffusion->m_amount = 0.6;
+        }
+        std::vector<double> left(40000);
+        std::vector<double> right(40000);
+        for (size_t n = 0; n < 3000; ++n) {
+            left[n] = std::sin(0.37 * n) * std::exp(-0.001 * n);
+            right[n] = n % 97 == 0 ? 1.0 : 0.0;
+        }
+        std::vector<double> expectedLeft(left.size());
+        std::vector<double> expectedRight(right.size());
+        for (size_t n = 0; n < left.size(); ++n)
+            single.ProcessAudioFrame(left[n], right[n], &expectedLeft[n], &expectedRight[n]);
+        const int runLengths[] = {1, 200, 57, 128, 113, 3};
+        for (size_t start = 0, k = 0; start < left.size(); ++k) {
+            const size_t run = std::min<size_t>(runLengths[k % 6], left.size() - start);
+            runs.ProcessRun(left.data() + start, right.data() + start, static_cast<int>(run));
+            start += run;
+        }
+        EXPECT_EQ(left, expectedLeft) << rate;
+        EXPECT_EQ(right, expectedRight) << rate;
     }
 }

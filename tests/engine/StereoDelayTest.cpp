@@ -359,6 +359,10 @@ INSTANTIATE_TEST_SUITE_P(
                                                  {ID::kLinkDelay, 0}, {ID::kDelayRight, 90}}},
         ChunkCase{"DelaysShorterThanAChunk", 22050, {{ID::kDelayLeft, 2}, {ID::kLinkDelay, 0}, {ID::kDelayRight, 0},
                                                      {ID::kDiffusion, 80}, {ID::kHighCut, 8000}}},
+        // Blocks of 347 frames end in a chunk of 91: a delay of 91 samples must step frame by
+        // frame, one of 92 may read the whole chunk at once.
+        ChunkCase{"DelayAsLongAsAChunk", 91000, {{ID::kDelayLeft, 1}, {ID::kFeedbackLeft, 90}, {ID::kHighCut, 4000}}},
+        ChunkCase{"DelayOneBeyondAChunk", 92000, {{ID::kDelayLeft, 1}, {ID::kFeedbackLeft, 90}, {ID::kHighCut, 4000}}},
         ChunkCase{"ChorusBeforeTheMix", 48000, {{ID::kModPower, 1}, {ID::kModEffect, 4}, {ID::kModMix, 1},
                                                 {ID::kWetLevel, 80}, {ID::kInputGain, 3}, {ID::kOutputGain, -4}}},
         ChunkCase{"NotchAndVolume", 96000, {{ID::kModPower, 1}, {ID::kModEffect, 1}, {ID::kModResonance, 0.7},
