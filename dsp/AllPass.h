@@ -17,6 +17,8 @@ struct TQCoreAPF
     void CalculateGainFromOffset(double offset);
     double ProcessLeftAudioFrame(double x);
     double ProcessRightAudioFrame(double x);
+    // Both channels' steps at once, to the bit as the two single steps.
+    DoublePair ProcessPair(DoublePair x);
 
     double m_sampleRate = 44100.0;
     double m_xLeft = 0.0;
@@ -79,6 +81,16 @@ inline double TQCoreAPF::ProcessRightAudioFrame(double x)
     const double y = FlushDenormal(m_coeff * m_yRight + m_xRight - m_coeff * x);
     m_xRight = FlushDenormal(x);
     m_yRight = y;
+    return y;
+}
+
+inline DoublePair TQCoreAPF::ProcessPair(DoublePair x)
+{
+    const DoublePair coeff = DoublePair::Both(m_coeff);
+    const DoublePair y = FlushDenormal(coeff * DoublePair::Of(m_yLeft, m_yRight) + DoublePair::Of(m_xLeft, m_xRight) -
+                                       coeff * x);
+    FlushDenormal(x).Store(m_xLeft, m_xRight);
+    y.Store(m_yLeft, m_yRight);
     return y;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "dsp/PairMath.h"
+
 namespace ThornCore {
 
 // Smallest normal single-precision magnitude; filters and detectors treat anything smaller as silence
@@ -11,6 +13,11 @@ inline constexpr double kDenormalLimit = 1.175494351e-38;
 inline double FlushDenormal(double value)
 {
     return std::fabs(value) < kDenormalLimit ? 0.0 : value;
+}
+
+inline DoublePair FlushDenormal(DoublePair values)
+{
+    return values.ZeroWhereSmallerThan(kDenormalLimit);
 }
 
 } // namespace ThornCore

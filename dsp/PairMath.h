@@ -136,4 +136,51 @@ inline void ExpPair(double a, double b, double& expA, double& expB)
 #endif
 }
 
+// Two doubles computed side by side, one lane per channel, for modules whose channels run the same
+// arithmetic: with SSE2 one packed instruction does both, and every operation rounds as its
+// scalar form does, so a paired step gives exactly the two single steps' results.
+struct DoublePair
+{
+#if defined(__SSE2__)
+    __m128d lanes;
+
+    static DoublePair Of(double first, double second) { return {_mm_set_pd(second, first)}; }
+    static DoublePair Both(double value) { return {_mm_set1_pd(value)}; }
+    double First() const { return _mm_cvtsd_f64(lanes); }
+    double Second() const { return _mm_cvtsd_f64(_mm_unpackhi_pd(lanes, lanes)); }
+    friend DoublePair operator+(DoublePair a, DoublePair b) { return {_mm_add_pd(a.lanes, b.lanes)}; }
+    friend DoublePair operator-(DoublePair a, DoublePair b) { return {_mm_sub_pd(a.lanes, b.lanes)}; }
+    friend DoublePair operator*(DoublePair a, DoublePair b) { return {_mm_mul_pd(a.lanes, b.lanes)}; }
+    friend DoublePair operator/(DoublePair a, DoublePair b) { return {_mm_div_pd(a.lanes, b.lanes)}; }
+    // |value| < limit ? 0 : value in each lane (NaN kept), as FlushDenormal does.
+    DoublePair ZeroWhereSmallerThan(double limit) const
+    {
+        const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), lanes);
+        return {_mm_andnot_pd(_mm_cmplt_pd(magnitude, _mm_set1_pd(limit)), lanes)};
+    }
+#else
+    double first;
+    double second;
+
+    static DoublePair Of(double a, double b) { return {a, b}; }
+    static DoublePair Both(double value) { return {value, value}; }
+    double First() const { return first; }
+    double Second() const { return second; }
+    friend DoublePair operator+(DoublePair a, DoublePair b) { return {a.first + b.first, a.second + b.second}; }
+    friend DoublePair operator-(DoublePair a, DoublePair b) { return {a.first - b.first, a.second - b.second}; }
+    friend DoublePair operator*(DoublePair a, DoublePair b) { return {a.first * b.first, a.second * b.second}; }
+    friend DoublePair operator/(DoublePair a, DoublePair b) { return {a.first / b.first, a.second / b.second}; }
+    DoublePair ZeroWhereSmallerThan(double limit) const
+    {
+        return {std::fabs(first) < limit ? 0.0 : first, std::fabs(second) < limit ? 0.0 : second};
+    }
+#endif
+
+    void Store(double& first, double& second) const
+    {
+        first = First();
+        second = Second();
+    }
+};
+
 } // namespace ThornCore

@@ -112,17 +112,19 @@ void TQCorePhaser::ProcessAudioFrame(double inL, double inR, double* outL, doubl
     TuneStages(v);
 
     const int active = std::clamp(m_stageCount, 0, kMaxStages);
-    double chainL = m_feedback * m_lastLeft + inL;
-    double chainR = m_feedback * m_lastRight + inR;
-    for (int i = 0; i < active; ++i) {
-        chainL = m_stages[i].ProcessLeftAudioFrame(chainL);
-        chainR = m_stages[i].ProcessRightAudioFrame(chainR);
-    }
-    *outL = m_outputFilter->ProcessLeftAudioFrame(chainL) * m_wetGain + inL * m_dryGain;
-    *outR = m_outputFilter->ProcessRightAudioFrame(chainR) * m_wetGain + inR * m_dryGain;
+    const DoublePair in = DoublePair::Of(inL, inR);
+    DoublePair chain = DoublePair::Both(m_feedback) * DoublePair::Of(m_lastLeft, m_lastRight) + in;
+    for (int i = 0; i < active; ++i)
+        chain = m_stages[i].ProcessPair(chain);
+    double filteredL = chain.First();
+    double filteredR = chain.Second();
+    m_outputFilter->ProcessPair(filteredL, filteredR);
+    const DoublePair out = DoublePair::Of(filteredL, filteredR) * DoublePair::Both(m_wetGain) +
+                           in * DoublePair::Both(m_dryGain);
+    *outL = out.First();
+    *outR = out.Second();
     // The feedback takes the chain output before the output filter.
-    m_lastLeft = FlushDenormal(chainL);
-    m_lastRight = FlushDenormal(chainR);
+    FlushDenormal(chain).Store(m_lastLeft, m_lastRight);
 }
 
 } // namespace ThornCore

@@ -36,12 +36,16 @@ public:
     void CalculateCoeffs(double cutoffHz, double q, double gainDb) override;
     double ProcessLeftAudioFrame(double x) override;
     double ProcessRightAudioFrame(double x) override;
+    // ProcessLeftAudioFrame(left) and ProcessRightAudioFrame(right) at once, each stage's
+    // arithmetic in the two lanes of a pair: the same results to the bit.
+    void ProcessPair(double& left, double& right);
 
     Trapezoidal m_leftStages[kMaxStages];
     Trapezoidal m_rightStages[kMaxStages];
 
 private:
-    static double StageOutput(FilterType type, double input, double k, double band, double low)
+    template <typename Sample>
+    static Sample StageOutput(FilterType type, Sample input, Sample k, Sample band, Sample low)
     {
         switch (type) {
         case FilterType::LPF: return low;
@@ -49,8 +53,8 @@ private:
         case FilterType::BPF: return band;
         case FilterType::BPF_NORMALIZED: return band * k;
         case FilterType::NOTCH: return input - k * band;
-        case FilterType::PEAK: return input - k * band - 2.0 * low;
-        default: return 0.0;
+        case FilterType::PEAK: return input - k * band - (low + low);  // 2 low, exactly
+        default: return Sample{};
         }
     }
     double ProcessStages(Trapezoidal* stages, double x);
@@ -77,6 +81,28 @@ inline double TQCoreSVFModule::ProcessStages(Trapezoidal* stages, double x)
         u = FlushDenormal(StageOutput(m_filterType, u, st.m_damping, band, low));
     }
     return u;
+}
+
+inline void TQCoreSVFModule::ProcessPair(double& left, double& right)
+{
+    const int count = std::clamp(m_stageCount, 0, kMaxStages);
+    DoublePair u = DoublePair::Of(left, right);
+    for (int i = 0; i < count; ++i) {
+        Trapezoidal& l = m_leftStages[i];
+        Trapezoidal& r = m_rightStages[i];
+        const DoublePair bandState = DoublePair::Of(l.m_bandState, r.m_bandState);
+        const DoublePair lowState = DoublePair::Of(l.m_lowState, r.m_lowState);
+        const DoublePair gain0 = DoublePair::Of(l.m_gain0, r.m_gain0);
+        const DoublePair t0 = u - lowState;
+        const DoublePair t1 = gain0 * t0 + DoublePair::Of(l.m_gain1, r.m_gain1) * bandState;
+        const DoublePair t2 = DoublePair::Of(l.m_gain2, r.m_gain2) * t0 + gain0 * bandState;
+        const DoublePair band = bandState + t1;
+        const DoublePair low = lowState + t2;
+        FlushDenormal(bandState + DoublePair::Both(2.0) * t1).Store(l.m_bandState, r.m_bandState);
+        FlushDenormal(lowState + DoublePair::Both(2.0) * t2).Store(l.m_lowState, r.m_lowState);
+        u = FlushDenormal(StageOutput(m_filterType, u, DoublePair::Of(l.m_damping, r.m_damping), band, low));
+    }
+    u.Store(left, right);
 }
 
 inline double TQCoreSVFModule::ProcessLeftAudioFrame(double x)

@@ -406,12 +406,10 @@ void StereoDelay::FilterFeedback(double xL, double xR)
     double fbL = m_delayLeft.m_delaySamples < 1.0 ? xL : m_delayLeft.m_output;
     double fbR = m_delayRight.m_delaySamples < 1.0 ? xR : m_delayRight.m_output;
     if (m_feedbackLPFOn) {
-        fbL = m_feedbackLPF->ProcessLeftAudioFrame(fbL);
-        fbR = m_feedbackLPF->ProcessRightAudioFrame(fbR);
+        m_feedbackLPF->ProcessPair(fbL, fbR);
     }
     if (m_feedbackHPFOn) {
-        fbL = m_feedbackHPF->ProcessLeftAudioFrame(fbL);
-        fbR = m_feedbackHPF->ProcessRightAudioFrame(fbR);
+        m_feedbackHPF->ProcessPair(fbL, fbR);
     }
     m_delayLeft.m_altFeedback = fbL;
     m_delayRight.m_altFeedback = fbR;
@@ -703,15 +701,11 @@ void StereoDelay::RunLinesAhead(const double* xL, const double* xR, double* yL, 
         sourceR[i] = pendingR[i];
     }
     if (m_feedbackLPFOn)
-        for (int i = 0; i < count; ++i) {
-            sourceL[i] = m_feedbackLPF->ProcessLeftAudioFrame(sourceL[i]);
-            sourceR[i] = m_feedbackLPF->ProcessRightAudioFrame(sourceR[i]);
-        }
+        for (int i = 0; i < count; ++i)
+            m_feedbackLPF->ProcessPair(sourceL[i], sourceR[i]);
     if (m_feedbackHPFOn)
-        for (int i = 0; i < count; ++i) {
-            sourceL[i] = m_feedbackHPF->ProcessLeftAudioFrame(sourceL[i]);
-            sourceR[i] = m_feedbackHPF->ProcessRightAudioFrame(sourceR[i]);
-        }
+        for (int i = 0; i < count; ++i)
+            m_feedbackHPF->ProcessPair(sourceL[i], sourceR[i]);
     const bool filtered = m_feedbackHPFOn || m_feedbackLPFOn;
     if (filtered) {
         m_delayLeft.m_altFeedback = sourceL[count - 1];
