@@ -158,6 +158,8 @@ struct Options {
     int rounds = 15;
     std::string only;  // when set, only effects whose name and settings contain it (and the bare delay)
     std::string bundle, zamVst3, zamVst2, lspVst2;
+    // Another build of ours (an earlier commit), shown beside this one: "before" rows.
+    std::string before;
 };
 
 Options ParseOptions(int argc, char** argv)
@@ -178,6 +180,8 @@ Options ParseOptions(int argc, char** argv)
             options.zamVst2 = value;
         else if (key == "--lsp-vst2")
             options.lspVst2 = value;
+        else if (key == "--before")
+            options.before = value;
     }
     return options;
 }
@@ -319,6 +323,11 @@ int main(int argc, char** argv)
     AddVst2(subjects, vst2Instances, "Vantrel Delay VST 2.4", "every effect on", ours, kEveryEffect);
     AddVst2(subjects, vst2Instances, "Vantrel Delay VST 2.4", "Sleep off, silence after a note", ours, {});
     const size_t silentSubject = subjects.size() - 1;
+    if (!options.before.empty()) {
+        const std::string before = ModuleOf(options.before);
+        AddVst2(subjects, vst2Instances, "Vantrel Delay VST 2.4 before", "defaults", before, {});
+        AddVst2(subjects, vst2Instances, "Vantrel Delay VST 2.4 before", "every effect on", before, kEveryEffect);
+    }
     AddVst2(subjects, vst2Instances, "ZamDelay VST 2.4", "feedback 0.5", options.zamVst2, {{7, 0.5f}});
     AddVst3(subjects, vst3Hosts, "ZamDelay VST 3", "feedback 0.5", options.zamVst3, {{"Feedback", "0.5"}});
     AddVst2(subjects, vst2Instances, "LSP Artistic Delay stereo VST 2.4", "one line, 100 ms, feedback 0.7",

@@ -1,10 +1,12 @@
 #!/bin/sh
 # Installs the peer delay plug-ins the side-by-side bench loads (Debian packages), when missing,
-# then builds and runs the bench. Usage: bench/peers.sh [build-dir] [rounds]
+# then builds and runs the bench. Usage: bench/peers.sh [build-dir] [rounds] [bundle-before]
+# bundle-before: another build's VantrelDelay.vst3 (an earlier commit), measured in the same run.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-"$here/../build"}
 rounds=${2:-15}
+before=${3:-}
 
 missing=""
 for package in zam-plugins lsp-plugins-vst; do
@@ -22,4 +24,5 @@ exec "$build/bench/peer_bench" --rounds "$rounds" \
     --bundle "$build/VantrelDelay.vst3" \
     --zam-vst3 "$(dpkg -L zam-plugins | grep '/ZamDelay.vst3$' | head -n 1)" \
     --zam-vst2 "$(dpkg -L zam-plugins | grep '/ZamDelay-vst.so$' | head -n 1)" \
-    --lsp-vst2 "$(dpkg -L lsp-plugins-vst | grep '/art-delay-stereo.so$' | head -n 1)"
+    --lsp-vst2 "$(dpkg -L lsp-plugins-vst | grep '/art-delay-stereo.so$' | head -n 1)" \
+    ${before:+--before "$before"}

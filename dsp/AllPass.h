@@ -38,12 +38,21 @@ struct TQCoreAPF
 
     // tan(x) for |x| <= pi/4 within a few units in the last place: the eighth convergent of
     // Lambert's continued fraction, x N(x^2) / D(x^2), one division instead of a library call.
-    static double TanQuarterTurn(double x)
+    // For doubles and for pairs of them (each lane rounding as the scalar form).
+    template <typename Value>
+    static Value TanQuarterTurn(Value x)
     {
-        const double z = x * x;
-        const double n = (((z - 990.0) * z + 135135.0) * z - 4729725.0) * z + 34459425.0;
-        const double d = (((45.0 * z - 13860.0) * z + 945945.0) * z - 16216200.0) * z + 34459425.0;
+        auto c = [](double constant) { return Constant<Value>(constant); };
+        const Value z = x * x;
+        const Value n = (((z - c(990.0)) * z + c(135135.0)) * z - c(4729725.0)) * z + c(34459425.0);
+        const Value d = (((c(45.0) * z - c(13860.0)) * z + c(945945.0)) * z - c(16216200.0)) * z + c(34459425.0);
         return x * n / d;
+    }
+    // The coefficient at an angle of pi/2 or more (at or above Nyquist), or a negative one.
+    static double CoefficientOutsideQuarterTurn(double angle)
+    {
+        const double t = angle >= kHalfPiLessRounding ? kMaxTangent : std::tan(angle);
+        return (1.0 - t) / (1.0 + t);
     }
 };
 
@@ -58,8 +67,7 @@ inline void TQCoreAPF::CalculateGain(double f)
         m_coeff = TanQuarterTurn(0.25 * std::numbers::pi - angle);
         return;
     }
-    const double t = angle >= kHalfPiLessRounding ? kMaxTangent : std::tan(angle);
-    m_coeff = (1.0 - t) / (1.0 + t);
+    m_coeff = CoefficientOutsideQuarterTurn(angle);
 }
 
 inline void TQCoreAPF::CalculateGainFromOffset(double offset)

@@ -5,6 +5,7 @@
 // channels can share one packed instruction. Without SSE2 they fall back to the plain forms.
 
 #include <cmath>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -182,5 +183,15 @@ struct DoublePair
         second = Second();
     }
 };
+
+// A constant as a double or in both lanes of a pair, for code written once for both.
+template <typename Value>
+inline Value Constant(double value)
+{
+    if constexpr (std::is_same_v<Value, DoublePair>)
+        return DoublePair::Both(value);
+    else
+        return value;
+}
 
 } // namespace ThornCore

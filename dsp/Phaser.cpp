@@ -53,9 +53,22 @@ void TQCorePhaser::SetAPFCount(int n)
         m_stages[i].SetFreqRange(kStageRanges[i][0], kStageRanges[i][1]);
 }
 
+int TQCorePhaser::ActiveStages() const
+{
+    return std::clamp(m_stageCount, 0, kMaxStages);
+}
+
 void TQCorePhaser::TuneStages(double lfoValue)
 {
-    const int active = std::clamp(m_stageCount, 0, kMaxStages);
+    double coefficients[kMaxStages];
+    StageCoefficients(lfoValue, coefficients);
+    for (int i = 0; i < ActiveStages(); ++i)
+        m_stages[i].m_coeff = coefficients[i];
+}
+
+void TQCorePhaser::StageCoefficients(double lfoValue, double* coefficients) const
+{
+    const int active = ActiveStages();
     double frequencies[kMaxStages];
     // Every stage's range spans one decade, so the power of ten is the same for all of them:
     // it is computed again only where a stage's span differs from the one before.
@@ -75,16 +88,15 @@ void TQCorePhaser::TuneStages(double lfoValue)
             frequencies[i] = stage.m_minFreq + (stage.m_maxFreq - stage.m_minFreq) * shaped;
         }
     }
-    TuneToFrequencies(frequencies, active);
+    CoefficientsOfFrequencies(frequencies, active, coefficients);
 }
 
-void TQCorePhaser::TuneToFrequencies(const double* frequencies, int active)
+void TQCorePhaser::CoefficientsOfFrequencies(const double* frequencies, int active, double* coefficients) const
 {
-    // The same coefficients as each stage's CalculateGain, computed side by side so that the
-    // compiler can pair the stages' divisions; a stage outside the rational form's quarter turn
-    // (at or above Nyquist) is left to CalculateGain.
-    double arguments[kMaxStages];
-    double coefficients[kMaxStages];
+    // The same coefficients as each stage's CalculateGain, two stages at a time in the lanes of
+    // a pair; a stage outside the rational form's quarter turn (at or above Nyquist) is left to
+    // CalculateGain's own form.
+    double arguments[kMaxStages + 1] = {};
     bool allInRange = true;
     for (int i = 0; i < active; ++i) {
         const double angle = frequencies[i] * m_stages[i].m_piOverFs;
@@ -92,26 +104,24 @@ void TQCorePhaser::TuneToFrequencies(const double* frequencies, int active)
         allInRange = allInRange && inRange;
         arguments[i] = inRange ? 0.25 * std::numbers::pi - angle : 0.0;
     }
-    for (int i = 0; i < active; ++i)
-        coefficients[i] = TQCoreAPF::TanQuarterTurn(arguments[i]);
-    for (int i = 0; i < active; ++i)
-        m_stages[i].m_coeff = coefficients[i];
+    for (int i = 0; i < active; i += 2) {
+        const DoublePair tangents = TQCoreAPF::TanQuarterTurn(DoublePair::Of(arguments[i], arguments[i + 1]));
+        coefficients[i] = tangents.First();
+        if (i + 1 < active)
+            coefficients[i + 1] = tangents.Second();
+    }
     if (allInRange)
         return;
     for (int i = 0; i < active; ++i) {
         const double angle = frequencies[i] * m_stages[i].m_piOverFs;
         if (!(angle >= 0.0 && angle < TQCoreAPF::kHalfPiLessRounding))
-            m_stages[i].CalculateGain(frequencies[i]);
+            coefficients[i] = TQCoreAPF::CoefficientOutsideQuarterTurn(angle);
     }
 }
 
-void TQCorePhaser::ProcessAudioFrame(double inL, double inR, double* outL, double* outR)
+void TQCorePhaser::RunChain(double inL, double inR, double* outL, double* outR)
 {
-    double v = 0.0;
-    m_lfo.DoOscillate(&v);
-    TuneStages(v);
-
-    const int active = std::clamp(m_stageCount, 0, kMaxStages);
+    const int active = ActiveStages();
     const DoublePair in = DoublePair::Of(inL, inR);
     DoublePair chain = DoublePair::Both(m_feedback) * DoublePair::Of(m_lastLeft, m_lastRight) + in;
     for (int i = 0; i < active; ++i)
@@ -125,6 +135,33 @@ void TQCorePhaser::ProcessAudioFrame(double inL, double inR, double* outL, doubl
     *outR = out.Second();
     // The feedback takes the chain output before the output filter.
     FlushDenormal(chain).Store(m_lastLeft, m_lastRight);
+}
+
+void TQCorePhaser::ProcessAudioFrame(double inL, double inR, double* outL, double* outR)
+{
+    double v = 0.0;
+    m_lfo.DoOscillate(&v);
+    TuneStages(v);
+    RunChain(inL, inR, outL, outR);
+}
+
+void TQCorePhaser::ProcessRun(double* left, double* right, int count)
+{
+    const int active = ActiveStages();
+    for (int start = 0; start < count; start += kMaxRun) {
+        const int run = std::min(count - start, kMaxRun);
+        double coefficients[kMaxRun][kMaxStages];
+        for (int i = 0; i < run; ++i) {
+            double v = 0.0;
+            m_lfo.DoOscillate(&v);
+            StageCoefficients(v, coefficients[i]);
+        }
+        for (int i = 0; i < run; ++i) {
+            for (int k = 0; k < active; ++k)
+                m_stages[k].m_coeff = coefficients[i][k];
+            RunChain(left[start + i], right[start + i], &left[start + i], &right[start + i]);
+        }
+    }
 }
 
 } // namespace ThornCore

@@ -24,6 +24,13 @@ public:
     // Activates n stages (at most 12) and sets every stage's sweep range.
     void SetAPFCount(int n);
     void ProcessAudioFrame(double inL, double inR, double* outL, double* outR);
+    // count frames in place, to the bit as count single frames. The sweep does not depend on
+    // the audio, so the stages' coefficients for the whole run are computed first, side by side,
+    // and the audio then runs the chain with them.
+    void ProcessRun(double* left, double* right, int count);
+
+    // The longest run whose coefficients are computed at once.
+    static constexpr int kMaxRun = 64;
 
     std::unique_ptr<TQCoreSVFModule> m_outputFilter;
     TQCoreAPF m_stages[kMaxStages];
@@ -41,8 +48,13 @@ public:
     bool m_offsetMode = true;
 
 private:
+    int ActiveStages() const;
     void TuneStages(double lfoValue);
-    void TuneToFrequencies(const double* frequencies, int active);
+    // The coefficient of each active stage at an LFO value.
+    void StageCoefficients(double lfoValue, double* coefficients) const;
+    void CoefficientsOfFrequencies(const double* frequencies, int active, double* coefficients) const;
+    // One frame through the chain, the stages holding their coefficients for it.
+    void RunChain(double inL, double inR, double* outL, double* outR);
 };
 
 } // namespace ThornCore

@@ -753,14 +753,23 @@ void StereoDelay::RunEffects(const double* xL, const double* xR, double* yL, dou
     for (int i = 0; i < count && m_gateActive; ++i)
         ApplyGate(yL[i], yR[i]);
     if (m_modBeforeMix) {
-        for (int i = 0; i < count; ++i)
-            Modulate(yL[i], yR[i]);
+        ModulateRun(yL, yR, count);
         for (int i = 0; i < count; ++i)
             Mix(xL[i], xR[i], yL[i], yR[i]);
     } else {
         for (int i = 0; i < count; ++i)
             Mix(xL[i], xR[i], yL[i], yR[i]);
-        for (int i = 0; i < count; ++i)
-            Modulate(yL[i], yR[i]);
+        ModulateRun(yL, yR, count);
     }
+}
+
+void StereoDelay::ModulateRun(double* yL, double* yR, int count)
+{
+    // The phaser's sweep is computed for the run at once; the other effects step frame by frame.
+    if (m_modulationMode == ModulationMode::PHASER) {
+        m_phaser.ProcessRun(yL, yR, count);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        Modulate(yL[i], yR[i]);
 }

@@ -163,6 +163,7 @@ private:
     void ApplyGate(double& yL, double& yR);
     void Mix(double xL, double xR, double& yL, double& yR) const;
     void Modulate(double& yL, double& yR);
+    void ModulateRun(double* yL, double* yR, int count);
     void UpdateSleepState(double yL, double yR);
     // The lines' stage of ProcessChunk: from the inputs after gain to the echoes.
     void RunLines(const double* xL, const double* xR, double* yL, double* yR, int count);

@@ -365,3 +365,33 @@ TEST(DspAllPassStage, CoefficientRangeAndOffsets)
     }
     EXPECT_EQ(delay.ProcessRightAudioFrame(1.0), 0.0);
 }
+
+TEST(DspSVF, BothChannelsAtOnceGiveTheSingleStepsToTheBit)
+{
+    // Every output form, one to five stages; the input runs into the denormal flush at its end.
+    for (FilterType type : {FilterType::LPF, FilterType::HPF, FilterType::BPF, FilterType::BPF_NORMALIZED,
+                            FilterType::NOTCH, FilterType::PEAK}) {
+        for (int stages = 1; stages <= TQCoreSVFModule::kMaxStages; ++stages) {
+            TQCoreSVFModule single;
+            TQCoreSVFModule paired;
+            for (TQCoreSVFModule* filter : {&single, &paired}) {
+                filter->SetSampleRate(48000.0);
+                filter->m_filterType = type;
+                filter->m_stageCount = stages;
+                filter->CalculateCoeffs(1200.0, 2.0, 0.0);
+                filter->FlushDelays();
+            }
+            for (int n = 0; n < 4000; ++n) {
+                const double left = n < 200 ? std::sin(0.3 * n) : 1e-39 * (n % 3);
+                const double right = n < 300 ? (n % 17) / 17.0 - 0.5 : -1e-30 * std::exp(-0.01 * n);
+                const double expectedLeft = single.ProcessLeftAudioFrame(left);
+                const double expectedRight = single.ProcessRightAudioFrame(right);
+                double pairedLeft = left;
+                double pairedRight = right;
+                paired.ProcessPair(pairedLeft, pairedRight);
+                ASSERT_EQ(pairedLeft, expectedLeft) << int(type) << " " << stages << " frame " << n;
+                ASSERT_EQ(pairedRight, expectedRight) << int(type) << " " << stages << " frame " << n;
+            }
+        }
+    }
+}

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace DspTest;
 using ThornCore::TQCoreFilterModule;
@@ -247,4 +248,38 @@ TEST(DspModDelay, TheLFOSweepsBothLinesAcrossTheRangeAQuarterCycleApart)
     }
     EXPECT_NEAR(left[100], 0.5, 1e-12);
     EXPECT_NEAR(left[101], 0.5, 1e-12);
+}
+
+TEST(DspPhaser, RunsOfFramesSoundAsSingleFramesToTheBit)
+{
+    // Runs longer and shorter than the sweep's run, with stages near Nyquist at 22.05 kHz.
+    for (int rate : {22050, 48000}) {
+        TQCorePhaser single;
+        TQCorePhaser runs;
+        for (TQCorePhaser* phaser : {&single, &runs}) {
+            phaser->Init(6, rate);
+            phaser->m_feedback = 0.8;
+            phaser->m_lfo.m_rate = 2.0;
+            phaser->m_lfo.m_increment = 2.0 * 1024.0 / rate;
+            phaser->m_lfo.m_depth = 1.0;
+        }
+        std::vector<double> left(20000);
+        std::vector<double> right(20000);
+        for (size_t n = 0; n < left.size(); ++n) {
+            left[n] = std::sin(0.05 * n) * (n < 10000 ? 1.0 : 0.0);
+            right[n] = n % 101 == 0 ? 1.0 : 0.0;
+        }
+        std::vector<double> expectedLeft(left.size());
+        std::vector<double> expectedRight(right.size());
+        for (size_t n = 0; n < left.size(); ++n)
+            single.ProcessAudioFrame(left[n], right[n], &expectedLeft[n], &expectedRight[n]);
+        const size_t runLengths[] = {1, 150, 64, 63, 7};
+        for (size_t start = 0, k = 0; start < left.size(); ++k) {
+            const size_t run = std::min(runLengths[k % 5], left.size() - start);
+            runs.ProcessRun(left.data() + start, right.data() + start, static_cast<int>(run));
+            start += run;
+        }
+        EXPECT_EQ(left, expectedLeft) << rate;
+        EXPECT_EQ(right, expectedRight) << rate;
+    }
 }
