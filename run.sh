@@ -6,7 +6,8 @@ root=$PWD
 tools/setup/deps.sh
 
 cmake -S "$root" -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+# Only what is installed and what renders the demo: the tests are test.sh's.
+cmake --build build -j"$(nproc)" --target VantrelDelay offline_host
 
 if [[ -x tools/install-and-demo.sh ]]; then
   tools/install-and-demo.sh "$root/build"

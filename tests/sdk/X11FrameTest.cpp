@@ -415,6 +415,17 @@ TEST_F(X11Frame, TypedKeysEditTextWhileItHasTheFocus)
     host->capture().savePNG(x11test::capturePath("x11frame-text"));
 }
 
+// A test held up between a key's press and its release (a busy machine) must not type the key
+// again: the test server repeats no key.
+TEST_F(X11Frame, TheTestServerRepeatsNoKeyHeldDown)
+{
+    xcb_get_keyboard_control_reply_t* control =
+        xcb_get_keyboard_control_reply(host->connection(), xcb_get_keyboard_control(host->connection()), nullptr);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->global_auto_repeat, XCB_AUTO_REPEAT_MODE_OFF);
+    std::free(control);
+}
+
 TEST_F(X11Frame, KeysThroughTheHostEditTextToo)
 {
     open();

@@ -66,6 +66,27 @@ std::string readDisplayNumber(int fd)
     return "";
 }
 
+// The server repeats a key held down past its delay: a test (or the server) held up between a
+// key's press and its release, on a busy machine, would type the key twice. No test here wants
+// a repeat, so the server makes none (the setting is the server's and outlives this connection).
+std::string turnOffKeyRepeat()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return "cannot connect to Xvfb";
+    }
+    const uint32_t mode = XCB_AUTO_REPEAT_MODE_OFF;
+    xcb_change_keyboard_control(connection, XCB_KB_AUTO_REPEAT_MODE, &mode);
+    // A round trip: the server has applied the change before anything types.
+    xcb_get_keyboard_control_reply_t* control =
+        xcb_get_keyboard_control_reply(connection, xcb_get_keyboard_control(connection), nullptr);
+    const bool off = control && control->global_auto_repeat == XCB_AUTO_REPEAT_MODE_OFF;
+    std::free(control);
+    xcb_disconnect(connection);
+    return off ? "" : "Xvfb kept its key repeat on";
+}
+
 std::string launchXvfb()
 {
     const std::string xvfb = findXvfb();
@@ -99,7 +120,7 @@ std::string launchXvfb()
     if (number.empty())
         return "Xvfb did not report a display";
     setenv("DISPLAY", (":" + number).c_str(), 1);
-    return "";
+    return turnOffKeyRepeat();
 }
 
 int64_t nowMs()
