@@ -226,7 +226,7 @@ void RavoziDerirOZOZAZ::ResizeWindow(const CRect& rect)
         applyPreferences(*options);
     }
     takeUp(state);
-    pushEveryParameter();
+    showEveryParameter();
     initControls();
     LoadPreferences();
     showPresetNameNow();
@@ -265,23 +265,13 @@ void RavoziDerirOZOZAZ::takeUp(const DelayWindowState& state)
     m_saveName.Remember(state.savedAs.folder, state.savedAs.fileName, state.savedAs.shownName);
 }
 
-void RavoziDerirOZOZAZ::pushEveryParameter()
+void RavoziDerirOZOZAZ::showEveryParameter()
 {
-    if (!m_plugIn)
-        return;
-    std::vector<int> ids;
-    for (const auto& entry : m_controlMap)
-        ids.push_back(entry.first);
-    for (int id : ids) {
-        if (!m_plugIn->getUICtrlByControlID(static_cast<uint32_t>(id)))
-            continue;
-        const int tag = getTagForSOCKControlId(id);
-        float position = 0.f;
-        const bool fromHost = m_vst3View && s_hostParameterReader && s_hostParameterReader(m_vst3View, tag, position);
-        if (!fromHost)
-            position = getNormalizedValue(tag, m_plugIn->getParameterValue(static_cast<uint32_t>(tag)), true);
-        checkSendUpdateGUI(tag, setPlugInParameterNormalized(tag, position));
-    }
+    // The controls take the values the host holds; nothing goes to the host, which hears only
+    // what the user does (a host recording edits would otherwise mark the project changed, or
+    // write automation, whenever the window opens).
+    for (const auto& [id, position] : currentPositions())
+        setGUIControlsWithNormalizedParameter(getTagForSOCKControlId(id), position, nullptr);
 }
 
 void RavoziDerirOZOZAZ::initControls()
@@ -1305,10 +1295,23 @@ void RavoziDerirOZOZAZ::sendPosition(int controlID, float position)
     checkSendUpdateGUI(index, setPlugInParameterNormalized(index, position));
 }
 
-void RavoziDerirOZOZAZ::sendPositions(const DelayABSnapshots::Positions& positions)
+void RavoziDerirOZOZAZ::sendChangesAsGestures(const DelayABSnapshots::Positions& positions,
+                                              const DelayABSnapshots::Positions& current)
 {
-    for (const auto& [id, position] : positions)
+    for (const auto& [id, position] : positions) {
+        const auto now = current.find(id);
+        if (now != current.end() && static_cast<float>(now->second) == static_cast<float>(position))
+            continue;
+        const int index = getTagForSOCKControlId(id);
+        if (index < 0 || !m_plugIn->getUICtrlByControlID(static_cast<uint32_t>(id)))
+            continue;
+        // Each its own gesture, as a knob turned: a host recording in touch or latch mode takes it.
+        if (m_parameterConnector)
+            m_parameterConnector->beginValueChange(index);
         sendPosition(id, static_cast<float>(position));
+        if (m_parameterConnector)
+            m_parameterConnector->endValueChange(index);
+    }
 }
 
 void RavoziDerirOZOZAZ::showErrorBox(const char* title, const char* body)
@@ -1509,7 +1512,8 @@ void RavoziDerirOZOZAZ::ToggleAB()
 {
     if (!m_abButton)
         return;
-    sendPositions(m_snapshots.Toggle(m_abButton->getValue() == 1.f, currentPositions()));
+    const DelayABSnapshots::Positions current = currentPositions();
+    sendChangesAsGestures(m_snapshots.Toggle(m_abButton->getValue() == 1.f, current), current);
     if (frame) {
         if (m_delayPlugIn)
             m_delayPlugIn->InitLFOWaveView();

@@ -224,8 +224,11 @@ protected:
 
     // The current position of every control the plug-in knows, by control ID.
     DelayABSnapshots::Positions currentPositions() const;
-    // Sends positions to the host the way a turned knob does, without marking the name.
-    void sendPositions(const DelayABSnapshots::Positions& positions);
+    // Sends each of `positions` that differs from `current`, each inside a gesture of its own;
+    // a position that keeps its value is not sent.
+    void sendChangesAsGestures(const DelayABSnapshots::Positions& positions,
+                               const DelayABSnapshots::Positions& current);
+    // Sends a position to the host the way a turned knob does, without marking the name.
     void sendPosition(int controlID, float position);
     // The message box with one OK button, shown over the greyed panel.
     void showErrorBox(const char* title, const char* body);
@@ -278,7 +281,8 @@ private:
     void clearViewFields();
     // Reads the preferences file's default size (the views need not exist yet).
     void readDefaultSize();
-    void pushEveryParameter();
+    // Brings every control to the value the host holds, sending nothing.
+    void showEveryParameter();
     void showPresetNameNow();
     void stepScoreboard();
     void applyLayout(int controlID, double position);

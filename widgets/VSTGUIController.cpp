@@ -40,6 +40,10 @@ bool CVSTGUIController::open(CPlugIn* plugIn, VSTGUI_VIEW_INFO* info) {
 void CVSTGUIController::close() {
     if (!frame)
         return;
+    if (m_parameterConnector)
+        for (int index : m_openGestures)
+            m_parameterConnector->endValueChange(index);
+    m_openGestures.clear();
     m_idleTimer->stop();
     CFrame* closing = frame;
     frame = nullptr;
@@ -63,16 +67,21 @@ void CVSTGUIController::controlBeginEdit(CControl* control) {
     if (!m_parameterConnector || !control)
         return;
     int index = getTagForSOCKControlId(control->getTag());
-    if (index >= 0)
+    if (index >= 0) {
+        m_openGestures.insert(index);
         m_parameterConnector->beginValueChange(index);
+    }
 }
 
 void CVSTGUIController::controlEndEdit(CControl* control) {
     if (!m_parameterConnector || !control)
         return;
     int index = getTagForSOCKControlId(control->getTag());
-    if (index >= 0)
-        m_parameterConnector->endValueChange(index);
+    if (index < 0)
+        return;
+    if (const auto open = m_openGestures.find(index); open != m_openGestures.end())
+        m_openGestures.erase(open);
+    m_parameterConnector->endValueChange(index);
 }
 
 void CVSTGUIController::setGUIControlsWithActualParameter(int tag, double actual, CControl* sender) {

@@ -5,6 +5,7 @@
 // control IDs, maps actual parameter values to control positions and back with the
 // record's taper, and turns typed text into parameter values.
 
+#include <set>
 #include <sstream>
 
 #include "frame/PlugIn.h"
@@ -90,6 +91,9 @@ protected:
     void* m_moduleHandle = nullptr;
     CPlugIn* m_plugIn = nullptr;
     CVSTParameterConnector* m_parameterConnector = nullptr;
+    // Parameter indexes whose gesture a control began and did not end yet: a window closed
+    // during a drag ends them, so the host never sees a begin without its end.
+    std::multiset<int> m_openGestures;
     CVSTParameterConnector* m_alternateConnector = nullptr;
     VSTGUI::CVSTGUITimer* m_idleTimer;
 };

@@ -19,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "editor/DelayGenericDialog.h"
@@ -1340,6 +1341,49 @@ TEST_F(EditorFlows, ABSendsTheOtherSidesPositions) {
     click(frame(), TAG_AB_BUTTON);  // to B: the positions of the second press
     EXPECT_EQ(sentFor0(), std::vector<float>{0.3f});
     EXPECT_EQ(editor().m_presetName, "Init");  // A/B never marks the name
+}
+
+// A host recording in touch or latch mode takes an A/B switch as edits: each parameter that
+// changes comes inside a gesture of its own, and one that keeps its value does not come at all.
+TEST_F(EditorFlows, ABSwitchSendsWhatChangesEachInItsOwnGesture) {
+    open();
+    click(frame(), TAG_AB_BUTTON);  // to B
+    window->hostSets(0, 0.3f);
+    window->hostSets(2, 0.8f);
+    window->connector().calls.clear();
+    click(frame(), TAG_AB_BUTTON);  // back to A: those two change back, nothing else
+    const int delay = window->indexOf(0);
+    const int mix = window->indexOf(2);
+    const float delayOnA = window->positionOf(0, 1000.0);
+    const float mixOnA = window->positionOf(2, 50.0);
+    std::vector<std::tuple<char, int, float>> calls;
+    for (const auto& call : window->connector().calls)
+        calls.emplace_back(call.kind, call.index, call.kind == 'v' ? call.value : 0.f);
+    const std::vector<std::tuple<char, int, float>> expected = {
+        {'b', delay, 0.f}, {'v', delay, delayOnA}, {'e', delay, 0.f},
+        {'b', mix, 0.f},   {'v', mix, mixOnA},     {'e', mix, 0.f}};
+    EXPECT_EQ(calls, expected);
+}
+
+// The host closes the window while a knob is held: the gesture ends with the window, so the host
+// never sees a begin without its end, and the next drag begins once.
+TEST_F(EditorFlows, AGestureOpenWhenTheWindowClosesEndsWithIt) {
+    open();
+    const int delay = window->indexOf(0);
+    CControl* knob = window->control(0);
+    CPoint centre = knob->getViewSize().getCenter();
+    knob->localToFrame(centre);
+    window->connector().calls.clear();
+    frame()->onMouseDown(centre, kLButton);
+    ASSERT_EQ(window->connector().calls.size(), 1u);
+    EXPECT_EQ(window->connector().calls[0].kind, 'b');
+    window->reopen();
+    const auto count = [&](char kind) {
+        return std::count_if(window->connector().calls.begin(), window->connector().calls.end(),
+                             [&](const auto& call) { return call.kind == kind && call.index == delay; });
+    };
+    EXPECT_EQ(count('b'), 1);
+    EXPECT_EQ(count('e'), 1);
 }
 
 TEST_F(EditorFlows, OnlyOneDialogAtATimeAndTheAboutBox) {

@@ -107,12 +107,12 @@ TEST(EditorWindow, ControlMapHoldsThePanelsControlsAndPower)
         EXPECT_EQ(control->getTag(), id);
 }
 
-TEST(EditorWindow, OpeningPushesEveryParameterOnceAndShowsTheHostsValues)
+TEST(EditorWindow, OpeningSendsTheHostNothingAndShowsTheHostsValues)
 {
+    // A host recording edits hears only what the user does: opening the window is not one.
     OpenEditor window;
-    for (int i = 0; i < StereoDelayTQSock::kParameterCount; ++i)
-        EXPECT_EQ(window.connector().valueCallsFor(i), 1) << "index " << i;
-    // The echo set each control to the plug-in's value: Dry / Wet 50 %, delay 1000 of 2000 ms.
+    EXPECT_TRUE(window.connector().calls.empty());
+    // Each control shows the plug-in's value: Dry / Wet 50 %, delay 1000 of 2000 ms.
     EXPECT_FLOAT_EQ(window.control(2)->getValueNormalized(), 0.5f);
     EXPECT_FLOAT_EQ(window.control(0)->getValueNormalized(), 0.5f);
     EXPECT_FLOAT_EQ(window.control(45)->getValueNormalized(), 1.f);
@@ -160,10 +160,8 @@ TEST(EditorWindow, ResizeMenuRebuildsTheWindowOnTheNextTick)
     EXPECT_EQ(g_hostWidth, 1196);
     EXPECT_EQ(g_hostHeight, 587);
     EXPECT_EQ(window.editor().getFrame()->getNbViews(), 22);
-    // The rebuild sends each parameter once more and nothing else.
-    EXPECT_EQ(window.connector().calls.size(), static_cast<size_t>(StereoDelayTQSock::kParameterCount));
-    for (int i = 0; i < StereoDelayTQSock::kParameterCount; ++i)
-        EXPECT_EQ(window.connector().valueCallsFor(i), 1) << "index " << i;
+    // The rebuild sends the host nothing.
+    EXPECT_TRUE(window.connector().calls.empty());
     // The knobs of the new tree are built at the new scale: "KNOB_114" at 0.7.
     EXPECT_EQ(window.panel().m_delayRightKnob->m_knob->getWidth(), std::trunc(130.5 * 0.7f));
     window.tick();
@@ -416,15 +414,15 @@ TEST(EditorWindow, ModifierClicksAreTakenButDragsOnKnobsAndSlidersAndSizeChanges
 namespace editor_test {
 namespace {
 
-// With a hosting view that answers the host's values, a rebuild pushes those (read on the main
-// thread) rather than the plug-in's variables.
+// With a hosting view that answers the host's values, a rebuild shows those (read on the main
+// thread) rather than the plug-in's variables, and sends nothing.
 bool hostValueIsAQuarter(void*, int, float& normalized)
 {
     normalized = 0.25f;
     return true;
 }
 
-TEST(EditorWindow, RebuildPushesTheHostingViewsValuesWhenItHasThem)
+TEST(EditorWindow, RebuildShowsTheHostingViewsValuesWhenItHasThem)
 {
     OpenEditor w;
     int view = 0;
@@ -434,10 +432,9 @@ TEST(EditorWindow, RebuildPushesTheHostingViewsValuesWhenItHasThem)
     w.editor().m_resizePending = true;
     w.tick();
     RavoziDerirOZOZAZ::SetHostParameterReader(nullptr);
-    ASSERT_EQ(w.connector().calls.size(), static_cast<size_t>(StereoDelayTQSock::kParameterCount));
-    for (const ConnectorCall& call : w.connector().calls)
-        EXPECT_EQ(call.value, 0.25f) << call.index;
+    EXPECT_TRUE(w.connector().calls.empty());
     EXPECT_FLOAT_EQ(w.control(2)->getValueNormalized(), 0.25f);
+    EXPECT_FLOAT_EQ(w.control(0)->getValueNormalized(), 0.25f);
 }
 
 }  // namespace

@@ -265,6 +265,7 @@ protected:
         EditLog* log;
     };
     void checkWhatTheUserDidOutlivesTheWindow(const Format& format);
+    void checkTheHostHearsOnlyWhatTheUserDid(const Format& format);
     // How far a drag of the knob 40 pixels up, in six steps, moves its value from the first step
     // to the last, with `modifier` (a key symbol, 0 for none) held.
     double knobDrag(TestHost& h, const EditLog& log, const WaitUntil& waitUntil, uint32_t modifier)
@@ -341,7 +342,7 @@ TEST_F(X11Editor, Vst3EditorIsDrawnAtItsSizeAndAKnobDragReachesTheHost)
     ASSERT_TRUE(waitUntilDrawn(*host));
     const Capture before = host->settledCapture();
     ASSERT_TRUE(before.valid()) << "the editor kept changing";
-    plugIn.handler.log.edits.clear();  // opening sends every parameter to the host once
+    EXPECT_TRUE(plugIn.handler.log.edits.empty());  // opening sends the host nothing
     before.savePNG(x11test::capturePath("vst3-editor-open"));
     EXPECT_EQ(host->countChildWindows(), 1);
 
@@ -380,7 +381,7 @@ TEST_F(X11Editor, Vst3TheWheelTurnsKnobsAndSlidersOneGestureANotchAndShiftDragsF
     ASSERT_TRUE(plugIn.openView(*host));
     ASSERT_TRUE(waitUntilDrawn(*host));
     ASSERT_TRUE(host->settledCapture().valid()) << "the editor kept changing";
-    plugIn.handler.log.edits.clear();  // opening sends every parameter to the host once
+    EXPECT_TRUE(plugIn.handler.log.edits.empty());  // opening sends the host nothing
     wheelAndFineDrag(*host, plugIn.handler.log, loopOf(*host),
                      [&] { EXPECT_TRUE(plugIn.setParameter("Output Mode", 0.5)); });
 }
@@ -699,6 +700,83 @@ void X11Editor::checkWhatTheUserDidOutlivesTheWindow(const Format& f)
     f.close();
 }
 
+// The left feedback knob, 300 design pixels right of the delay knob.
+constexpr int kFeedbackKnobX = kKnobX + 180, kFeedbackKnobY = kKnobY;
+
+// A host that records edits hears only what the user does: opening and reopening the window send
+// nothing; going back to A after two knobs were turned on B sends exactly those two, each inside
+// a gesture of its own; a knob held while the host closes the window has its gesture ended.
+void X11Editor::checkTheHostHearsOnlyWhatTheUserDid(const Format& f)
+{
+    TestHost& h = *host;
+    const auto openAndSettle = [&] {
+        ASSERT_TRUE(f.open());
+        ASSERT_TRUE(f.waitUntil([&] { return h.capture().pixel(kWidth / 2, kHeight / 2) != 0; })) << "not drawn";
+        h.movePointer(kRestX, kRestY);
+        ASSERT_TRUE(f.settled().valid()) << "the editor kept changing";
+    };
+    f.log->edits.clear();
+    ASSERT_NO_FATAL_FAILURE(openAndSettle());
+    EXPECT_TRUE(f.log->edits.empty()) << "opening sent " << f.log->edits.size() << " edits";
+    f.close();
+    ASSERT_TRUE(h.waitForChildWindows(0));
+    ASSERT_NO_FATAL_FAILURE(openAndSettle());
+    EXPECT_TRUE(f.log->edits.empty()) << "reopening sent " << f.log->edits.size() << " edits";
+
+    // To B, two knobs turned there, back to A.
+    const Capture onA = f.settled();
+    h.click(kABX, kABY);
+    ASSERT_TRUE(f.waitUntil([&] { return differences(h.capture(), onA, kABRegion) > 20; })) << "B was not lit";
+    EXPECT_TRUE(f.log->edits.empty()) << "the first switch to B sent edits";
+    ASSERT_NO_FATAL_FAILURE(drag(h, *f.log, f.waitUntil, kKnobX, kKnobY, -60));
+    ASSERT_NO_FATAL_FAILURE(drag(h, *f.log, f.waitUntil, kFeedbackKnobX, kFeedbackKnobY, -60));
+    std::vector<uint32> turned;
+    for (const Edit& e : f.log->edits)
+        if (e.kind == 'b')
+            turned.push_back(e.id);
+    ASSERT_EQ(turned.size(), 2u);
+    ASSERT_NE(turned[0], turned[1]);
+    h.movePointer(kRestX, kRestY);
+    f.log->edits.clear();
+    h.click(kABX, kABY);
+    ASSERT_TRUE(f.waitUntil([&] { return f.log->count('e') == 2; })) << "going back to A ended no two gestures";
+    ASSERT_TRUE(f.waitUntil([&] { return differences(h.capture(), onA, kABRegion) == 0; })) << "A was not lit";
+    ASSERT_EQ(f.log->edits.size(), 6u);
+    for (int k = 0; k < 2; ++k) {
+        const Edit* g = &f.log->edits[3 * k];
+        EXPECT_EQ(std::string() + g[0].kind + g[1].kind + g[2].kind, "bpe");
+        EXPECT_TRUE(g[0].id == g[1].id && g[1].id == g[2].id);
+    }
+    std::vector<uint32> sent{f.log->edits[0].id, f.log->edits[3].id};
+    std::sort(sent.begin(), sent.end());
+    std::sort(turned.begin(), turned.end());
+    EXPECT_EQ(sent, turned);
+
+    // A knob held while the host closes the window.
+    f.log->edits.clear();
+    h.movePointer(kKnobX, kKnobY);
+    h.pressButton(1);
+    ASSERT_TRUE(f.waitUntil([&] { return f.log->count('b') == 1; })) << "the press began no gesture";
+    f.close();
+    h.releaseButton(1);
+    ASSERT_TRUE(h.waitForChildWindows(0));
+    EXPECT_EQ(f.log->count('e'), 1) << "the gesture open at the close was not ended";
+    ASSERT_NO_FATAL_FAILURE(openAndSettle());
+    f.log->edits.clear();
+    ASSERT_NO_FATAL_FAILURE(drag(h, *f.log, f.waitUntil, kKnobX, kKnobY, -30));
+    EXPECT_EQ(f.log->count('b'), 1);
+    EXPECT_EQ(f.log->count('e'), 1);
+    f.close();
+}
+
+TEST_F(X11Editor, Vst3TheHostHearsOnlyWhatTheUserDid)
+{
+    Vst3Instance plugIn(module);
+    checkTheHostHearsOnlyWhatTheUserDid({"vst3", [&] { return plugIn.openView(*host); }, [&] { plugIn.closeView(); },
+                                         loopOf(*host), [&] { return host->settledCapture(); },
+                                         [&](uint32 id) { return plugIn.hostValue(id); }, &plugIn.handler.log});
+}
+
 TEST_F(X11Editor, Vst3WhatTheUserDidOutlivesTheWindow)
 {
     Vst3Instance plugIn(module);
@@ -880,7 +958,7 @@ TEST_F(X11Vst2Editor, EditorOpensOnTheWindowIdIsDrawnAndAKnobDragReachesTheHost)
     EXPECT_TRUE(idleUntil([&] { return drawnIn(*host); })) << "the editor was not drawn";
     const Capture before = idleUntilSettled();
     ASSERT_TRUE(before.valid()) << "the editor kept changing";
-    vst2.log.edits.clear();  // opening sends every parameter to the host once
+    EXPECT_TRUE(vst2.log.edits.empty());  // opening sends the host nothing
     before.savePNG(x11test::capturePath("vst2-editor-open"));
     EXPECT_EQ(host->countChildWindows(), 1);
 
@@ -905,7 +983,7 @@ TEST_F(X11Vst2Editor, TheWheelTurnsKnobsAndSlidersOneGestureANotchAndShiftDragsF
     ASSERT_EQ(dispatch(effEditOpen, 0, 0, windowId()), 1);
     EXPECT_TRUE(idleUntil([&] { return drawnIn(*host); })) << "the editor was not drawn";
     ASSERT_TRUE(idleUntilSettled().valid()) << "the editor kept changing";
-    vst2.log.edits.clear();  // opening sends every parameter to the host once
+    EXPECT_TRUE(vst2.log.edits.empty());  // opening sends the host nothing
     wheelAndFineDrag(*host, vst2.log, idleWait(), [&] { effect->setParameter(effect, outputMode, 0.5f); });
     dispatch(effEditClose);
 }
@@ -996,6 +1074,16 @@ TEST_F(X11Vst2Editor, WhatTheUserDidOutlivesTheWindow)
                                               return static_cast<double>(effect->getParameter(effect, int(index)));
                                           },
                                           &vst2.log});
+}
+
+TEST_F(X11Vst2Editor, TheHostHearsOnlyWhatTheUserDid)
+{
+    checkTheHostHearsOnlyWhatTheUserDid({"vst2", [&] { return dispatch(effEditOpen, 0, 0, windowId()) == 1; },
+                                         [&] { dispatch(effEditClose); }, idleWait(), [&] { return idleUntilSettled(); },
+                                         [&](uint32 index) {
+                                             return static_cast<double>(effect->getParameter(effect, int(index)));
+                                         },
+                                         &vst2.log});
 }
 
 // effEditGetRect before effEditOpen answers the size the editor opens at, with "175%" as the
