@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/DelayABButton.h"
 #include "editor/DelayGenericDialog.h"
 #include "editor/DelayMainPanel.h"
 #include "editor/DelayOptionsDialog.h"
@@ -340,6 +341,7 @@ TQGUIMovieButton* RavoziDerirOZOZAZ::addMovieButton(const char* key, double x, d
     return button;
 }
 
+template <typename Button>
 TQGUIOnOffButton* RavoziDerirOZOZAZ::addOnOffButton(const char* key, double x, double y, int tag,
                                                     const char* tooltip)
 {
@@ -347,7 +349,7 @@ TQGUIOnOffButton* RavoziDerirOZOZAZ::addOnOffButton(const char* key, double x, d
     CBitmap* bitmap = loadPlaced(key, x, y, 2, rect);
     if (!bitmap)
         return nullptr;
-    auto* button = new TQGUIOnOffButton(rect, this, tag, bitmap);
+    auto* button = new Button(rect, this, tag, bitmap);
     button->SetTooltip(tooltip);
     if (tag == kPowerControlID)
         m_controlMap[kPowerControlID] = button;
@@ -543,7 +545,7 @@ void RavoziDerirOZOZAZ::createControls()
     m_outputDisplay = addPicture("OUTPUTDISPLAYCOLOR", 529, 102, true);
     addScoreboard();
     m_saveButton = addMovieButton("BUTTONSAVE", 1110, 13, TAG_SAVE_BUTTON, "Save the current settings as a preset.");
-    m_abButton = addOnOffButton("BUTTONAB", 551, 25, TAG_AB_BUTTON, "Toggle A / B.");
+    m_abButton = addOnOffButton<DelayABButton>("BUTTONAB", 551, 25, TAG_AB_BUTTON, "Toggle A / B.");
     m_presetsButton = addMovieButton("PRESETS", 1180, 3, TAG_PRESETS_BUTTON, "Toggle the presets panel.");
     m_optionsButton = addMovieButton("OPTIONS", 1180, 60, TAG_OPTIONS_BUTTON, "Toggle the options panel.");
     m_resizeButton = addMovieButton("RESIZE", 1340, 3, TAG_RESIZE_BUTTON, "Resize the GUI.");

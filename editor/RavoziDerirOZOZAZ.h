@@ -294,6 +294,7 @@ private:
     CBitmap* loadPlaced(const char* key, double x, double y, int frames, CRect& rect) const;
     CView* addPicture(const char* key, double x, double y, bool mouse);
     TQGUIMovieButton* addMovieButton(const char* key, double x, double y, int tag, const char* tooltip);
+    template <typename Button = TQGUIOnOffButton>
     TQGUIOnOffButton* addOnOffButton(const char* key, double x, double y, int tag, const char* tooltip);
     void addScoreboard();
     void addResizeMenu();

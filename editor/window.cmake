@@ -1,6 +1,7 @@
 # The editor window, its main panel and the factory the plug-in registers.
 vantrel_library(editor_window
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/DelayABButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayClickSeries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayMainPanel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorFactory.cpp

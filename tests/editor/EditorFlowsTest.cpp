@@ -66,6 +66,13 @@ protected:
         frame()->onMouseDown(p, kLButton);
         frame()->onMouseUp(p, kLButton);
     }
+    // A press on the letter 'A' or 'B' of the A/B button (A on its left half, B on its right).
+    void pressAB(char letter) {
+        const CRect box = editor_test::frameRectOf(editor().m_abButton);
+        CPoint p(box.left + box.getWidth() * (letter == 'A' ? 0.25 : 0.75), box.getCenter().y);
+        frame()->onMouseDown(p, kLButton);
+        frame()->onMouseUp(p, kLButton);
+    }
     static CControl* find(CViewContainer* container, int tag) {
         return editor_test::findControl(container, [tag](CControl* control) { return control->getTag() == tag; });
     }
@@ -788,9 +795,9 @@ TEST_F(EditorFlows, OverwriteOkWritesWhatWasThereWhenTheQuestionWasAsked) {
          false},
         {"A/B pressed", [this] {
              window->hostSets(0, 0.6f);
-             click(frame(), TAG_AB_BUTTON);  // to B: both sides hold 0.6
+             pressAB('B');  // to B: both sides hold 0.6
          },
-         [this] { click(frame(), TAG_AB_BUTTON); }, false},  // would go back to A and send 0.6
+         [this] { pressAB('A'); }, false},  // would go back to A and send 0.6
         {"a parameter automated by the host", [] {}, [this] { window->hostSets(0, 0.7f); }, true},
     };
     for (const Case& c : cases) {
@@ -1007,8 +1014,8 @@ TEST_F(EditorFlows, ADoubleClickOnSaveNeverAnswersTheBoxItRaised) {
 }
 
 // The rest of a quick series reaches the view that took its first press: the second press of
-// a double-click in the name field selects the word under it, and a double press on A/B goes
-// to B and back to A.
+// a double-click in the name field selects the word under it, and a double press on the B of
+// A/B stays on B.
 TEST_F(EditorFlows, TheRestOfAQuickSeriesReachesTheViewItsFirstPressTook) {
     open();
     const auto doubleClick = [&](const CView* view) {
@@ -1018,8 +1025,8 @@ TEST_F(EditorFlows, TheRestOfAQuickSeriesReachesTheViewItsFirstPressTook) {
             frame()->onMouseUp(p, kLButton);
         }
     };
-    doubleClick(editor().m_abButton);
-    EXPECT_EQ(editor().m_abButton->getValue(), 0.f) << "still on B";
+    doubleClick(editor().m_abButton);  // the middle lies on the B: both presses keep B
+    EXPECT_EQ(editor().m_abButton->getValue(), 1.f);
 
     click(frame(), TAG_SAVE_BUTTON);
     TQGUITextEdit* name = editor().savePresetDialog()->m_nameEdit;
@@ -1330,28 +1337,49 @@ TEST_F(EditorFlows, ABSendsTheOtherSidesPositions) {
     };
     window->hostSets(0, 0.1f);
     window->connector().calls.clear();
-    click(frame(), TAG_AB_BUTTON);  // to B: nothing sent
+    pressAB('B');  // to B: nothing sent
     EXPECT_TRUE(window->connector().calls.empty());
     window->hostSets(0, 0.3f);
     window->connector().calls.clear();
-    click(frame(), TAG_AB_BUTTON);  // to A: the positions of the first press
+    pressAB('A');  // to A: the positions of the first press
     EXPECT_EQ(sentFor0(), std::vector<float>{0.1f});
     window->hostSets(0, 0.5f);
     window->connector().calls.clear();
-    click(frame(), TAG_AB_BUTTON);  // to B: the positions of the second press
+    pressAB('B');  // to B: the positions of the second press
     EXPECT_EQ(sentFor0(), std::vector<float>{0.3f});
     EXPECT_EQ(editor().m_presetName, "Init");  // A/B never marks the name
+}
+
+// The A/B button shows two letters, the lit one the side that sounds: a press on a letter makes
+// its side the one in use, and a press on the lit letter changes and sends nothing.
+TEST_F(EditorFlows, APressOnALetterOfABMakesItsSideTheOneInUse) {
+    open();
+    window->hostSets(0, 0.1f);
+    window->connector().calls.clear();
+    pressAB('A');
+    EXPECT_EQ(editor().m_abButton->getValue(), 0.f);
+    EXPECT_TRUE(window->connector().calls.empty()) << "a press on the lit A sent something";
+    pressAB('B');
+    EXPECT_EQ(editor().m_abButton->getValue(), 1.f);
+    window->hostSets(0, 0.3f);
+    window->connector().calls.clear();
+    pressAB('B');
+    EXPECT_EQ(editor().m_abButton->getValue(), 1.f);
+    EXPECT_TRUE(window->connector().calls.empty()) << "a press on the lit B sent something";
+    pressAB('A');
+    EXPECT_EQ(editor().m_abButton->getValue(), 0.f);
+    EXPECT_FLOAT_EQ(window->control(0)->getValueNormalized(), 0.1f);
 }
 
 // A host recording in touch or latch mode takes an A/B switch as edits: each parameter that
 // changes comes inside a gesture of its own, and one that keeps its value does not come at all.
 TEST_F(EditorFlows, ABSwitchSendsWhatChangesEachInItsOwnGesture) {
     open();
-    click(frame(), TAG_AB_BUTTON);  // to B
+    pressAB('B');
     window->hostSets(0, 0.3f);
     window->hostSets(2, 0.8f);
     window->connector().calls.clear();
-    click(frame(), TAG_AB_BUTTON);  // back to A: those two change back, nothing else
+    pressAB('A');  // those two change back, nothing else
     const int delay = window->indexOf(0);
     const int mix = window->indexOf(2);
     const float delayOnA = window->positionOf(0, 1000.0);
@@ -1742,13 +1770,13 @@ TEST_F(EditorKeeps, TheABComparisonOutlivesARebuildAndTheWindow) {
         open();
         const int index = window->indexOf(0);
         window->hostSets(0, 0.1f);
-        click(frame(), TAG_AB_BUTTON);  // to B
+        pressAB('B');
         window->hostSets(0, 0.3f);
         leave();
         EXPECT_EQ(editor().m_abButton->getValue(), 1.f) << "the new button shows B";
 
         window->connector().calls.clear();
-        click(frame(), TAG_AB_BUTTON);  // to A
+        pressAB('A');
         EXPECT_EQ(editor().m_abButton->getValue(), 0.f);
         std::vector<float> sent;
         for (const auto& [i, value] : sentValues())

@@ -542,8 +542,9 @@ TEST_F(X11Editor, Vst3SecondViewOfOnePlugInIsRefusedAndClosesInEitherOrder)
 // --- What the user did outlives the window, in either format ---
 
 // Places in the window at the opening size ("100%": design pixels times 0.6).
-// A/B: at (551, 25), 78 x 18 pixels. PRESETS and SAVE in the top bar.
-constexpr int kABX = 369, kABY = 24;
+// A/B: at (551, 25), 78 x 18 pixels, the letter A on its left half and B on its right.
+// PRESETS and SAVE in the top bar.
+constexpr int kAX = 350, kBX = 389, kABY = 24;
 constexpr int kABLeft = 332, kABTop = 16, kABRight = 407, kABBottom = 32;
 constexpr int kPresetsX = 756, kPresetsY = 20;
 constexpr int kSaveX = 681, kSaveY = 23;
@@ -640,7 +641,7 @@ void X11Editor::checkWhatTheUserDidOutlivesTheWindow(const Format& f)
     ASSERT_TRUE(differsFrom(typed, kSaveRegion)) << "the save dialog did not close";
 
     // B entered, then given another setting than A.
-    click(kABX, kABY);
+    click(kBX, kABY);
     ASSERT_TRUE(differsFrom(onA, kABRegion)) << "A/B did not light B";
     std::map<uint32, double> sideA;
     for (uint32 id = 0; id < 64; ++id)
@@ -685,7 +686,7 @@ void X11Editor::checkWhatTheUserDidOutlivesTheWindow(const Format& f)
 
     // Back to A: A's settings reach the host.
     f.log->edits.clear();
-    click(kABX, kABY);
+    click(kAX, kABY);
     const auto sentTo = [&](uint32 id) {
         std::vector<double> values;
         for (const Edit& e : f.log->edits)
@@ -725,7 +726,7 @@ void X11Editor::checkTheHostHearsOnlyWhatTheUserDid(const Format& f)
 
     // To B, two knobs turned there, back to A.
     const Capture onA = f.settled();
-    h.click(kABX, kABY);
+    h.click(kBX, kABY);
     ASSERT_TRUE(f.waitUntil([&] { return differences(h.capture(), onA, kABRegion) > 20; })) << "B was not lit";
     EXPECT_TRUE(f.log->edits.empty()) << "the first switch to B sent edits";
     ASSERT_NO_FATAL_FAILURE(drag(h, *f.log, f.waitUntil, kKnobX, kKnobY, -60));
@@ -738,7 +739,7 @@ void X11Editor::checkTheHostHearsOnlyWhatTheUserDid(const Format& f)
     ASSERT_NE(turned[0], turned[1]);
     h.movePointer(kRestX, kRestY);
     f.log->edits.clear();
-    h.click(kABX, kABY);
+    h.click(kAX, kABY);
     ASSERT_TRUE(f.waitUntil([&] { return f.log->count('e') == 2; })) << "going back to A ended no two gestures";
     ASSERT_TRUE(f.waitUntil([&] { return differences(h.capture(), onA, kABRegion) == 0; })) << "A was not lit";
     ASSERT_EQ(f.log->edits.size(), 6u);
