@@ -57,6 +57,18 @@ CCoord CDataBrowser::columnWidth(int32 column) const {
     return std::isfinite(width) && width > 0 ? width : 0;
 }
 
+CCoord CDataBrowser::columnWidthAt(CCoord x) const {
+    CCoord left = 0;
+    CCoord width = rowHeight();  // without columns, as far as a row is high
+    for (int32 column = 0; column < columnCount(); ++column) {
+        width = columnWidth(column);
+        if (x < left + width)
+            break;
+        left += width;
+    }
+    return width;
+}
+
 CCoord CDataBrowser::contentWidth() const {
     CCoord width = 0;
     for (int32 column = 0; column < columnCount(); ++column)
@@ -138,17 +150,18 @@ bool CDataBrowser::onWheel(const CPoint& /*where*/, const CMouseWheelAxis& axis,
     if (!std::isfinite(distance))
         return false;
     const CPoint before = m_scroll;
-    const CCoord step = distance * rowHeight();  // up or left is positive: towards the start
     // Shift turns a vertical wheel sideways, for mice that have no horizontal wheel; so does a
     // list that scrolls only sideways, as desktop lists that scroll one way do.
     const CPoint range = maxScroll();
     const bool onlySideways = range.y <= 0 && range.x > 0;
     const bool sideways = axis == kMouseWheelAxisX || (buttons.getModifierState() & kShift) != 0 || onlySideways;
+    // A notch moves a row down or a column across (up or left is positive: towards the start),
+    // so a long grid is crossed in as many notches as it has columns.
     CPoint next = m_scroll;
     if (sideways)
-        next.x -= step;
+        next.x -= distance * columnWidthAt(m_scroll.x);
     else
-        next.y -= step;
+        next.y -= distance * rowHeight();
     setScrollOffset(next);
     return m_scroll != before;
 }

@@ -2,8 +2,8 @@
 // CDataBrowser: a table of rows and columns whose content a delegate supplies and draws.
 // The browser lays the cells out, scrolls them (with scroll bars the user drags), keeps a
 // selected row and hands presses on cells to the delegate. The wheel scrolls a row (or, on the
-// horizontal axis, with Shift held, or in a list that has nothing to scroll but sideways, a row's
-// height sideways) per notch. A press takes the frame's keyboard focus; then Up/Down scroll a
+// horizontal axis, with Shift held, or in a list that has nothing to scroll but sideways, a
+// column sideways) per notch. A press takes the frame's keyboard focus; then Up/Down scroll a
 // row, PageUp/PageDown a visible page and Home/End to either end.
 
 #include "sdk/vstgui/View.h"
@@ -128,6 +128,8 @@ private:
     CCoord headerHeight() const;
     CCoord columnWidth(int32 column) const;
     CCoord contentWidth() const;
+    // The width of the column under content position x (the last column beyond them all).
+    CCoord columnWidthAt(CCoord x) const;
     CCoord contentHeight() const;
     bool needsVertical(CCoord viewWidth, CCoord viewHeight) const;
     bool needsHorizontal(CCoord viewWidth, CCoord viewHeight) const;

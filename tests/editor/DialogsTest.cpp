@@ -798,7 +798,7 @@ TEST_F(PresetsDialogTest, ANameIsCutOnlyWhereThePaneHasNoRoomAndThenEndsWithAnEl
 }
 
 // A folder of 300 presets fills 34 columns of the grid's nine rows: nothing scrolls up or down,
-// so the plain wheel scrolls it sideways, and back.
+// so the plain wheel scrolls it sideways, a column a notch, to its last column and back.
 TEST_F(PresetsDialogTest, ThePlainWheelScrollsAFolderOfManyPresetsSideways) {
     for (int i = 1; i <= 300; ++i)
         preset("User", "Preset " + std::to_string(i) + ".txt");
@@ -809,13 +809,20 @@ TEST_F(PresetsDialogTest, ThePlainWheelScrollsAFolderOfManyPresetsSideways) {
         ASSERT_EQ(dialog->m_presetNames.size(), 300u);
         CDataBrowser* grid = dialog->m_presetsBrowser;
         const CPoint over = grid->getViewSize().getCenter();
-        int moved = 0;
-        for (int notch = 0; notch < 30; ++notch)
-            moved += frame->onWheel(over, kMouseWheelAxisY, -1, CButtonState()) ? 1 : 0;
-        EXPECT_EQ(moved, 30);
-        EXPECT_GT(grid->getScrollOffset().x, grid->getCellBounds(0, 1).getWidth()) << "not past the first column";
+        const CCoord column = grid->getCellBounds(0, 1).getWidth();
+        int notches = 0;
+        while (notches < 100 && frame->onWheel(over, kMouseWheelAxisY, -1, CButtonState())) {
+            ++notches;
+            if (notches < 30) {
+                ASSERT_NEAR(grid->getScrollOffset().x, notches * column, 1e-6) << "notch " << notches;
+            }
+        }
+        EXPECT_LE(notches, 34) << "a notch moved less than a column";
+        EXPECT_GE(notches, 30);
+        const CRect last = grid->getCellBounds(0, 33);
+        EXPECT_LE(last.right - grid->getScrollOffset().x, grid->getViewSize().getWidth()) << "the last column unseen";
         EXPECT_EQ(grid->getScrollOffset().y, 0);
-        for (int notch = 0; notch < 30; ++notch)
+        for (int notch = 0; notch < notches; ++notch)
             frame->onWheel(over, kMouseWheelAxisY, 1, CButtonState());
         EXPECT_EQ(grid->getScrollOffset(), CPoint(0, 0));
         frame->forget();

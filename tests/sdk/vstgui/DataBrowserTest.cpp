@@ -161,7 +161,7 @@ TEST_F(BrowserInFrame, WheelScrollsARowPerNotchWithinTheContent) {
     }
 }
 
-// The horizontal wheel, and the vertical one with Shift held, scroll the columns.
+// The horizontal wheel, and the vertical one with Shift held, scroll the columns, a column a notch.
 TEST_F(BrowserInFrame, HorizontalWheelScrollsTheColumns) {
     grid.columns = 5;  // 250 wide in 184 beside the vertical bar
     browser->recalculateLayout();
@@ -171,11 +171,11 @@ TEST_F(BrowserInFrame, HorizontalWheelScrollsTheColumns) {
         const CButtonState buttons(shift ? kShift : 0);
         browser->setScrollOffset(CPoint(0, 0));
         EXPECT_TRUE(frame->onWheel(CPoint(100, 100), axis, -1, buttons));
-        EXPECT_EQ(browser->getScrollOffset(), CPoint(20, 0));
+        EXPECT_EQ(browser->getScrollOffset(), CPoint(50, 0));
         EXPECT_TRUE(frame->onWheel(CPoint(100, 100), axis, -10, buttons));
         EXPECT_EQ(browser->getScrollOffset(), CPoint(66, 0));
         EXPECT_TRUE(frame->onWheel(CPoint(100, 100), axis, 1, buttons));
-        EXPECT_EQ(browser->getScrollOffset(), CPoint(46, 0));
+        EXPECT_EQ(browser->getScrollOffset(), CPoint(16, 0));
     }
 }
 
@@ -190,7 +190,7 @@ TEST(DataBrowser, ThePlainWheelScrollsSidewaysOnlyWhereNothingScrollsUpOrDown) {
     };
     // 200 x 100: 5 columns of 50 do not fit; 4 rows of 20 fit above the horizontal bar, 12 do not.
     const std::vector<Case> cases = {
-        {"only columns to scroll", 4, 5, CPoint(20, 0), true},
+        {"only columns to scroll", 4, 5, CPoint(50, 0), true},
         {"rows and columns to scroll", 12, 5, CPoint(0, 20), true},
         {"nothing to scroll", 4, 4, CPoint(0, 0), false},
     };
