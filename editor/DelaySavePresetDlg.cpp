@@ -13,6 +13,8 @@ namespace VSTGUI {
 namespace {
 const CColor kTitleColor(240, 240, 240, 255);
 const CColor kFieldColor(185, 185, 185, 255);
+// The hints: a grey well below the typed text's, as desktop fields show theirs.
+const CColor kHintColor(110, 110, 110, 255);
 }  // namespace
 
 using DelayDialogParts::Scaled;
@@ -40,9 +42,9 @@ DelaySavePresetDlg::DelaySavePresetDlg(const CRect& size, CBitmap* background, I
                                         kRightText));
 
     const double fieldFont = Scaled(20, scale);
-    const auto setUp = [fieldFont](CTextEdit* field, const char* text, size_t maxBytes) {
+    const auto setUp = [fieldFont](CTextEdit* field, const char* hint, size_t maxBytes) {
         field->setFontColor(kFieldColor);
-        field->setText(text);
+        field->setPlaceholder(hint, kHintColor);
         field->setHoriAlign(kLeftText);
         field->setTransparency(true);
         DelayDialogParts::SetArial(field, fieldFont);
@@ -62,14 +64,82 @@ DelaySavePresetDlg::DelaySavePresetDlg(const CRect& size, CBitmap* background, I
     m_descriptionEdit->m_centerVertically = true;
     addView(m_descriptionEdit);
 
-    if (auto* save = DelayDialogParts::MakeMovieButton("DIALOG_BUTTON_SAVE", DelayHelper::GetResName("DIALOG_BUTTON_SAVE"),
-                                                       Scaled(512, scale), Scaled(368, scale), scale, listener,
-                                                       TAG_SAVE_DIALOG_SAVE))
-        addView(save);
-    if (auto* cancel = DelayDialogParts::MakeMovieButton(
-            "DIALOG_BUTTON_CANCEL", DelayHelper::GetResName("DIALOG_BUTTON_CANCEL"), Scaled(314, scale),
-            Scaled(368, scale), scale, listener, TAG_SAVE_DIALOG_CANCEL))
-        addView(cancel);
+    m_listener = listener;
+    m_saveButton = DelayDialogParts::MakeMovieButton("DIALOG_BUTTON_SAVE", DelayHelper::GetResName("DIALOG_BUTTON_SAVE"),
+                                                     Scaled(512, scale), Scaled(368, scale), scale, listener,
+                                                     TAG_SAVE_DIALOG_SAVE);
+    if (m_saveButton)
+        addView(m_saveButton);
+    m_cancelButton = DelayDialogParts::MakeMovieButton(
+        "DIALOG_BUTTON_CANCEL", DelayHelper::GetResName("DIALOG_BUTTON_CANCEL"), Scaled(314, scale),
+        Scaled(368, scale), scale, listener, TAG_SAVE_DIALOG_CANCEL);
+    if (m_cancelButton)
+        addView(m_cancelButton);
+}
+
+DelaySavePresetDlg::~DelaySavePresetDlg() {
+    if (m_keysFrame)
+        m_keysFrame->unregisterKeyboardHook(this);
+}
+
+void DelaySavePresetDlg::attached(CView* parent) {
+    CViewContainer::attached(parent);
+    // Registered before any field's editor (which registers when editing begins), so the
+    // dialog's keys come first.
+    if (!m_keysFrame && (m_keysFrame = getFrame()))
+        m_keysFrame->registerKeyboardHook(this);
+}
+
+void DelaySavePresetDlg::removed(CView* parent) {
+    if (m_keysFrame)
+        m_keysFrame->unregisterKeyboardHook(this);
+    m_keysFrame = nullptr;
+    CViewContainer::removed(parent);
+}
+
+int32 DelaySavePresetDlg::onKeyDown(const VstKeyCode& code, CFrame* frame) {
+    if (!isVisible() || getAlphaValue() <= 0 || code.character != 0)
+        return -1;
+    const bool shift = (code.modifier & MODIFIER_SHIFT) != 0;
+    CView* focus = frame->getFocusView();
+    switch (code.virt) {
+    case VKEY_TAB:
+        moveFocus(frame, shift ? -1 : 1);
+        return 1;
+    case VKEY_RETURN:
+    case VKEY_ENTER:
+        // In the description, Return ends the editing as in any field.
+        if (focus != m_nameEdit && focus != m_authorEdit)
+            return -1;
+        frame->setFocusView(nullptr);  // the typed text is the field's
+        press(m_saveButton);
+        return 1;
+    case VKEY_ESCAPE:
+        frame->setFocusView(nullptr);
+        press(m_cancelButton);
+        return 1;
+    default:
+        return -1;
+    }
+}
+
+int32 DelaySavePresetDlg::onKeyUp(const VstKeyCode&, CFrame*) { return -1; }
+
+void DelaySavePresetDlg::moveFocus(CFrame* frame, int step) {
+    CTextEdit* const fields[] = {m_nameEdit, m_authorEdit, m_descriptionEdit};
+    constexpr int count = 3;
+    int at = step > 0 ? -1 : count;  // nothing focused: Tab goes to the first, Shift+Tab to the last
+    for (int i = 0; i < count; ++i)
+        if (frame->getFocusView() == fields[i])
+            at = i;
+    CTextEdit* next = fields[((at + step) % count + count) % count];
+    frame->setFocusView(next);
+    next->selectAllText();
+}
+
+void DelaySavePresetDlg::press(CControl* button) {
+    if (button && m_listener)
+        m_listener->valueChanged(button);
 }
 
 namespace {

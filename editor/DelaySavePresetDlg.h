@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "sdk/vstgui/Frame.h"
 #include "sdk/vstgui/ViewContainer.h"
 
 namespace VSTGUI {
@@ -14,10 +15,21 @@ class IControlListener;
 class TQGUITextEdit;
 class TQGUITextFieldEdit;
 
-class DelaySavePresetDlg : public CViewContainer {
+// As a desktop dialog: each field shows its hint ("name", "author", "description") in grey
+// while it is empty, a hint that is never its text; Tab and Shift+Tab go to the next and the
+// previous field with its whole text selected; Return in the name or the author field presses
+// Save; Escape presses Cancel. While a message box is up over it, keys do none of that.
+class DelaySavePresetDlg : public CViewContainer, public IKeyboardHook {
 public:
-    // The fields start with the placeholders "name", "author" and "description".
+    // The fields start empty, showing their hints.
     DelaySavePresetDlg(const CRect& size, CBitmap* background, IControlListener* listener, float scale);
+    ~DelaySavePresetDlg() override;
+
+    // The dialog takes its keys from the frame while it is in one.
+    void attached(CView* parent) override;
+    void removed(CView* parent) override;
+    int32 onKeyDown(const VstKeyCode& code, CFrame* frame) override;
+    int32 onKeyUp(const VstKeyCode& code, CFrame* frame) override;
 
     // Sets the three fields (after a preset is loaded). A field takes a text longer than it
     // lets the user type whole, and keeps it whole unless it is edited.
@@ -31,6 +43,18 @@ public:
     TQGUITextEdit* m_nameEdit = nullptr;
     TQGUITextEdit* m_authorEdit = nullptr;
     TQGUITextFieldEdit* m_descriptionEdit = nullptr;
+
+private:
+    // Gives the keyboard to the field `step` places after the one that has it (before it for a
+    // negative step, around the ends), its whole text selected.
+    void moveFocus(CFrame* frame, int step);
+    // Reports `button` to the listener as its press does (nothing without the button).
+    void press(CControl* button);
+
+    IControlListener* m_listener = nullptr;
+    CControl* m_saveButton = nullptr;
+    CControl* m_cancelButton = nullptr;
+    CFrame* m_keysFrame = nullptr;
 };
 
 }  // namespace VSTGUI

@@ -405,7 +405,41 @@ void CTextEdit::closeEditor(bool keep) {
     invalid();
 }
 
+void CTextEdit::setPlaceholder(const std::string& hint, const CColor& colour) {
+    m_placeholder = hint;
+    m_placeholderColor = colour;
+    invalid();
+}
+
+void CTextEdit::selectAllText() {
+    if (!m_editor.active)
+        return;
+    m_editor.selectAll();
+    keepCaretInSight();
+    invalid();
+}
+
+void CTextEdit::drawPlaceholder(CDrawContext* context) {
+    drawBack(context);
+    const CColor textColour = m_fontColor;
+    m_fontColor = m_placeholderColor;
+    IPlatformString hint(m_placeholder);
+    drawPlatformText(context, &hint, m_size);
+    m_fontColor = textColour;
+    if (m_editor.active) {
+        context->setFont(m_font);
+        CCharacterWidths widths(*context);
+        drawCaretAndSelection(context, widths, editLine(widths));
+    }
+    setDirty(false);
+}
+
 void CTextEdit::draw(CDrawContext* context) {
+    const bool empty = m_editor.active ? m_editor.text.empty() : m_text.empty();
+    if (empty && !m_placeholder.empty()) {
+        drawPlaceholder(context);
+        return;
+    }
     if (!m_editor.active) {
         CTextLabel::draw(context);
         return;

@@ -162,6 +162,12 @@ public:
     // a character boundary when editing begins).
     void setMaxLength(size_t bytes) { m_maxLength = bytes; }
     size_t getMaxLength() const { return m_maxLength; }
+    // A hint drawn in `colour` while the field is empty (also while it is being edited): it
+    // tells what the field is for, typing replaces it, and it is never the field's text.
+    void setPlaceholder(const std::string& hint, const CColor& colour);
+    const std::string& getPlaceholder() const { return m_placeholder; }
+    // While editing: selects the whole text, so that typing replaces it.
+    void selectAllText();
 
 protected:
     // The in-place editor; it sees keys before the focus view.
@@ -211,6 +217,8 @@ protected:
     // The character boundary of the edited text nearest to `x`, as the text is drawn.
     size_t offsetNearest(CCoord x);
     void drawCaretAndSelection(CDrawContext* context, CCharacterWidths& widths, const EditLine& line);
+    // The placeholder, in its colour, where the text would be (and the caret while editing).
+    void drawPlaceholder(CDrawContext* context);
 
     Editor m_editor;
     CCoord m_scroll = 0;
@@ -226,6 +234,8 @@ protected:
     int m_seriesPresses = 0;
     size_t m_maxLength = 1024;
     CFrame* m_editorFrame = nullptr;
+    std::string m_placeholder;
+    CColor m_placeholderColor;
 };
 
 }  // namespace VSTGUI

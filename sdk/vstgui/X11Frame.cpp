@@ -82,6 +82,8 @@ bool translateKeySym(xcb_keysym_t sym, VstKeyCode& code) {
         {0xff63, VKEY_INSERT}, {0xff8d, VKEY_ENTER},    {0xffff, VKEY_DELETE}, {0xff9f, VKEY_DELETE},
         {0xff95, VKEY_HOME},   {0xff96, VKEY_LEFT},     {0xff97, VKEY_UP},    {0xff98, VKEY_RIGHT},
         {0xff99, VKEY_DOWN},   {0xff9a, VKEY_PAGEUP},   {0xff9b, VKEY_PAGEDOWN}, {0xff9c, VKEY_END},
+        // Shift+Tab: the keyboard maps give ISO_Left_Tab (the Shift modifier is reported too).
+        {0xfe20, VKEY_TAB},
     };
     for (const Named& n : named) {
         if (n.sym == sym) {

@@ -250,11 +250,15 @@ protected:
     }
 };
 
-TEST_F(SaveDialogTest, PlaceholdersButtonsAndFields) {
+TEST_F(SaveDialogTest, HintsButtonsAndFields) {
+    // The fields start empty: "name", "author" and "description" are hints, never their text.
     DelaySavePresetDlg* dialog = make(0.6f);
-    EXPECT_STREQ(dialog->m_nameEdit->getText(), "name");
-    EXPECT_STREQ(dialog->m_authorEdit->getText(), "author");
-    EXPECT_STREQ(dialog->m_descriptionEdit->getText(), "description");
+    EXPECT_STREQ(dialog->m_nameEdit->getText(), "");
+    EXPECT_STREQ(dialog->m_authorEdit->getText(), "");
+    EXPECT_STREQ(dialog->m_descriptionEdit->getText(), "");
+    EXPECT_EQ(dialog->m_nameEdit->getPlaceholder(), "name");
+    EXPECT_EQ(dialog->m_authorEdit->getPlaceholder(), "author");
+    EXPECT_EQ(dialog->m_descriptionEdit->getPlaceholder(), "description");
     EXPECT_EQ(dialog->m_nameEdit->getFontColor(), CColor(185, 185, 185, 255));
     EXPECT_TRUE(dialog->m_descriptionEdit->m_centerVertically);
 
@@ -270,6 +274,53 @@ TEST_F(SaveDialogTest, PlaceholdersButtonsAndFields) {
     EXPECT_STREQ(dialog->m_descriptionEdit->getText(), "");
 }
 
+// Keys as in a desktop dialog: Tab and Shift+Tab go from field to field with the whole text
+// selected, Return in the name or the author field presses Save, Escape presses Cancel.
+TEST_F(SaveDialogTest, TabReturnAndEscapeAsInADesktopDialog) {
+    DelaySavePresetDlg* dialog = make(0.6f);
+    const auto key = [&](VirtualKey virt, int32 modifier = 0) {
+        VstKeyCode code;
+        code.virt = static_cast<uint8>(virt);
+        code.modifier = static_cast<uint8>(modifier);
+        frame->onKeyDown(code);
+        frame->onKeyUp(code);
+    };
+    click(dialog->m_nameEdit);
+    type("Tape Room");
+    key(VKEY_TAB);
+    type("Kim");
+    key(VKEY_TAB);
+    type("Warm");
+    key(VKEY_TAB);  // around to the name, its whole text selected: typing replaces it
+    EXPECT_EQ(frame->getFocusView(), dialog->m_nameEdit);
+    type("Dusk");
+    key(VKEY_TAB, MODIFIER_SHIFT);  // back around to the description
+    EXPECT_EQ(frame->getFocusView(), dialog->m_descriptionEdit);
+    key(VKEY_TAB, MODIFIER_SHIFT);
+    EXPECT_EQ(frame->getFocusView(), dialog->m_authorEdit);
+    EXPECT_STREQ(dialog->m_nameEdit->getText(), "Dusk");
+    EXPECT_STREQ(dialog->m_authorEdit->getEditText().c_str(), "Kim");
+    EXPECT_STREQ(dialog->m_descriptionEdit->getText(), "Warm");
+    EXPECT_TRUE(editor.tags.empty()) << "Tab pressed a button";
+
+    key(VKEY_RETURN);  // in the author field
+    EXPECT_EQ(editor.tags, std::vector<int>{TAG_SAVE_DIALOG_SAVE});
+    EXPECT_EQ(frame->getFocusView(), nullptr) << "the typed text is the field's before Save";
+    EXPECT_STREQ(dialog->m_authorEdit->getText(), "Kim");
+    editor.tags.clear();
+    click(dialog->m_descriptionEdit);
+    key(VKEY_RETURN);  // in the description: ends the editing only
+    EXPECT_TRUE(editor.tags.empty());
+    key(VKEY_ESCAPE);
+    EXPECT_EQ(editor.tags, std::vector<int>{TAG_SAVE_DIALOG_CANCEL});
+
+    // Hidden, the dialog takes no keys.
+    editor.tags.clear();
+    dialog->setVisible(false);
+    key(VKEY_ESCAPE);
+    EXPECT_TRUE(editor.tags.empty());
+}
+
 TEST_F(SaveDialogTest, TypingReportsNothingAndOnlyTheButtonsReport) {
     DelaySavePresetDlg* dialog = make(0.6f);
     click(dialog->m_nameEdit);
@@ -282,9 +333,7 @@ TEST_F(SaveDialogTest, TypingReportsNothingAndOnlyTheButtonsReport) {
         code.character = c;
         frame->onKeyDown(code);
     }
-    VstKeyCode enter;
-    enter.virt = VKEY_RETURN;
-    frame->onKeyDown(enter);
+    frame->setFocusView(nullptr);  // a press elsewhere
     EXPECT_STREQ(dialog->m_nameEdit->getText(), "Warm");
     EXPECT_TRUE(editor.tags.empty());
     const std::vector<TQGUIMovieButton*> buttons = visibleButtons(dialog);

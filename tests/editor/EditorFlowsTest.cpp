@@ -91,11 +91,11 @@ protected:
             frame()->onKeyDown(code);
         }
     }
+    // Types into the field and leaves it, as a press elsewhere does (Return in the name or the
+    // author field would press Save).
     void type(CTextEdit* field, const std::string& text) {
         typeWithoutEnter(field, text);
-        VstKeyCode enter;
-        enter.virt = VKEY_RETURN;
-        frame()->onKeyDown(enter);
+        frame()->setFocusView(nullptr);
     }
     // Fills the save dialog and presses its Save button.
     void saveAs(const std::string& name, const std::string& author = "Ann", const std::string& description = "Dark") {
@@ -195,6 +195,32 @@ TEST_F(EditorFlows, SaveWritesTheWholePresetAndNamesTheWindow) {
     }
     EXPECT_EQ(lines[2], std::string(window->plugIn().getUICtrlByControlID(0)->name) + ":0:0.25");
     EXPECT_EQ(lines[3], std::string(window->plugIn().getUICtrlByControlID(1)->name) + ":1:1");
+}
+
+// The dialog's words are hints: a fresh Save asks for a name, a save with only a name typed
+// writes an empty author and description, and a preset loaded with an empty author shows the
+// author's hint again.
+TEST_F(EditorFlows, TheSaveDialogsHintsAreNeverSaved) {
+    open();
+    click(frame(), TAG_SAVE_BUTTON);
+    click(editor().savePresetDialog(), TAG_SAVE_DIALOG_SAVE);
+    EXPECT_TRUE(asks("Cannot Save"));
+    EXPECT_EQ(messageBody(), "Please enter a name for this preset.");
+    EXPECT_FALSE(std::filesystem::exists(userFolder() + "name.txt"));
+    click(editor().m_genericDialog, TAG_GENERIC_DIALOG_CLOSE);
+
+    DelaySavePresetDlg* save = editor().savePresetDialog();
+    type(save->m_nameEdit, "Bare");
+    click(save, TAG_SAVE_DIALOG_SAVE);
+    const std::vector<std::string> lines = linesOf(editortest::readFile(userFolder() + "Bare.txt"));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Author:");
+    EXPECT_EQ(lines[1], "Description:");
+
+    click(frame(), TAG_PRESETS_BUTTON);
+    pickPreset("Bare");
+    EXPECT_STREQ(save->m_authorEdit->getText(), "");
+    EXPECT_EQ(save->m_authorEdit->getPlaceholder(), "author");
 }
 
 TEST_F(EditorFlows, SavedPresetLoadsBackThroughTheBrowser) {

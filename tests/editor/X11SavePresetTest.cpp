@@ -208,9 +208,9 @@ TEST_F(EditorInX11Window, TypedNameReachesTheSavePresetDialog)
     ASSERT_TRUE(window.clickAndWait(editor->m_saveButton, [&] { return dialog->isVisible(); }));
     ASSERT_TRUE(host.runTimerRounds(2));  // the dialog is drawn
 
-    // The click selects the placeholder "name": the typed letters replace it.
+    // The field starts empty, showing its hint; the typed letters go in.
     TQGUITextEdit* name = dialog->m_nameEdit;
-    ASSERT_STREQ(name->getText(), "name");
+    ASSERT_STREQ(name->getText(), "");
     const CPoint field = middleOf(name);
     ASSERT_TRUE(window.clickToType(name));
     host.typeText("Dusk");
@@ -222,9 +222,57 @@ TEST_F(EditorInX11Window, TypedNameReachesTheSavePresetDialog)
                                   [&] { return name->getCaret() == 0; }));
     EXPECT_EQ(name->getSelectionAnchor(), 0u);
     EXPECT_EQ(name->getEditText(), "Dusk");
-    host.tapKey(XK_Return);  // ends the editing: the typed text becomes the field's text
-    ASSERT_TRUE(host.runUntil([&] { return editor->getFrame()->getFocusView() != name; }));
+    host.tapKey(XK_Return);  // presses Save: the typed text is the field's, and the preset's name
+    ASSERT_TRUE(host.runUntil([&] { return !dialog->isVisible(); })) << "Return did not save";
     EXPECT_EQ(std::string(name->getText()), "Dusk");
+    EXPECT_EQ(editor->m_presetName, "Dusk");
+}
+
+// The save dialog as a desktop dialog, through real keys: the hints show in grey in the empty
+// fields, typing "Tape Room", Tab, "Kim" fills the name and the author, Shift+Tab goes back with
+// the name selected, and Escape closes the dialog as Cancel does.
+TEST_F(EditorInX11Window, TheSaveDialogTakesTabShiftTabAndEscape)
+{
+    X11Editor window(0.6f);
+    ASSERT_TRUE(window.shown());
+    RavoziDerirOZOZAZ* editor = &window.editor();
+    x11test::TestHost& host = window.host;
+    auto* dialog = static_cast<DelaySavePresetDlg*>(editor->m_savePresetDialog);
+    ASSERT_TRUE(window.clickAndWait(editor->m_saveButton, [&] { return dialog->isVisible(); }));
+    ASSERT_TRUE(host.runTimerRounds(2));
+    const x11test::Capture hints = host.settledCapture();
+    hints.savePNG(x11test::capturePath("editor-save-preset-hints"));
+    // The hint is drawn, dimmer than typed text: some pixels of the name field differ from its
+    // background and none is as light as the typed text's colour.
+    const CRect field = frameRectOf(dialog->m_nameEdit);
+    bool hintDrawn = false;
+    for (int y = static_cast<int>(field.top); y < static_cast<int>(field.bottom); ++y)
+        for (int x = static_cast<int>(field.left); x < static_cast<int>(field.left) + 60; ++x) {
+            const uint32_t pixel = hints.pixel(x, y);
+            EXPECT_LT(pixel & 0xff, 185u) << "a hint pixel as light as typed text at " << x << "," << y;
+            hintDrawn = hintDrawn || (pixel & 0xff) > 90;
+        }
+    EXPECT_TRUE(hintDrawn) << "no hint in the empty name field";
+
+    TQGUITextEdit* name = dialog->m_nameEdit;
+    ASSERT_TRUE(window.clickToType(name));
+    host.typeText("Tape Room");
+    host.tapKey(XK_Tab);
+    ASSERT_TRUE(host.runUntil([&] { return editor->getFrame()->getFocusView() == dialog->m_authorEdit; }));
+    host.typeText("Kim");
+    ASSERT_TRUE(host.runUntil([&] { return dialog->m_authorEdit->getEditText() == "Kim"; }));
+    EXPECT_STREQ(name->getText(), "Tape Room");
+    host.pressKey(XK_Shift_L);
+    host.tapKey(XK_Tab);
+    host.releaseKey(XK_Shift_L);
+    ASSERT_TRUE(host.runUntil([&] { return editor->getFrame()->getFocusView() == name; }));
+    EXPECT_EQ(name->getSelectionAnchor(), 0u);
+    EXPECT_EQ(name->getCaret(), std::string("Tape Room").size());
+    EXPECT_STREQ(dialog->m_authorEdit->getText(), "Kim");
+    host.tapKey(XK_Escape);
+    ASSERT_TRUE(host.runUntil([&] { return !dialog->isVisible(); })) << "Escape did not close the dialog";
+    EXPECT_STREQ(name->getText(), "Tape Room");
+    EXPECT_EQ(editor->m_presetName, "Init") << "Escape saved";
 }
 
 // Names far wider than the name field, typed in full at "100%" and "200%": the field follows

@@ -559,6 +559,7 @@ constexpr int kPaneLeft = 711, kPaneTop = 160, kPaneRight = 949, kPaneBottom = 4
 // second click of the press on Save, and still within OK.
 constexpr int kSaveLeft = 310, kSaveTop = 128, kSaveRight = 716, kSaveBottom = 376;
 constexpr int kAuthorX = 567, kAuthorY = 226;
+constexpr int kAuthorCaptionX = 360;
 constexpr int kSaveDialogSaveX = 661, kSaveDialogSaveY = 359;
 constexpr int kOverwriteOkX = kSaveDialogSaveX + 20, kOverwriteOkY = kSaveDialogSaveY;
 // On the texture frame: no control, no tool tip.
@@ -633,7 +634,7 @@ void X11Editor::checkWhatTheUserDidOutlivesTheWindow(const Format& f)
     click(kAuthorX, kAuthorY);
     ASSERT_TRUE(f.waitUntil([&] { return h.keyboardIn(h.childWindow()); })) << "the field did not take the keys";
     h.typeText("Bob");
-    h.tapKey(XK_Return);
+    click(kAuthorCaptionX, kAuthorY);  // a press beside the field ends the typing
     ASSERT_TRUE(differsFrom(saveOpened, kSaveRegion)) << "the typing was not shown";
     const Capture typed = settledAtRest();
     save(typed, "save-dialog-before");
