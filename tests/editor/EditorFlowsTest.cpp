@@ -1787,6 +1787,32 @@ TEST_F(EditorKeeps, AChoiceWrittenOnceLeavesAnotherWindowsLaterChoice) {
     }
 }
 
+// Switched A, B, A, B with a knob changed on each side every time: what each side last held
+// outlives the window, and going to A brings A's last value, not B's.
+TEST_F(EditorKeeps, EachABSidesLastValueOutlivesTheWindow) {
+    for (const auto& [what, leave] : leavingTheWindow()) {
+        SCOPED_TRACE(what);
+        open();
+        const int index = window->indexOf(0);
+        window->hostSets(0, 0.1f);  // A
+        pressAB('B');
+        window->hostSets(0, 0.2f);
+        pressAB('A');
+        window->hostSets(0, 0.3f);
+        pressAB('B');
+        window->hostSets(0, 0.4f);
+        leave();
+        window->connector().calls.clear();
+        pressAB('A');
+        std::vector<float> sent;
+        for (const auto& [i, value] : sentValues())
+            if (i == index)
+                sent.push_back(value);
+        EXPECT_EQ(sent, std::vector<float>{0.3f});
+        window.reset();
+    }
+}
+
 // Both A/B sides and the side in use outlive a rebuild at a new size and the host closing the
 // window and opening a new one: the button shows B, whose positions sound, and going back to A
 // sends A's.

@@ -792,11 +792,19 @@ TEST_F(X11Editor, Vst3WhatTheUserDidOutlivesTheWindow)
 // host for no resize.
 TEST_F(X11Editor, Vst3TheHostIsToldTheSizeTheEditorOpensAt)
 {
-    for (const bool kept : {false, true}) {
-        SCOPED_TRACE(kept ? "200% kept from the last window" : "175% in the options file");
+    enum Row { kOptionsFile, kOptionsWrittenAfterTheViewWasMade, kKept };
+    for (const Row row : {kOptionsFile, kOptionsWrittenAfterTheViewWasMade, kKept}) {
+        const bool kept = row == kKept;
+        SCOPED_TRACE(kept                                    ? "200% kept from the last window"
+                     : row == kOptionsWrittenAfterTheViewWasMade ? "175% written after the view was made"
+                                                             : "175% in the options file");
         std::error_code ignored;
         std::filesystem::remove(test_home::preferencesFile(), ignored);
         Vst3Instance plugIn(module);
+        const auto writeOptions = [] {
+            std::filesystem::create_directories(std::filesystem::path(test_home::preferencesFile()).parent_path());
+            std::ofstream(test_home::preferencesFile()) << "0:4\n1:0\n2:0\n3:0\n4:0\n";
+        };
         int width = 1538, height = 755;
         if (kept) {
             ASSERT_TRUE(plugIn.openView(*host));
@@ -808,13 +816,15 @@ TEST_F(X11Editor, Vst3TheHostIsToldTheSizeTheEditorOpensAt)
             plugIn.closeView();
             ASSERT_TRUE(host->waitForChildWindows(0));
             width = 1710, height = 840;
-        } else {
-            std::filesystem::create_directories(std::filesystem::path(test_home::preferencesFile()).parent_path());
-            std::ofstream(test_home::preferencesFile()) << "0:4\n1:0\n2:0\n3:0\n4:0\n";
+        } else if (row == kOptionsFile) {
+            writeOptions();
         }
         plugIn.view = plugIn.newView();
         ASSERT_NE(plugIn.view, nullptr);
         plugIn.view->setFrame(host.get());
+        // The view asked its size when it was made: before it opens, it asks again.
+        if (row == kOptionsWrittenAfterTheViewWasMade)
+            writeOptions();
         ViewRect size;
         ASSERT_EQ(plugIn.view->getSize(&size), kResultOk);
         EXPECT_EQ(size.getWidth(), width);

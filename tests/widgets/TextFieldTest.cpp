@@ -72,6 +72,24 @@ TEST_F(WidgetTest, WrappedLinesSitOnTheirBaselines) {
   }
 }
 
+// A notch of the wheel scrolls a text taller than its field by three lines: the lines drawn
+// after a notch down are the lines before it, three pitches (of size + 6) higher.
+TEST_F(WidgetTest, AWheelNotchScrollsATallTextThreeLines) {
+  Canvas canvas(320, 220);
+  TQGUITextField* field = addField(canvas, CRect(10, 10, 210, 210), "A\nB\nC\nD\nE\nF\nG\nH\nI\nJ\nK\nL", false);
+  field->m_scrollsWithWheel = true;
+  canvas.render();
+  const auto before = inkBands(canvas, CRect(0, 10, 320, 210));
+  ASSERT_TRUE(field->onWheel(field->getViewSize().getCenter(), kMouseWheelAxisY, -1, CButtonState()));
+  canvas.render();
+  const auto after = inkBands(canvas, CRect(0, 10, 320, 210));
+  ASSERT_GE(before.size(), 5u);
+  ASSERT_GE(after.size(), 4u);
+  // The fourth line of before is now the first, 3 x 26 pixels higher.
+  EXPECT_NEAR(field->getScrollOffset(), 3 * 26, 1e-9);
+  EXPECT_NEAR(after[0].second, before[3].second - 3 * 26, 1.0);
+}
+
 TEST_F(WidgetTest, LongTextWrapsInsideTheFieldWidth) {
   Canvas canvas(400, 300);
   addField(canvas, CRect(10, 10, 210, 290), "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG AGAIN AND AGAIN", false);

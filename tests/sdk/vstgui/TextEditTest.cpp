@@ -675,6 +675,29 @@ TEST_F(LongTextEditing, ADragHeldPastAnEdgeGoesOnScrollingTickByTick) {
     tick();
 }
 
+// A pointer that keeps moving past an edge keeps the drag scrolling on its beat: a move there
+// does not start the timer's period again (moves closer together than a period would otherwise
+// stop the scrolling for good).
+TEST_F(LongTextEditing, MovesPastAnEdgeKeepTheScrollingsBeat) {
+    constexpr uint64 period = CTextEdit::kDragScrollPeriodMs;
+    ASSERT_EQ(CVSTGUITimer::getTimeToNextTick(), -1) << "a timer of another test still runs";
+    begin();
+    press(key(VKEY_HOME));
+    CPoint where(100, 30);
+    frame->onMouseDown(where, CButtonState(kLButton));
+    drag(400);  // past the right edge
+    for (int move = 1; move <= 4; ++move) {
+        SCOPED_TRACE(move);
+        CVSTGUITimer::advanceTime(period / 4);
+        drag(400 + move);
+        EXPECT_EQ(CVSTGUITimer::getTimeToNextTick(), static_cast<int64>(period - move * (period / 4)) % period)
+            << "the move began the period again";
+    }
+    where = CPoint(400, 30);
+    frame->onMouseUp(where, CButtonState(kLButton));
+    EXPECT_EQ(CVSTGUITimer::getTimeToNextTick(), -1);
+}
+
 // A new font while editing settles the scroll at once, and drawing the field leaves it as it is:
 // the text's end stays where the caret's room puts it.
 TEST_F(LongTextEditing, ANewFontSettlesTheScrollAndDrawingChangesNothing) {

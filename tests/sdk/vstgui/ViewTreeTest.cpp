@@ -420,7 +420,15 @@ TEST(HitOrder, PressWheelAndPointerGoToTheViewThatTakesThePoint) {
             return static_cast<CView*>(box);
         };
     };
+    // A transparent container holding only a picture: its point shows what lies beneath.
+    const auto framedPicture = [r] {
+        auto* box = new CViewContainer(r);
+        box->setTransparency(true);
+        box->addView(new CView(CRect(0, 0, r.getWidth(), r.getHeight())));
+        return static_cast<CView*>(box);
+    };
     const Case cases[] = {
+        {"a picture in a transparent container over solid", probe("L", CHitKind::solid), framedPicture, "L"},
         {"see-through over solid", probe("L", CHitKind::solid), probe("U", CHitKind::seeThrough), "L"},
         {"see-through over see-through", probe("L", CHitKind::seeThrough), probe("U", CHitKind::seeThrough), "U"},
         {"solid over solid", probe("L", CHitKind::solid), probe("U", CHitKind::solid), "U"},
