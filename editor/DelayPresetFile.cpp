@@ -419,26 +419,6 @@ std::vector<std::string> ListPresets(const std::string& folder) {
 
 }  // namespace DelayPresetFile
 
-void DelayPresetSaveName::Remember(std::string folder, std::string fileName, std::string shownName) {
-    m_folder = std::move(folder);
-    m_fileName = std::move(fileName);
-    m_shownName = std::move(shownName);
-}
-
-DelayPresetStatus DelayPresetSaveName::Resolve(const std::string& folder, const std::string& fieldText,
-                                               std::string& fileName) const {
-    if (!m_fileName.empty() && fieldText == m_shownName && folder == m_folder &&
-        DelayPresetFile::Exists(folder, m_fileName)) {
-        fileName = m_fileName;
-        return DelayPresetStatus::Ok;
-    }
-    const DelayPresetStatus status = DelayPresetFile::CheckNewName(fieldText);
-    if (status != DelayPresetStatus::Ok)
-        return status;
-    fileName = fieldText;
-    return DelayPresetStatus::Ok;
-}
-
 void DelayABSnapshots::store(Positions& side, const Positions& current) {
     for (const auto& [id, position] : current)
         side[id] = position;

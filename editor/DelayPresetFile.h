@@ -142,37 +142,6 @@ std::vector<std::string> ListPresets(const std::string& folder);
 
 }  // namespace DelayPresetFile
 
-// The name a save writes, from the text of the save dialog's name field. A preset whose file
-// name is not UTF-8 loads and shows in the field as a repaired look-alike; saving it again
-// under the name the field shows must write that very file, never a look-alike beside it
-// or another file that happens to bear the look-alike's name. So while the field holds the
-// shown name of the preset last loaded or saved, unchanged, that preset's own file name is
-// used; any other text is a new name and must be savable.
-//
-// That holds only in the folder the preset was loaded from or saved to, and while its file
-// still exists: in another folder, or once the file was renamed, the field's text is a new
-// name like any other.
-class DelayPresetSaveName {
-public:
-    // A preset was loaded from, or saved to, the file `fileName` (without ".txt") of
-    // `folder`, and the name field shows it as `shownName`.
-    void Remember(std::string folder, std::string fileName, std::string shownName);
-
-    // The name to save under in `folder` for the field's text; CheckNewName's refusal when a
-    // new name cannot be saved.
-    DelayPresetStatus Resolve(const std::string& folder, const std::string& fieldText, std::string& fileName) const;
-
-    // What Remember was last told ("" before).
-    const std::string& folder() const { return m_folder; }
-    const std::string& fileName() const { return m_fileName; }
-    const std::string& shownName() const { return m_shownName; }
-
-private:
-    std::string m_folder;
-    std::string m_fileName;
-    std::string m_shownName;
-};
-
 // The two sets of control positions of the A/B comparison and the side in use, kept in
 // memory only.
 class DelayABSnapshots {

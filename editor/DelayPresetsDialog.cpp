@@ -390,15 +390,10 @@ void DelayPresetsDialog::LoadPresetNames() {
     selectLoadedPreset();
 }
 
-void DelayPresetsDialog::MarkLoaded(const std::string& name) {
-    m_loadedFolder = m_currentFolder;
-    m_loadedName = name;
-}
-
 void DelayPresetsDialog::selectLoadedPreset() {
-    if (m_loadedName.empty() || m_currentFolder != m_loadedFolder)
+    if (!m_presetInUse || m_presetInUse->fileName().empty() || m_currentFolder != m_presetInUse->folder())
         return;
-    const std::optional<size_t> found = positionOf(m_presetNames, m_loadedName);
+    const std::optional<size_t> found = positionOf(m_presetNames, m_presetInUse->fileName());
     if (!found)
         return;
     // The grid is filled column by column: cell k lies in row k % 9 of column k / 9.
@@ -424,8 +419,6 @@ DelayPresetsDialog::Shown DelayPresetsDialog::GetShown() const {
     shown.chosenFolder = m_chosenFolder;
     if (m_descriptionField)
         shown.description = m_descriptionField->getText();
-    shown.loadedFolder = m_loadedFolder;
-    shown.loadedName = m_loadedName;
     return shown;
 }
 
@@ -434,8 +427,6 @@ void DelayPresetsDialog::RestoreShown(const Shown& shown) {
     m_chosenFolder = shown.chosenFolder;
     if (m_descriptionField)
         m_descriptionField->setText(shown.description.c_str());
-    m_loadedFolder = shown.loadedFolder;
-    m_loadedName = shown.loadedName;
 }
 
 }  // namespace VSTGUI

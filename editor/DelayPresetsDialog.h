@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/DelayPresetInUse.h"
 #include "engine/DelayWindowState.h"
 #include "sdk/vstgui/DataBrowser.h"
 #include "sdk/vstgui/ViewContainer.h"
@@ -118,13 +119,13 @@ public:
     // Shows the description, three line feeds and the author.
     void PopulateDescriptionField(std::string author, std::string description);
 
-    // The preset `name` of the current folder was loaded: it is selected, and scrolled into
-    // sight, whenever that folder is listed.
-    void MarkLoaded(const std::string& name);
+    // The preset in use (the editor's): it is selected, and scrolled into sight, whenever its
+    // folder is listed. Without one nothing is marked.
+    void ShowPresetInUse(const DelayPresetInUse* inUse) { m_presetInUse = inUse; }
 
     // What the browser shows that the next browser of the plug-in (after a rebuild of the
     // window, or in a window the host opens again) must show again: the current folder, the
-    // chosen folder, the description pane's text and the loaded preset.
+    // chosen folder and the description pane's text.
     using Shown = DelayWindowState::Browser;
     Shown GetShown() const;
     // Takes what an earlier browser showed; the next listing starts there.
@@ -141,8 +142,7 @@ public:
     // The folder the user last clicked, kept by name: folders added or removed beside it
     // never move the selection, and with it the saves, to a neighbour.
     std::string m_chosenFolder = kUserFolder;
-    std::string m_loadedFolder;  // the preset last loaded, by folder and name
-    std::string m_loadedName;
+    const DelayPresetInUse* m_presetInUse = nullptr;
     std::vector<std::string> m_presetNames;
     std::vector<std::string> m_folderNames;
     DelayDataBrowserPresets* m_presetsDelegate = nullptr;

@@ -249,7 +249,8 @@ DelayWindowState RavoziDerirOZOZAZ::leftBehind()
                                                       save->m_descriptionEdit->getText()};
     if (DelayPresetsDialog* presets = presetsDialog())
         state.browser = presets->GetShown();
-    state.savedAs = {m_saveName.folder(), m_saveName.fileName(), m_saveName.shownName()};
+    state.presetInUse = {m_presetInUse.folder(), m_presetInUse.fileName(), m_presetInUse.shownName(),
+                         m_presetInUse.changed()};
     return state;
 }
 
@@ -263,7 +264,8 @@ void RavoziDerirOZOZAZ::takeUp(const DelayWindowState& state)
         save->PopulateFields(state.saveTexts->name, state.saveTexts->author, state.saveTexts->description);
     if (DelayPresetsDialog* presets = presetsDialog(); presets && state.browser)
         presets->RestoreShown(*state.browser);
-    m_saveName.Remember(state.savedAs.folder, state.savedAs.fileName, state.savedAs.shownName);
+    const DelayWindowState::PresetInUse& inUse = state.presetInUse;
+    m_presetInUse.Restore(inUse.folder, inUse.fileName, inUse.shownName, inUse.changed);
 }
 
 void RavoziDerirOZOZAZ::showEveryParameter()
@@ -430,8 +432,11 @@ CViewContainer* RavoziDerirOZOZAZ::createDialog(int row, const CRect& rect, CBit
         options->SetPreferences({{PREF_DEFAULT_SIZE, DelayPreferences::DefaultSizeForScale(m_defaultScale)}});
         return options;
     }
-    case 19:
-        return new DelayPresetsDialog(rect, m_scale, this, background);
+    case 19: {
+        auto* presets = new DelayPresetsDialog(rect, m_scale, this, background);
+        presets->ShowPresetInUse(&m_presetInUse);
+        return presets;
+    }
     case 21:
         return new DelayGenericDialog(rect, this, m_scale, background);
     default:
@@ -887,6 +892,10 @@ void RavoziDerirOZOZAZ::DisplayTempoChange(double bpm)
 
 void RavoziDerirOZOZAZ::SetPresetName(const std::string& name)
 {
+    // The plug-in hands the next window the name of the preset in use, which the window state
+    // brought back already; a name from anywhere else becomes the preset in use's, as it stands.
+    if (name != m_presetInUse.Name())
+        m_presetInUse.Restore("", name, name, false);
     m_presetName = name;
     if (m_scoreboard)
         m_scoreboard->m_primaryLabel->setText(m_presetName.c_str());
@@ -1359,7 +1368,7 @@ DelayPresetStatus RavoziDerirOZOZAZ::saveTargetFor(std::string shownName, SaveTa
     target.folder =
         presets ? presets->m_currentFolder : DelayPresetsDialog::UserFolderOf(UserFolders::presetsFolder());
     target.shownName = std::move(shownName);
-    return m_saveName.Resolve(target.folder, target.shownName, target.fileName);
+    return m_presetInUse.Resolve(target.folder, target.shownName, target.fileName);
 }
 
 void RavoziDerirOZOZAZ::startSave(std::string shownName, SaveContent content)
@@ -1438,14 +1447,12 @@ bool RavoziDerirOZOZAZ::savePresetTo(const SaveTarget& target, const SaveContent
         showErrorBox(DelayPresetFile::ErrorTitle(status), DelayPresetFile::ErrorBody(status));
         return false;
     }
-    m_saveName.Remember(target.folder, target.fileName, target.shownName);
-    m_presetName = target.fileName;
+    m_presetInUse.Use(target.folder, target.fileName, target.shownName);
     // An overwrite confirmed after another preset was loaded, an A/B side entered or a host
     // value changed wrote what was there when it was asked: what plays is that preset changed.
     if (!playsAsSaved(content))
-        markPresetNameChanged();
-    if (m_delayPlugIn)
-        m_delayPlugIn->m_presetName = m_presetName;
+        m_presetInUse.MarkChanged();
+    presentPresetInUse();
     showPresetNameOnScoreboard(false);
     return true;
 }
@@ -1462,10 +1469,15 @@ bool RavoziDerirOZOZAZ::playsAsSaved(const SaveContent& content) const
 
 void RavoziDerirOZOZAZ::markPresetNameChanged()
 {
-    // A name that holds a star anywhere counts as marked already.
-    if (m_presetName.find('*') != std::string::npos)
-        return;
-    m_presetName += "*";
+    m_presetInUse.MarkChanged();
+    presentPresetInUse();
+}
+
+void RavoziDerirOZOZAZ::presentPresetInUse()
+{
+    // The window's name, and the plug-in's copy of it for the next window, are the preset in
+    // use's: written here only.
+    m_presetName = m_presetInUse.Name();
     if (m_delayPlugIn)
         m_delayPlugIn->m_presetName = m_presetName;
 }
@@ -1496,15 +1508,12 @@ void RavoziDerirOZOZAZ::LoadPreset(std::string name)
             m_delayPlugIn->InitLFOWaveView();
         frame->invalid();
     }
-    m_presetName = name;
-    if (m_delayPlugIn)
-        m_delayPlugIn->m_presetName = m_presetName;
     presets->PopulateDescriptionField(m_presetAuthor, m_presetDescription);
-    presets->MarkLoaded(name);
     DelaySavePresetDlg* save = savePresetDialog();
     if (save)
-        save->PopulateFields(m_presetName, m_presetAuthor, m_presetDescription);
-    m_saveName.Remember(presets->m_currentFolder, name, save ? save->m_nameEdit->getText() : Utf8::repaired(name));
+        save->PopulateFields(name, m_presetAuthor, m_presetDescription);
+    m_presetInUse.Use(presets->m_currentFolder, name, save ? save->m_nameEdit->getText() : Utf8::repaired(name));
+    presentPresetInUse();
     showPresetNameOnScoreboard(true);
     presets->invalid();
     m_showPresetName = true;

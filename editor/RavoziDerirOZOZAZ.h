@@ -22,6 +22,7 @@
 #include "editor/DelayDialogHost.h"
 #include "editor/DelayHelper.h"
 #include "editor/DelayPresetFile.h"
+#include "editor/DelayPresetInUse.h"
 #include "engine/DelayEditorLink.h"
 #include "engine/DelayWindowState.h"
 #include "sdk/vstgui/OptionMenu.h"
@@ -157,9 +158,9 @@ public:
     DelayABSnapshots m_snapshots;
     // Options the user chose in this window that the file does not hold yet, by preference key.
     std::map<int, int> m_chosenOptions;
-    // Which file a save under the name field's text writes (the last loaded or saved preset's
-    // own file while the field shows its name unchanged).
-    DelayPresetSaveName m_saveName;
+    // The preset in use: the scoreboard's name, the browser's mark and the file a save under
+    // the name field's text writes all come from it.
+    DelayPresetInUse m_presetInUse;
     // The file a save writes: a folder, the file's name (without ".txt") and the name field's
     // text that led to it.
     struct SaveTarget {
@@ -254,9 +255,11 @@ protected:
     bool savePresetTo(const SaveTarget& target, const SaveContent& content);
     // Whether every control plays the position `content` holds.
     bool playsAsSaved(const SaveContent& content) const;
-    // Marks the preset name with "*" (once), here and in the plug-in: what plays is no longer
-    // the preset as saved.
+    // Marks the preset in use changed ("*" after its name, once): what plays is no longer the
+    // preset as loaded or saved.
     void markPresetNameChanged();
+    // Shows the preset in use's name as the window's (m_presetName) and the plug-in's.
+    void presentPresetInUse();
     void applyPreferences(const std::map<int, int>& values);
     // Every way out of the options dialog ends here: what the user chose in it reaches the file.
     void leaveOptions();

@@ -29,19 +29,16 @@ struct DelayWindowState {
         std::string currentFolder;  // where saves go and presets load from (ends with '/')
         std::string chosenFolder;   // the folder the user last picked, by name
         std::string description;    // the description pane's text
-        // The preset last loaded, by folder and name: selected whenever its folder is listed.
-        std::string loadedFolder;
-        std::string loadedName;
     };
     std::optional<Browser> browser;  // none until a window left it
 
-    // The preset file last loaded or saved (its folder and its name without ".txt") and the
-    // name field's text that showed it: while the field still shows that text, a save writes
-    // that very file.
-    struct SavedAs {
+    // The preset in use: the file last loaded or saved (its folder and its name without ".txt"),
+    // the name field's text that showed it, and whether what plays has changed since.
+    struct PresetInUse {
         std::string folder;
         std::string fileName;
         std::string shownName;
+        bool changed = false;
     };
-    SavedAs savedAs;
+    PresetInUse presetInUse;
 };

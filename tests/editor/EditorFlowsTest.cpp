@@ -1787,6 +1787,44 @@ TEST_F(EditorKeeps, AChoiceWrittenOnceLeavesAnotherWindowsLaterChoice) {
     }
 }
 
+// One preset in use: after a save under a new name, the window's name, the browser's mark and
+// the next save are the new preset's, also once the window is rebuilt or reopened.
+TEST_F(EditorKeeps, ASaveUnderANewNameMakesItThePresetInUseEverywhere) {
+    for (const auto& [what, leave] : leavingTheWindow()) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(home->presetsRoot());
+        editortest::writeFile(userFolder() + "Fresh.txt", "Author:Ann\nDescription:Cold\n");
+        open();
+        click(frame(), TAG_PRESETS_BUTTON);
+        pickPreset("Fresh");
+        click(frame(), TAG_SAVE_BUTTON);
+        DelaySavePresetDlg* save = editor().savePresetDialog();
+        type(save->m_nameEdit, "Newer");
+        click(save, TAG_SAVE_DIALOG_SAVE);
+        ASSERT_TRUE(std::filesystem::exists(userFolder() + "Newer.txt"));
+        EXPECT_EQ(editor().m_presetName, "Newer");
+        const auto markedInTheBrowser = [&] {
+            click(frame(), TAG_PRESETS_BUTTON);
+            DelayPresetsDialog* presets = editor().presetsDialog();
+            const int selected = presets->m_presetsDelegate->m_selectedCell;
+            const std::string name =
+                selected >= 0 && selected < int(presets->m_presetNames.size()) ? presets->m_presetNames[selected] : "";
+            click(frame(), TAG_PRESETS_BUTTON);
+            return name;
+        };
+        EXPECT_EQ(markedInTheBrowser(), "Newer");
+
+        leave();
+        EXPECT_EQ(editor().m_presetName, "Newer");
+        EXPECT_EQ(markedInTheBrowser(), "Newer");
+        click(frame(), TAG_SAVE_BUTTON);
+        EXPECT_STREQ(editor().savePresetDialog()->m_nameEdit->getText(), "Newer");
+        click(editor().savePresetDialog(), TAG_SAVE_DIALOG_SAVE);
+        EXPECT_TRUE(asks("Overwrite Preset?")) << "the next save is not the new preset's";
+        window.reset();
+    }
+}
+
 // Switched A, B, A, B with a knob changed on each side every time: what each side last held
 // outlives the window, and going to A brings A's last value, not B's.
 TEST_F(EditorKeeps, EachABSidesLastValueOutlivesTheWindow) {

@@ -65,10 +65,9 @@ TEST(EditorRoads, ANameWithAStarAnywhereIsNeverMarked)
 {
     OpenEditor w;
     w.editor().SetPresetName("Lead * Warm");
-    w.plugIn().m_presetName = "kept";
     dragUp(w, 9, 20);
     EXPECT_EQ(w.editor().m_presetName, "Lead * Warm");
-    EXPECT_EQ(w.plugIn().m_presetName, "kept");
+    EXPECT_EQ(w.plugIn().m_presetName, "Lead * Warm");
 }
 
 TEST(EditorRoads, EditorButtonsNeitherMarkNorReachTheHost)

@@ -2,6 +2,7 @@
 // must not leave the preset folder, failed saves, folder listings and the A/B snapshots.
 
 #include "editor/DelayPresetFile.h"
+#include "editor/DelayPresetInUse.h"
 
 #include <gtest/gtest.h>
 
@@ -220,8 +221,8 @@ TEST_F(PresetFolderTest, TheFieldUnchangedSavesTheLoadedFileInItsFolderWhileItEx
          std::string(251, 'a')},
         {"typed name too long", userFolder(), std::string(252, 'a'), DelayPresetStatus::NameTooLong, ""},
     };
-    DelayPresetSaveName saveName;
-    saveName.Remember(userFolder(), legacy, shown);
+    DelayPresetInUse saveName;
+    saveName.Use(userFolder(), legacy, shown);
     for (const SaveNameCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::string fileName;
@@ -235,10 +236,27 @@ TEST_F(PresetFolderTest, TheFieldUnchangedSavesTheLoadedFileInItsFolderWhileItEx
     EXPECT_EQ(saveName.Resolve(userFolder(), shown, fileName), DelayPresetStatus::Ok);
     EXPECT_EQ(fileName, shown);
 
-    DelayPresetSaveName nothingLoaded;
+    DelayPresetInUse nothingLoaded;
     EXPECT_EQ(nothingLoaded.Resolve(userFolder(), shown, fileName), DelayPresetStatus::Ok);
     EXPECT_EQ(fileName, shown);
     EXPECT_EQ(nothingLoaded.Resolve(userFolder(), "", fileName), DelayPresetStatus::NameMissing);
+}
+
+// The name the window shows for the preset in use: "Init" before any, the file's name after a
+// load or a save, marked with one "*" once what plays changed.
+TEST(PresetInUse, TheNameTheWindowShows) {
+    DelayPresetInUse inUse;
+    EXPECT_EQ(inUse.Name(), "Init");
+    inUse.MarkChanged();
+    EXPECT_EQ(inUse.Name(), "Init*");
+    inUse.Use("/presets/User/", "Warm", "Warm");
+    EXPECT_EQ(inUse.Name(), "Warm");
+    inUse.MarkChanged();
+    inUse.MarkChanged();
+    EXPECT_EQ(inUse.Name(), "Warm*");
+    inUse.Use("/presets/User/", "Lead*", "Lead*");  // a star in the name counts as the mark
+    inUse.MarkChanged();
+    EXPECT_EQ(inUse.Name(), "Lead*");
 }
 
 // A legacy name grown past a file name's length by its conversion saves unchanged; edited,
@@ -249,8 +267,8 @@ TEST_F(PresetFolderTest, ALongLegacyNameSavesUnchangedAndEditedSaysItIsTooLong) 
     for (int i = 0; i < 200; ++i)
         longShown += "\xc3\xa9";
     editortest::writeFile(userFolder() + longLegacy + ".txt", "Author:\nDescription:\n");
-    DelayPresetSaveName saveName;
-    saveName.Remember(userFolder(), longLegacy, longShown);
+    DelayPresetInUse saveName;
+    saveName.Use(userFolder(), longLegacy, longShown);
     std::string fileName;
     EXPECT_EQ(saveName.Resolve(userFolder(), longShown, fileName), DelayPresetStatus::Ok);
     EXPECT_EQ(fileName, longLegacy);
