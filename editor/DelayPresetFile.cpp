@@ -419,24 +419,4 @@ std::vector<std::string> ListPresets(const std::string& folder) {
 
 }  // namespace DelayPresetFile
 
-void DelayABSnapshots::store(Positions& side, const Positions& current) {
-    for (const auto& [id, position] : current)
-        side[id] = position;
-}
-
-DelayABSnapshots::Positions DelayABSnapshots::Toggle(bool toB, const Positions& current) {
-    m_onB = toB;
-    if (toB) {
-        const bool bWasEmpty = m_b.empty();
-        store(m_a, current);
-        if (bWasEmpty) {
-            store(m_b, current);
-            return {};
-        }
-        return m_b;
-    }
-    store(m_b, current);
-    return m_a;
-}
-
 }  // namespace VSTGUI

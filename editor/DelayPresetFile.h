@@ -142,32 +142,5 @@ std::vector<std::string> ListPresets(const std::string& folder);
 
 }  // namespace DelayPresetFile
 
-// The two sets of control positions of the A/B comparison and the side in use, kept in
-// memory only.
-class DelayABSnapshots {
-public:
-    using Positions = std::map<int, double>;  // control ID -> normalized position
-
-    DelayABSnapshots() = default;
-    // A comparison as an earlier window left it.
-    DelayABSnapshots(Positions a, Positions b, bool onB) : m_a(std::move(a)), m_b(std::move(b)), m_onB(onB) {}
-
-    // Called after the A/B button changed to B (`toB`) or to A, with the positions now in
-    // use. Answers the positions to send: none on the very first switch to B (both sides
-    // then start from the current positions), otherwise the side being entered.
-    Positions Toggle(bool toB, const Positions& current);
-
-    const Positions& a() const { return m_a; }
-    const Positions& b() const { return m_b; }
-    // Whether B is the side in use (the one whose positions sound).
-    bool onB() const { return m_onB; }
-
-private:
-    static void store(Positions& side, const Positions& current);
-
-    Positions m_a;
-    Positions m_b;
-    bool m_onB = false;
-};
 
 }  // namespace VSTGUI

@@ -256,7 +256,7 @@ DelayWindowState RavoziDerirOZOZAZ::leftBehind()
 
 void RavoziDerirOZOZAZ::takeUp(const DelayWindowState& state)
 {
-    m_snapshots = DelayABSnapshots(state.sideA, state.sideB, state.onB);
+    m_snapshots = DelayABComparison(state.sideA, state.sideB, state.onB);
     // The button shows the side in use; setting it sends nothing.
     if (m_abButton)
         m_abButton->setValue(state.onB ? 1.f : 0.f);
@@ -1274,9 +1274,9 @@ void RavoziDerirOZOZAZ::OptionDialogChanged(int tag, int value)
 
 // ---- presets and A/B ----
 
-DelayABSnapshots::Positions RavoziDerirOZOZAZ::currentPositions() const
+DelayABComparison::Positions RavoziDerirOZOZAZ::currentPositions() const
 {
-    DelayABSnapshots::Positions positions;
+    DelayABComparison::Positions positions;
     if (!m_plugIn)
         return positions;
     for (const auto& entry : m_controlMap) {
@@ -1306,13 +1306,9 @@ void RavoziDerirOZOZAZ::sendPosition(int controlID, float position)
     checkSendUpdateGUI(index, setPlugInParameterNormalized(index, position));
 }
 
-void RavoziDerirOZOZAZ::sendChangesAsGestures(const DelayABSnapshots::Positions& positions,
-                                              const DelayABSnapshots::Positions& current)
+void RavoziDerirOZOZAZ::sendAsGestures(const DelayABComparison::Positions& positions)
 {
     for (const auto& [id, position] : positions) {
-        const auto now = current.find(id);
-        if (now != current.end() && static_cast<float>(now->second) == static_cast<float>(position))
-            continue;
         const int index = getTagForSOCKControlId(id);
         if (index < 0 || !m_plugIn->getUICtrlByControlID(static_cast<uint32_t>(id)))
             continue;
@@ -1459,7 +1455,7 @@ bool RavoziDerirOZOZAZ::savePresetTo(const SaveTarget& target, const SaveContent
 
 bool RavoziDerirOZOZAZ::playsAsSaved(const SaveContent& content) const
 {
-    const DelayABSnapshots::Positions playing = currentPositions();
+    const DelayABComparison::Positions playing = currentPositions();
     return playing.size() == content.controls.size() &&
            std::all_of(content.controls.begin(), content.controls.end(), [&](const DelayPresetControl& control) {
                const auto it = playing.find(control.controlID);
@@ -1523,8 +1519,7 @@ void RavoziDerirOZOZAZ::ToggleAB()
 {
     if (!m_abButton)
         return;
-    const DelayABSnapshots::Positions current = currentPositions();
-    sendChangesAsGestures(m_snapshots.Toggle(m_abButton->getValue() == 1.f, current), current);
+    sendAsGestures(m_snapshots.SwitchTo(m_abButton->getValue() == 1.f, currentPositions()));
     if (frame) {
         if (m_delayPlugIn)
             m_delayPlugIn->InitLFOWaveView();

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/DelayABComparison.h"
 #include "editor/DelayClickSeries.h"
 #include "editor/DelayDialogHost.h"
 #include "editor/DelayHelper.h"
@@ -155,7 +156,7 @@ public:
     std::map<int, CControl*> m_controlMap;
     // The A/B comparison's two sets of positions and the side in use (memory only; the
     // plug-in keeps them while windows come and go).
-    DelayABSnapshots m_snapshots;
+    DelayABComparison m_snapshots;
     // Options the user chose in this window that the file does not hold yet, by preference key.
     std::map<int, int> m_chosenOptions;
     // The preset in use: the scoreboard's name, the browser's mark and the file a save under
@@ -224,11 +225,9 @@ protected:
     virtual CViewContainer* createDialog(int row, const CRect& rect, CBitmap* background);
 
     // The current position of every control the plug-in knows, by control ID.
-    DelayABSnapshots::Positions currentPositions() const;
-    // Sends each of `positions` that differs from `current`, each inside a gesture of its own;
-    // a position that keeps its value is not sent.
-    void sendChangesAsGestures(const DelayABSnapshots::Positions& positions,
-                               const DelayABSnapshots::Positions& current);
+    DelayABComparison::Positions currentPositions() const;
+    // Sends each of `positions` inside a gesture of its own, as a knob turned.
+    void sendAsGestures(const DelayABComparison::Positions& positions);
     // Sends a position to the host the way a turned knob does, without marking the name.
     void sendPosition(int controlID, float position);
     // The message box with one OK button, shown over the greyed panel.

@@ -2,6 +2,7 @@
 # the fuzz targets and file tests link them alone.
 vantrel_library(editor_files
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/DelayABComparison.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayNameOrder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayPreferences.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayPresetFile.cpp

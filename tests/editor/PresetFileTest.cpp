@@ -1,6 +1,7 @@
 // Preset files: the exact text written, reading hand-edited and damaged files, names that
 // must not leave the preset folder, failed saves, folder listings and the A/B snapshots.
 
+#include "editor/DelayABComparison.h"
 #include "editor/DelayPresetFile.h"
 #include "editor/DelayPresetInUse.h"
 
@@ -1202,22 +1203,31 @@ TEST_F(PresetFolderTest, FoldersListUnderTheRuleOfPresetNames) {
 
 struct ABPress {
     bool toB;
-    DelayABSnapshots::Positions current;
-    DelayABSnapshots::Positions sent;
+    DelayABComparison::Positions current;
+    DelayABComparison::Positions sent;
 };
 
-TEST(ABSnapshots, ThreePressSequence) {
-    DelayABSnapshots snapshots;
+// Each switch stores the positions in use into the side left and sends the entered side's
+// positions that differ from them; the first switch to B sends nothing, and a switch to the
+// side in use neither stores nor sends.
+TEST(ABComparison, WhatEachSwitchSends) {
+    DelayABComparison comparison;
     const std::vector<ABPress> presses = {
-        {true, {{0, 0.1}, {1, 0.2}}, {}},                     // first switch to B: nothing sent
-        {false, {{0, 0.3}, {1, 0.4}}, {{0, 0.1}, {1, 0.2}}},  // back to A: the first press's positions
-        {true, {{0, 0.5}, {1, 0.6}}, {{0, 0.3}, {1, 0.4}}},   // to B: the second press's positions
+        {false, {{0, 0.1}, {1, 0.2}}, {}},                      // A while on A
+        {true, {{0, 0.1}, {1, 0.2}}, {}},                       // first switch to B: nothing sent
+        {false, {{0, 0.3}, {1, 0.2}}, {{0, 0.1}}},              // back to A: only what B changed
+        {true, {{0, 0.5}, {1, 0.6}}, {{0, 0.3}, {1, 0.2}}},     // to B: B as it was left
+        {true, {{0, 0.9}, {1, 0.9}}, {}},                       // B while on B
         {false, {{0, 0.7}, {1, 0.8}}, {{0, 0.5}, {1, 0.6}}},
+        {true, {{0, 0.7}, {1, 0.8}}, {}},                       // B left as A is now: nothing differs
     };
     for (size_t i = 0; i < presses.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(snapshots.Toggle(presses[i].toB, presses[i].current), presses[i].sent);
+        EXPECT_EQ(comparison.SwitchTo(presses[i].toB, presses[i].current), presses[i].sent);
+        EXPECT_EQ(comparison.onB(), presses[i].toB);
     }
+    EXPECT_EQ(comparison.a(), (DelayABComparison::Positions{{0, 0.7}, {1, 0.8}}));
+    EXPECT_EQ(comparison.b(), (DelayABComparison::Positions{{0, 0.7}, {1, 0.8}}));
 }
 
 }  // namespace
