@@ -90,18 +90,18 @@ bool Write(const std::string& path, const std::map<int, int>& values) {
     return DelayTextFile::WriteReplacing(path, Format(values)) == DelayTextFile::WriteResult::Written;
 }
 
-float ScaleForDefaultSize(int value) { return static_cast<float>(0.5 + 0.1 * value); }
+float ScaleOfDefaultSize(int value) { return static_cast<float>(0.5 + 0.1 * value); }
 
-int DefaultSizeForScale(float scale) {
+int NearestDefaultSize(float scale) {
     const long index = std::lround((static_cast<double>(scale) - 0.5) * 10.0);
     return static_cast<int>(std::clamp(index, 0L, 5L));
 }
 
-std::optional<int> DefaultSizeOfScale(float scale) {
+std::optional<int> ExactDefaultSize(float scale) {
     // A hundredth of the step between two sizes: far above any rounding, far below the step.
     constexpr double kTolerance = 0.001;
-    const int nearest = DefaultSizeForScale(scale);
-    if (!(std::fabs(static_cast<double>(scale) - ScaleForDefaultSize(nearest)) <= kTolerance))
+    const int nearest = NearestDefaultSize(scale);
+    if (!(std::fabs(static_cast<double>(scale) - ScaleOfDefaultSize(nearest)) <= kTolerance))
         return std::nullopt;
     return nearest;
 }

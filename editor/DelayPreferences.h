@@ -52,12 +52,12 @@ std::optional<Parsed> Read(const std::string& path);
 bool Write(const std::string& path, const std::map<int, int>& values);
 
 // Editor scale of a default-size value: 0.5 + 0.1 x value ("75%" to "200%").
-float ScaleForDefaultSize(int value);
+float ScaleOfDefaultSize(int value);
 // Default-size value of an editor scale (the nearest of 0 to 5).
-int DefaultSizeForScale(float scale);
+int NearestDefaultSize(float scale);
 // The default-size value whose scale `scale` is, however it was rounded on its way; nothing
 // for a scale between the sizes or beyond them.
-std::optional<int> DefaultSizeOfScale(float scale);
+std::optional<int> ExactDefaultSize(float scale);
 // Alpha of the white brightness overlay: 0.02 x value.
 float BrightnessAlpha(int value);
 

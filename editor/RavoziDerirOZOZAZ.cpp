@@ -13,6 +13,7 @@
 #include "editor/DelayOptionsDialog.h"
 #include "editor/DelayPreferences.h"
 #include "editor/DelayPresetsDialog.h"
+#include "editor/DelayWindowSize.h"
 #include "editor/DelaySavePresetDlg.h"
 #include "engine/StereoDelayTQSock.h"
 #include "engine/SyncTables.h"
@@ -54,39 +55,14 @@ void RavoziDerirOZOZAZ::SetHostViewResizer(HostViewResizer resizer) { s_hostView
 
 void RavoziDerirOZOZAZ::SetHostParameterReader(HostParameterReader reader) { s_hostParameterReader = reader; }
 
-namespace {
-// The resize menu lists the six default sizes of the options in their order, after its title
-// and a separator.
-constexpr int kFirstSizeEntry = 2;
-constexpr int kLastSizeEntry = kFirstSizeEntry + 5;
-}  // namespace
-
-float RavoziDerirOZOZAZ::ScaleOfResizeEntry(int index)
-{
-    return DelayPreferences::ScaleForDefaultSize(index - kFirstSizeEntry);
-}
-
 double RavoziDerirOZOZAZ::GetOpeningScale(const StereoDelayTQSock* plugIn)
 {
     if (frame)
         return m_scale;
-    readDefaultSize();
-    const double kept = plugIn ? plugIn->m_guiScale : 0.0;
-    return kept > 0 && std::isfinite(kept) ? static_cast<float>(kept) : m_defaultScale;
-}
-
-void RavoziDerirOZOZAZ::readDefaultSize()
-{
-    // Without a home folder there is no preferences file at all (never one at the root).
-    const std::string folder = UserFolders::homeFolder().empty() ? "" : UserFolders::preferencesFolder();
-    m_prefsPath = folder.empty() ? "" : folder + "Prefs.User.txt";
-    LoadPreferences();
-}
-
-int RavoziDerirOZOZAZ::ResizeEntryOfScale(float scale)
-{
-    const std::optional<int> size = DelayPreferences::DefaultSizeOfScale(scale);
-    return size ? *size + kFirstSizeEntry : 0;
+    // A question: the options file is read, and nothing of the editor changes.
+    const float defaultScale = DelayWindowSize::DefaultScaleOf(
+        DelayPreferences::Read(DelayWindowSize::PreferencesPath()), m_defaultScale);
+    return DelayWindowSize::OpeningScale(plugIn ? plugIn->m_guiScale : 0.0, defaultScale);
 }
 
 RavoziDerirOZOZAZ::RavoziDerirOZOZAZ()
@@ -124,8 +100,12 @@ bool RavoziDerirOZOZAZ::open(CPlugIn* plugIn, VSTGUI_VIEW_INFO* info)
     m_delayPlugIn = dynamic_cast<StereoDelayTQSock*>(plugIn);
     if (info->vst3View)
         m_vst3View = info->vst3View;
+    // The options are read once: their default size, then (with the views) the rest.
+    m_prefsPath = DelayWindowSize::PreferencesPath();
+    const std::optional<DelayPreferences::Parsed> options = DelayPreferences::Read(m_prefsPath);
+    m_defaultScale = DelayWindowSize::DefaultScaleOf(options, m_defaultScale);
     // The size the host was told before it opened the window.
-    m_scale = static_cast<float>(GetOpeningScale(m_delayPlugIn));
+    m_scale = DelayWindowSize::OpeningScale(m_delayPlugIn ? m_delayPlugIn->m_guiScale : 0.0, m_defaultScale);
     info->customGUIWidth = static_cast<int32_t>(m_designWidth * m_scale);
     info->customGUIHeight = static_cast<int32_t>(m_scale * m_designHeight);
     const CRect rect(0, 0, info->customGUIWidth, info->customGUIHeight);
@@ -141,16 +121,9 @@ bool RavoziDerirOZOZAZ::open(CPlugIn* plugIn, VSTGUI_VIEW_INFO* info)
     frame->setBackgroundColor(kBlackCColor);
     frame->registerMouseObserver(this);
 
-    ResizeWindow(rect);
     // What the user did in the last window outlives it, as the size does.
-    if (m_delayPlugIn)
-        takeUp(m_delayPlugIn->m_windowState);
-    initControls();
+    rebuild(rect, m_delayPlugIn ? m_delayPlugIn->m_windowState : DelayWindowState{}, options);
     m_resizePending = false;
-    LoadPreferences();
-    showPresetNameNow();
-    m_showPresetName = true;
-    frame->invalid();
     return true;
 }
 
@@ -201,15 +174,22 @@ void RavoziDerirOZOZAZ::ResizeWindow(const CRect& rect)
 {
     if (!frame)
         return;
+    // The options chosen in the window reach the file before the new views read it.
+    leaveOptions();
+    rebuild(rect, leftBehind(), DelayPreferences::Read(m_prefsPath));
+}
+
+void RavoziDerirOZOZAZ::rebuild(const CRect& rect, const DelayWindowState& state,
+                                const std::optional<DelayPreferences::Parsed>& options)
+{
     // The kit's builders read the shared provider: make it this editor's while building.
     TQGUIHelper::ScopedProviders providers(&m_helper, &m_helper);
     // The old views go, the options dialog with them.
     leaveOptions();
-    // The options as they were applied, until the file is read again; without a file they stay.
-    std::optional<std::map<int, int>> options;
+    // The options as they were applied, until the file's are applied; without a file they stay.
+    std::optional<std::map<int, int>> applied;
     if (DelayOptionsDialog* dialog = optionsDialog())
-        options = dialog->GetPreferences();
-    const DelayWindowState state = leftBehind();
+        applied = dialog->GetPreferences();
     releaseResizeMenu();
     m_clickSeries.Forget();
     frame->removeAll(true);
@@ -222,14 +202,14 @@ void RavoziDerirOZOZAZ::ResizeWindow(const CRect& rect)
     m_controlMap.clear();
     clearViewFields();
     createControls();
-    if (DelayOptionsDialog* dialog = optionsDialog(); dialog && options) {
-        dialog->SetPreferences(*options);
-        applyPreferences(*options);
+    if (DelayOptionsDialog* dialog = optionsDialog(); dialog && applied) {
+        dialog->SetPreferences(*applied);
+        applyPreferences(*applied);
     }
     takeUp(state);
     showEveryParameter();
     initControls();
-    LoadPreferences();
+    applyPreferencesFile(options);
     showPresetNameNow();
     m_showPresetName = true;
     frame->invalid();
@@ -417,7 +397,7 @@ void RavoziDerirOZOZAZ::addResizeMenu()
     m_resizeMenu->addSeparator();
     for (const char* entry : {"75%", "100%", "125%", "150%", "175%", "200%"})
         m_resizeMenu->addEntry(entry);
-    m_resizeMenu->setValue(static_cast<float>(ResizeEntryOfScale(m_scale)));
+    m_resizeMenu->setValue(static_cast<float>(DelayWindowSize::MenuEntryOfScale(m_scale)));
 }
 
 CViewContainer* RavoziDerirOZOZAZ::createDialog(int row, const CRect& rect, CBitmap* background)
@@ -429,7 +409,7 @@ CViewContainer* RavoziDerirOZOZAZ::createDialog(int row, const CRect& rect, CBit
         auto* options = new DelayOptionsDialog(rect, m_scale, background);
         // Until a preferences file says otherwise, show the default size in use (the window
         // opens at "100%" without a file), so that saving the dialog does not change it.
-        options->SetPreferences({{PREF_DEFAULT_SIZE, DelayPreferences::DefaultSizeForScale(m_defaultScale)}});
+        options->SetPreferences({{PREF_DEFAULT_SIZE, DelayPreferences::NearestDefaultSize(m_defaultScale)}});
         return options;
     }
     case 19: {
@@ -1002,9 +982,9 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
         if (!m_resizeMenu)
             return true;
         const int index = m_resizeMenu->getCurrentIndex();
-        if (index < kFirstSizeEntry || index > kLastSizeEntry)
+        if (index < DelayWindowSize::kFirstMenuEntry || index > DelayWindowSize::kLastMenuEntry)
             return true;
-        const float scale = ScaleOfResizeEntry(index);
+        const float scale = DelayWindowSize::ScaleOfMenuEntry(index);
         if (scale == m_scale)
             return true;
         m_scale = scale;
@@ -1018,7 +998,7 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
             CPoint where(200, 200);
             frame->getCurrentMouseLocation(where);
             // Opens on the size in use, so that Return alone keeps it.
-            m_resizeMenu->setValue(static_cast<float>(ResizeEntryOfScale(m_scale)));
+            m_resizeMenu->setValue(static_cast<float>(DelayWindowSize::MenuEntryOfScale(m_scale)));
             m_resizeMenu->popup(frame, where);
         }
         return true;
@@ -1161,12 +1141,13 @@ void RavoziDerirOZOZAZ::applyPreferences(const std::map<int, int>& values)
     }
     if (m_tooltipBar)
         m_tooltipBar->setVisible(values.at(PREF_SHOW_TOOLTIPS) == 0);
-    m_defaultScale = DelayPreferences::ScaleForDefaultSize(values.at(PREF_DEFAULT_SIZE));
+    m_defaultScale = DelayPreferences::ScaleOfDefaultSize(values.at(PREF_DEFAULT_SIZE));
 }
 
-void RavoziDerirOZOZAZ::LoadPreferences()
+void RavoziDerirOZOZAZ::LoadPreferences() { applyPreferencesFile(DelayPreferences::Read(m_prefsPath)); }
+
+void RavoziDerirOZOZAZ::applyPreferencesFile(const std::optional<DelayPreferences::Parsed>& parsed)
 {
-    const std::optional<DelayPreferences::Parsed> parsed = DelayPreferences::Read(m_prefsPath);
     if (!parsed)
         return;
     // A short file is replaced by the dialog's values; nothing of it is applied.
@@ -1175,7 +1156,7 @@ void RavoziDerirOZOZAZ::LoadPreferences()
         return;
     }
     if (const auto size = parsed->values.find(PREF_DEFAULT_SIZE); size != parsed->values.end())
-        m_defaultScale = DelayPreferences::ScaleForDefaultSize(size->second);
+        m_defaultScale = DelayPreferences::ScaleOfDefaultSize(size->second);
     DelayOptionsDialog* dialog = optionsDialog();
     if (!dialog)
         return;
@@ -1255,7 +1236,7 @@ void RavoziDerirOZOZAZ::OptionDialogChanged(int tag, int value)
         // Takes effect when an editor next opens without a scale kept by the plug-in.
         chooseOption(PREF_DEFAULT_SIZE, value);
         if (DelayPreferences::IsInRange(PREF_DEFAULT_SIZE, value))
-            m_defaultScale = DelayPreferences::ScaleForDefaultSize(value);
+            m_defaultScale = DelayPreferences::ScaleOfDefaultSize(value);
         return;
     case TAG_OPTION_TOOLTIPS:
         chooseOption(PREF_SHOW_TOOLTIPS, value);

@@ -23,6 +23,7 @@
 #include "editor/DelayDialogHost.h"
 #include "editor/DelayHelper.h"
 #include "editor/DelayPresetFile.h"
+#include "editor/DelayPreferences.h"
 #include "editor/DelayPresetInUse.h"
 #include "engine/DelayEditorLink.h"
 #include "engine/DelayWindowState.h"
@@ -143,10 +144,6 @@ public:
     // texture for the frame.
     void ReloadColorItems(bool grey);
 
-    // The scale of entry `index` (2 to 7) of the resize menu: 0.5 ("75%") to 1.0 ("200%").
-    static float ScaleOfResizeEntry(int index);
-    // The resize menu's entry of `scale`; 0 (the title) for a scale no entry has.
-    static int ResizeEntryOfScale(float scale);
 
     // Design sizes and the scale every design pixel is multiplied by (this editor's own).
     float m_scale = 0.6f;
@@ -281,8 +278,12 @@ private:
     std::map<int, int> preferencesToWrite(std::map<int, int> values) const;
 
     void clearViewFields();
-    // Reads the preferences file's default size (the views need not exist yet).
-    void readDefaultSize();
+    // Builds the view tree at the current scale in a `rect` sized window and takes up `state`
+    // and the read `options` into it: the opening and every rebuild at a new size.
+    void rebuild(const CRect& rect, const DelayWindowState& state,
+                 const std::optional<DelayPreferences::Parsed>& options);
+    // LoadPreferences with the file already read.
+    void applyPreferencesFile(const std::optional<DelayPreferences::Parsed>& parsed);
     // Brings every control to the value the host holds, sending nothing.
     void showEveryParameter();
     void showPresetNameNow();

@@ -5,5 +5,6 @@ vantrel_library(editor_window
     ${CMAKE_CURRENT_LIST_DIR}/DelayClickSeries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayMainPanel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorFactory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DelayWindowSize.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RavoziDerirOZOZAZ.cpp
   LIBS editor editor_dialogs widgets vstgui_option_menu engine)

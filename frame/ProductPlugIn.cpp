@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/EditorFactory.h"
+#include "editor/DelayWindowSize.h"
 #include "editor/RavoziDerirOZOZAZ.h"
 #include "engine/StereoDelayTQSock.h"
 #include "frame/SockCustomView.h"
@@ -41,7 +42,7 @@ bool parseScale(const char* text, float& scale)
     static const char* const kLabels[] = {"75%", "100%", "125%", "150%", "175%", "200%"};
     for (int i = 0; i < 6; ++i)
         if (std::strcmp(text, kLabels[i]) == 0) {
-            scale = RavoziDerirOZOZAZ::ScaleOfResizeEntry(i + 2);
+            scale = VSTGUI::DelayWindowSize::ScaleOfMenuEntry(VSTGUI::DelayWindowSize::kFirstMenuEntry + i);
             return true;
         }
     char* end = nullptr;

@@ -1,11 +1,15 @@
 // The editor window: sizes per scale, the view tree in z-order, the control map, rebuilds at a
 // new scale through the resize menu, and two editors of two plug-in instances at once.
 
+#include <cmath>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "editor/EditorTestSupport.h"
 #include "editor/DelayPreferences.h"
 #include "editor/DelayResource.h"
+#include "editor/DelayWindowSize.h"
 #include "widgets/TQGUIHelper.h"
 #include "widgets/TQGUIKnob.h"
 #include "widgets/TQGUISlider.h"
@@ -246,9 +250,9 @@ TEST(EditorWindow, ResizeMenuOpensOnTheSizeInUse)
 TEST(EditorWindow, ResizeMenuEntriesAreTheDefaultSizes)
 {
     for (int entry = 2; entry <= 7; ++entry) {
-        const float scale = RavoziDerirOZOZAZ::ScaleOfResizeEntry(entry);
-        EXPECT_EQ(scale, DelayPreferences::ScaleForDefaultSize(entry - 2));
-        EXPECT_EQ(RavoziDerirOZOZAZ::ResizeEntryOfScale(scale), entry);
+        const float scale = DelayWindowSize::ScaleOfMenuEntry(entry);
+        EXPECT_EQ(scale, DelayPreferences::ScaleOfDefaultSize(entry - 2));
+        EXPECT_EQ(DelayWindowSize::MenuEntryOfScale(scale), entry);
     }
     struct Case {
         float scale;
@@ -261,7 +265,46 @@ TEST(EditorWindow, ResizeMenuEntriesAreTheDefaultSizes)
         {0.65f, 0}, {0.25f, 0}, {2.0f, 0}, {0.0f, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RavoziDerirOZOZAZ::ResizeEntryOfScale(c.scale), c.entry) << "scale " << c.scale;
+        EXPECT_EQ(DelayWindowSize::MenuEntryOfScale(c.scale), c.entry) << "scale " << c.scale;
+}
+
+// The scale a window opens at: the size kept from the last window, else the options' default
+// size, which only a file long enough to be applied, with a value in range, sets.
+TEST(WindowSize, TheScaleAWindowOpensAt)
+{
+    using Parsed = DelayPreferences::Parsed;
+    struct Case {
+        const char* what;
+        double kept;
+        std::optional<Parsed> options;
+        float opens;
+    };
+    const std::vector<Case> cases = {
+        {"no file, nothing kept", 0.0, std::nullopt, 0.6f},
+        {"175% in the file", 0.0, Parsed{{{PREF_DEFAULT_SIZE, 4}}, 5}, 0.9f},
+        {"a file too short to apply", 0.0, Parsed{{{PREF_DEFAULT_SIZE, 4}}, 3}, 0.6f},
+        {"a file without a usable size", 0.0, Parsed{{}, 5}, 0.6f},
+        {"200% kept over 175% in the file", 1.0, Parsed{{{PREF_DEFAULT_SIZE, 4}}, 5}, 1.0f},
+        {"a kept size that is no number", std::nan(""), Parsed{{{PREF_DEFAULT_SIZE, 1}}, 5}, 0.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DelayWindowSize::OpeningScale(c.kept, DelayWindowSize::DefaultScaleOf(c.options, 0.6f)), c.opens);
+    }
+}
+
+// Asking an editor not yet open for its opening scale changes nothing of it.
+TEST(WindowSize, AskingTheOpeningScaleChangesNothing)
+{
+    setUpEnvironment();
+    StereoDelayTQSock plugIn;
+    RavoziDerirOZOZAZ editor;
+    editor.m_prefsPath = "kept";
+    editor.m_defaultScale = 0.8f;
+    plugIn.m_guiScale = 0.0;
+    editor.GetOpeningScale(&plugIn);
+    EXPECT_EQ(editor.m_prefsPath, "kept");
+    EXPECT_EQ(editor.m_defaultScale, 0.8f);
 }
 
 TEST(EditorWindow, ResizeMenuIgnoresItsTitleSeparatorAndAPressOutside)

@@ -58,12 +58,12 @@ TEST(PreferencesFormat, FiveLinesInKeyOrder) {
 TEST(PreferencesValues, ScaleAndBrightness) {
     const float scales[] = {0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
     for (int value = 0; value < 6; ++value) {
-        EXPECT_EQ(DelayPreferences::ScaleForDefaultSize(value), static_cast<float>(0.5 + 0.1 * value));
-        EXPECT_FLOAT_EQ(DelayPreferences::ScaleForDefaultSize(value), scales[value]);
-        EXPECT_EQ(DelayPreferences::DefaultSizeForScale(scales[value]), value);
+        EXPECT_EQ(DelayPreferences::ScaleOfDefaultSize(value), static_cast<float>(0.5 + 0.1 * value));
+        EXPECT_FLOAT_EQ(DelayPreferences::ScaleOfDefaultSize(value), scales[value]);
+        EXPECT_EQ(DelayPreferences::NearestDefaultSize(scales[value]), value);
     }
-    EXPECT_EQ(DelayPreferences::DefaultSizeForScale(0.1f), 0);
-    EXPECT_EQ(DelayPreferences::DefaultSizeForScale(3.f), 5);
+    EXPECT_EQ(DelayPreferences::NearestDefaultSize(0.1f), 0);
+    EXPECT_EQ(DelayPreferences::NearestDefaultSize(3.f), 5);
     EXPECT_FLOAT_EQ(DelayPreferences::BrightnessAlpha(4), 0.08f);
 }
 
