@@ -63,15 +63,11 @@ double TQGUIWrappedScroll::shownIn(const TQGUIWrappedText& wrapped, const CRect&
   return std::min(m_offset, rangeIn(wrapped, rect));
 }
 
-bool TQGUIWrappedScroll::wheel(CParamDisplay& view, const std::string& text, bool centerVertically, bool editVariant,
-                               const CMouseWheelAxis& axis, float notches) {
+bool TQGUIWrappedScroll::wheel(CParamDisplay& view, const TQGUIWrappedText& wrapped, const CMouseWheelAxis& axis,
+                               float notches) {
   // A text scrolled up and down has nothing to move sideways.
   if (axis != kMouseWheelAxisY || !std::isfinite(notches)) return false;
-  // Laid out as the view draws it, measured where nothing is drawn.
   const CRect rect = view.getViewSize();
-  CMeasuringContext measuring(view.getFont());
-  const TQGUIWrappedText wrapped =
-      TQGUIWrapIntoRect(&measuring.context(), view, text, rect, centerVertically, editVariant);
   const double before = shownIn(wrapped, rect);
   m_offset = std::clamp(before - notches * kLinesPerNotch * wrapped.linePitch, 0.0, rangeIn(wrapped, rect));
   if (m_offset == before) return false;
@@ -107,14 +103,21 @@ void TQGUITextField::setText(UTF8StringPtr text) {
   if (m_text != before) m_scroll.toStart();
 }
 
+TQGUIWrappedText TQGUITextField::layOut(CDrawContext* context, const std::string& text, const CRect& rect) const {
+  return TQGUIWrapIntoRect(context, *this, text, rect, m_centerVertically, false);
+}
+
 bool TQGUITextField::onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance,
                              const CButtonState&) {
-  return m_scrollsWithWheel && m_scroll.wheel(*this, m_text, m_centerVertically, false, axis, distance);
+  if (!m_scrollsWithWheel) return false;
+  // Laid out as the view draws it, measured where nothing is drawn.
+  CMeasuringContext measuring(getFont());
+  return m_scroll.wheel(*this, layOut(&measuring.context(), m_text, getViewSize()), axis, distance);
 }
 
 void TQGUITextField::drawPlatformText(CDrawContext* context, IPlatformString* string, const CRect& size) {
   if (!string) return;
-  const TQGUIWrappedText wrapped = TQGUIWrapIntoRect(context, *this, string->getString(), size, m_centerVertically, false);
+  const TQGUIWrappedText wrapped = layOut(context, string->getString(), size);
   if (m_scrollsWithWheel)
     m_scroll.draw(context, *this, wrapped, size);
   else
@@ -130,10 +133,16 @@ void TQGUITextFieldEdit::setText(UTF8StringPtr text) {
   if (m_text != before) m_scroll.toStart();
 }
 
+TQGUIWrappedText TQGUITextFieldEdit::layOut(CDrawContext* context, const std::string& text, const CRect& rect) const {
+  return TQGUIWrapIntoRect(context, *this, text, rect, m_centerVertically, true);
+}
+
 bool TQGUITextFieldEdit::onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance,
                                  const CButtonState&) {
   // The one line being edited has nothing to scroll up or down.
-  return !isEditingText() && m_scroll.wheel(*this, m_text, m_centerVertically, true, axis, distance);
+  if (isEditingText()) return false;
+  CMeasuringContext measuring(getFont());
+  return m_scroll.wheel(*this, layOut(&measuring.context(), m_text, getViewSize()), axis, distance);
 }
 
 void TQGUITextFieldEdit::drawPlatformText(CDrawContext* context, IPlatformString* string, const CRect& size) {
@@ -143,8 +152,7 @@ void TQGUITextFieldEdit::drawPlatformText(CDrawContext* context, IPlatformString
     CTextEdit::drawPlatformText(context, string, size);
     return;
   }
-  m_scroll.draw(context, *this,
-                TQGUIWrapIntoRect(context, *this, string->getString(), size, m_centerVertically, true), size);
+  m_scroll.draw(context, *this, layOut(context, string->getString(), size), size);
 }
 
 TQGUITextEdit::TQGUITextEdit(CRect& size, IControlListener* listener, int32_t tag)

@@ -27,11 +27,10 @@ class TQGUIWrappedScroll {
   // How far, in pixels, `wrapped` is scrolled up in `rect` as it is drawn now: the offset kept,
   // but no further than the text reaches below `rect` (a new font or size may have shortened it).
   double shownIn(const TQGUIWrappedText& wrapped, const CRect& rect) const;
-  // `notches` of the wheel on `axis` over `view` showing `text` laid out as the arguments of
-  // TQGUIWrapIntoRect say, up (towards the start) positive; only the vertical wheel scrolls.
+  // `notches` of the wheel on `axis` over `view`, which shows `wrapped` laid out in its
+  // rectangle as it draws it; up (towards the start) positive; only the vertical wheel scrolls.
   // True, with `view` to be redrawn, when the text moved.
-  bool wheel(CParamDisplay& view, const std::string& text, bool centerVertically, bool editVariant,
-             const CMouseWheelAxis& axis, float notches);
+  bool wheel(CParamDisplay& view, const TQGUIWrappedText& wrapped, const CMouseWheelAxis& axis, float notches);
   void toStart() { m_offset = 0; }
   double offset() const { return m_offset; }
   // Draws the lines as scrolled, cut at the edges of `rect`.
@@ -70,6 +69,8 @@ class TQGUITextField : public CTextLabel {
   void drawPlatformText(CDrawContext* context, IPlatformString* string, const CRect& size) override;
 
  private:
+  // `text` laid out in `rect` as this view draws it: the one layout its drawing and its wheel share.
+  TQGUIWrappedText layOut(CDrawContext* context, const std::string& text, const CRect& rect) const;
   TQGUIWrappedScroll m_scroll;
 };
 
@@ -93,6 +94,8 @@ class TQGUITextFieldEdit : public CTextEdit {
   void drawPlatformText(CDrawContext* context, IPlatformString* string, const CRect& size) override;
 
  private:
+  // `text` laid out in `rect` as this view draws it: the one layout its drawing and its wheel share.
+  TQGUIWrappedText layOut(CDrawContext* context, const std::string& text, const CRect& rect) const;
   TQGUIWrappedScroll m_scroll;
 };
 

@@ -13,18 +13,24 @@ CControl::CControl(const CRect& size, IControlListener* listener, int32 tag, CBi
         setBackground(background);
 }
 
+float CControl::boundedValue(float value) const {
+    return std::clamp(value, std::min(m_min, m_max), std::max(m_min, m_max));
+}
+
+float CControl::valueOfNormalized(float normalized) const {
+    return boundedValue(m_min + std::clamp(normalized, 0.f, 1.f) * getRange());
+}
+
 void CControl::setValue(float value) {
     if (std::isnan(value))
         return;
-    float lo = std::min(m_min, m_max);
-    float hi = std::max(m_min, m_max);
-    m_value = std::clamp(value, lo, hi);
+    m_value = boundedValue(value);
 }
 
 void CControl::setValueNormalized(float value) {
     if (std::isnan(value))
         return;
-    setValue(m_min + std::clamp(value, 0.f, 1.f) * getRange());
+    setValue(valueOfNormalized(value));  // through the subclass's setValue, as a value set directly
 }
 
 float CControl::getValueNormalized() const {
@@ -82,14 +88,12 @@ void CControl::wheelAsOneEdit(const CMouseWheelAxis& axis, float distance) {
         return;
     // The wheel counts up and left as positive; a control rises up and to the right.
     const float notches = axis == kMouseWheelAxisX ? -distance : distance;
-    const float before = getValue();
-    setValueNormalized(getValueNormalized() + notches * m_wheelStep);
-    const float after = getValue();
-    if (after == before)
+    const float next = getValueNormalized() + notches * kWheelStep;
+    if (std::isnan(next) || valueOfNormalized(next) == getValue())
         return;
-    setValue(before);  // the listener hears the gesture begin before the value changes
+    // The listener hears the gesture begin before the value changes.
     beginEdit();
-    setValue(after);
+    setValueNormalized(next);
     invalid();
     valueChanged();
     endEdit();

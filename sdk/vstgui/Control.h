@@ -55,8 +55,7 @@ public:
     bool isEditing() const { return m_editing > 0; }
 
     // The part of the range one notch of the wheel moves a control that takes the wheel.
-    void setWheelStep(float step) { m_wheelStep = step; }
-    float getWheelStep() const { return m_wheelStep; }
+    static constexpr float kWheelStep = 0.01f;
     // A drag with Shift or Ctrl held moves in steps this much finer than a plain drag.
     static constexpr float kFineDragFactor = 0.1f;
 
@@ -72,6 +71,10 @@ protected:
     // Moves the value by `distance` notches of the wheel, up and right raising it, each turn
     // one whole gesture (begin, value, end); nothing reaches the listener when the value stays.
     void wheelAsOneEdit(const CMouseWheelAxis& axis, float distance);
+    // The value within the range that setValue would store for `value`, and the one
+    // setValueNormalized would store for `normalized` (NaN aside, which neither stores).
+    float boundedValue(float value) const;
+    float valueOfNormalized(float normalized) const;
     // Whether a drag with these buttons and modifiers is a fine one.
     static bool isFineDrag(const CButtonState& buttons) { return (buttons & (kShift | kControl)) != 0; }
 
@@ -82,7 +85,6 @@ protected:
     float m_default = 0.5f;
     float m_min = 0.f;
     float m_max = 1.f;
-    float m_wheelStep = 0.01f;
     int32 m_editing = 0;
 };
 
