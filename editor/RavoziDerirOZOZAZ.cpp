@@ -133,6 +133,7 @@ void RavoziDerirOZOZAZ::close()
     leaveOptions();
     m_clickSeries.Forget();
     releaseResizeMenu();
+    endTyping();  // what is being typed belongs to the fields' texts the window leaves behind
     if (frame && m_delayPlugIn)
         m_delayPlugIn->m_windowState = leftBehind();
     if (frame)
@@ -163,7 +164,7 @@ void RavoziDerirOZOZAZ::clearViewFields()
     m_genericDialog = nullptr;
     m_savePresetDialog = nullptr;
     m_activeDialog = nullptr;
-    m_pendingOverwrite.reset();
+    m_presetFlow.Forget();
     m_textureTop = m_textureLeft = m_textureRight = m_textureBottom = nullptr;
     m_outputDisplay = nullptr;
     m_presetsButton = m_optionsButton = m_resizeButton = m_saveButton = nullptr;
@@ -174,8 +175,10 @@ void RavoziDerirOZOZAZ::ResizeWindow(const CRect& rect)
 {
     if (!frame)
         return;
-    // The options chosen in the window reach the file before the new views read it.
+    // The options chosen in the window reach the file before the new views read it, and what
+    // is being typed belongs to the fields' texts the old views leave behind.
     leaveOptions();
+    endTyping();
     rebuild(rect, leftBehind(), DelayPreferences::Read(m_prefsPath));
 }
 
@@ -215,11 +218,8 @@ void RavoziDerirOZOZAZ::rebuild(const CRect& rect, const DelayWindowState& state
     frame->invalid();
 }
 
-DelayWindowState RavoziDerirOZOZAZ::leftBehind()
+DelayWindowState RavoziDerirOZOZAZ::leftBehind() const
 {
-    // Typing still in progress belongs to the field's text.
-    if (frame)
-        frame->setFocusView(nullptr);
     DelayWindowState state;
     state.sideA = m_snapshots.a();
     state.sideB = m_snapshots.b();
@@ -229,8 +229,8 @@ DelayWindowState RavoziDerirOZOZAZ::leftBehind()
                                                       save->m_descriptionEdit->getText()};
     if (DelayPresetsDialog* presets = presetsDialog())
         state.browser = presets->GetShown();
-    state.presetInUse = {m_presetInUse.folder(), m_presetInUse.fileName(), m_presetInUse.shownName(),
-                         m_presetInUse.changed()};
+    state.presetInUse = {m_presetFlow.InUse().folder(), m_presetFlow.InUse().fileName(), m_presetFlow.InUse().shownName(),
+                         m_presetFlow.InUse().changed()};
     return state;
 }
 
@@ -245,7 +245,7 @@ void RavoziDerirOZOZAZ::takeUp(const DelayWindowState& state)
     if (DelayPresetsDialog* presets = presetsDialog(); presets && state.browser)
         presets->RestoreShown(*state.browser);
     const DelayWindowState::PresetInUse& inUse = state.presetInUse;
-    m_presetInUse.Restore(inUse.folder, inUse.fileName, inUse.shownName, inUse.changed);
+    m_presetFlow.InUse().Restore(inUse.folder, inUse.fileName, inUse.shownName, inUse.changed);
 }
 
 void RavoziDerirOZOZAZ::showEveryParameter()
@@ -414,7 +414,7 @@ CViewContainer* RavoziDerirOZOZAZ::createDialog(int row, const CRect& rect, CBit
     }
     case 19: {
         auto* presets = new DelayPresetsDialog(rect, m_scale, this, background);
-        presets->ShowPresetInUse(&m_presetInUse);
+        presets->ShowPresetInUse(&m_presetFlow.InUse());
         return presets;
     }
     case 21:
@@ -874,8 +874,8 @@ void RavoziDerirOZOZAZ::SetPresetName(const std::string& name)
 {
     // The plug-in hands the next window the name of the preset in use, which the window state
     // brought back already; a name from anywhere else becomes the preset in use's, as it stands.
-    if (name != m_presetInUse.Name())
-        m_presetInUse.Restore("", name, name, false);
+    if (name != m_presetFlow.InUse().Name())
+        m_presetFlow.InUse().Restore("", name, name, false);
     m_presetName = name;
     if (m_scoreboard)
         m_scoreboard->m_primaryLabel->setText(m_presetName.c_str());
@@ -939,8 +939,9 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
         return true;
     case TAG_SAVE_DIALOG_SAVE:
         if (DelaySavePresetDlg* save = savePresetDialog()) {
-            SaveContent content = currentSaveContent();  // ends typing still in progress first
-            startSave(save->m_nameEdit->getText(), std::move(content));
+            endTyping();  // what is being typed belongs to the save
+            present(m_presetFlow.Save(saveFolder(), save->m_nameEdit->getText(), currentSaveContent(),
+                                      currentPositions()));
         }
         return true;
     case TAG_SAVE_DIALOG_CANCEL:
@@ -951,7 +952,7 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
         ToggleAB();
         return true;
     case TAG_GENERIC_DIALOG_CLOSE:
-        m_pendingOverwrite.reset();
+        m_presetFlow.Forget();
         ShowGenericDialog(false);
         return true;
     case TAG_LOGO:
@@ -964,18 +965,19 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
         return true;
     case TAG_OVERWRITE_OK: {
         ShowGenericDialog(false);
-        std::optional<PendingOverwrite> asked = std::exchange(m_pendingOverwrite, std::nullopt);
-        // The folder asked about was removed while the question was up: nothing is there to
-        // overwrite any more, and it is not made again. The save starts over in the folder saves
-        // go to now, asking again if that one holds the name, with what was asked about.
-        if (DelayPresetsDialog* presets = presetsDialog();
-            asked && m_savePresetDialog && presets && !presets->ListsFolder(asked->target.folder)) {
-            startSave(asked->target.shownName, std::move(asked->content));
+        if (!m_savePresetDialog)
+            return true;
+        const DelayPresetFlow::Target* asked = m_presetFlow.Question();
+        if (!asked) {
+            // A failed save keeps the save dialog open, so the user can pick another name.
+            if (SavePreset())
+                HideDialog();
             return true;
         }
-        // A failed save keeps the save dialog open, so the user can pick another name.
-        if (m_savePresetDialog && (asked ? savePresetTo(asked->target, asked->content) : SavePreset()))
-            HideDialog();
+        // The folder asked about may have been removed while the question was up.
+        DelayPresetsDialog* presets = presetsDialog();
+        const bool gone = presets && !presets->ListsFolder(asked->folder);
+        present(m_presetFlow.Overwrite(gone, gone ? saveFolder() : asked->folder, currentPositions()));
         return true;
     }
     case TAG_RESIZE_MENU: {
@@ -1324,87 +1326,70 @@ void RavoziDerirOZOZAZ::showPresetNameOnScoreboard(bool clearSecondary)
     }
 }
 
-DelayPresetStatus RavoziDerirOZOZAZ::currentSaveTarget(SaveTarget& target)
+void RavoziDerirOZOZAZ::endTyping()
 {
-    DelaySavePresetDlg* save = savePresetDialog();
-    if (!save)
-        return DelayPresetStatus::InvalidName;
-    // Typing still in progress belongs to the name that is saved.
     if (frame)
         frame->setFocusView(nullptr);
-    return saveTargetFor(save->m_nameEdit->getText(), target);
 }
 
-DelayPresetStatus RavoziDerirOZOZAZ::saveTargetFor(std::string shownName, SaveTarget& target)
+std::string RavoziDerirOZOZAZ::saveFolder()
 {
     DelayPresetsDialog* presets = presetsDialog();
+    if (!presets)
+        return DelayPresetsDialog::UserFolderOf(UserFolders::presetsFolder());
     // The browser's folder, unless it was removed since it was picked (in a file manager, say):
     // then saves go to "User" again, and the removed folder is never made again.
-    if (presets && !presets->ListsFolder(presets->m_currentFolder))
+    if (!presets->ListsFolder(presets->m_currentFolder))
         presets->ReturnToUserFolder();
-    target.folder =
-        presets ? presets->m_currentFolder : DelayPresetsDialog::UserFolderOf(UserFolders::presetsFolder());
-    target.shownName = std::move(shownName);
-    return m_presetInUse.Resolve(target.folder, target.shownName, target.fileName);
+    return presets->m_currentFolder;
 }
 
-void RavoziDerirOZOZAZ::startSave(std::string shownName, SaveContent content)
+void RavoziDerirOZOZAZ::present(const DelayPresetFlow::Outcome& outcome)
 {
-    m_pendingOverwrite.reset();
-    SaveTarget target;
-    const DelayPresetStatus status = saveTargetFor(std::move(shownName), target);
-    if (status != DelayPresetStatus::Ok) {
-        showErrorBox(DelayPresetFile::ErrorTitle(status), DelayPresetFile::ErrorBody(status));
+    switch (outcome.next) {
+    case DelayPresetFlow::Next::Saved:
+        presentPresetInUse();
+        showPresetNameOnScoreboard(false);
+        HideDialog();
+        return;
+    case DelayPresetFlow::Next::AskToOverwrite:
+        if (DelayGenericDialog* box = genericDialog()) {
+            box->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_OVERWRITE_OK);
+            box->AddSecondaryButton(DelayHelper::GetResName("DIALOG_BUTTON_CANCEL"), TAG_GENERIC_DIALOG_CLOSE);
+            box->SetBodyText("This preset name already exists. \nAre you sure you want to overwrite it?", false,
+                             kDialogTextColor);
+            box->SetTitleText("Overwrite Preset?", kDialogTextColor);
+        }
+        ShowGenericDialog(true);
+        return;
+    case DelayPresetFlow::Next::Refused:
+        // The save dialog stays open, as after any failed save, for another name.
+        showErrorBox(DelayPresetFile::ErrorTitle(outcome.status), DelayPresetFile::ErrorBody(outcome.status));
         return;
     }
-    if (!DelayPresetFile::Exists(target.folder, target.fileName)) {
-        // A failed save keeps the save dialog open, so the user can pick another name.
-        if (savePresetTo(target, content))
-            HideDialog();
-        return;
-    }
-    askToOverwrite(std::move(target), std::move(content));
-}
-
-void RavoziDerirOZOZAZ::askToOverwrite(SaveTarget target, SaveContent content)
-{
-    // Asks only when OK can write: whatever the save would refuse (a folder or a link in the
-    // way, a read-only preset or disk, a folder that does not let this user replace it, the
-    // user's own file reached through a folder a preset pack linked out of the root) is told at
-    // once, and the save dialog stays open, as after any failed save, for another name.
-    const DelayPresetStatus inTheWay = DelayPresetFile::CheckSave(target.folder, target.fileName);
-    if (inTheWay != DelayPresetStatus::Ok) {
-        showErrorBox(DelayPresetFile::ErrorTitle(inTheWay), DelayPresetFile::ErrorBody(inTheWay));
-        return;
-    }
-    m_pendingOverwrite = PendingOverwrite{std::move(target), std::move(content)};
-    if (DelayGenericDialog* box = genericDialog()) {
-        box->AddPrimaryButton(DelayHelper::GetResName("DIALOG_BUTTON_OK"), TAG_OVERWRITE_OK);
-        box->AddSecondaryButton(DelayHelper::GetResName("DIALOG_BUTTON_CANCEL"), TAG_GENERIC_DIALOG_CLOSE);
-        box->SetBodyText("This preset name already exists. \nAre you sure you want to overwrite it?", false,
-                         kDialogTextColor);
-        box->SetTitleText("Overwrite Preset?", kDialogTextColor);
-    }
-    ShowGenericDialog(true);
 }
 
 bool RavoziDerirOZOZAZ::SavePreset()
 {
-    SaveTarget target;
-    const DelayPresetStatus status = currentSaveTarget(target);
-    if (status == DelayPresetStatus::Ok)
-        return savePresetTo(target, currentSaveContent());
-    showErrorBox(DelayPresetFile::ErrorTitle(status), DelayPresetFile::ErrorBody(status));
-    return false;
+    DelaySavePresetDlg* save = savePresetDialog();
+    if (!save || !m_plugIn)
+        return false;
+    endTyping();  // what is being typed belongs to the save
+    const DelayPresetFlow::Outcome outcome = m_presetFlow.SaveWithoutAsking(
+        saveFolder(), save->m_nameEdit->getText(), currentSaveContent(), currentPositions());
+    if (outcome.next != DelayPresetFlow::Next::Saved) {
+        present(outcome);
+        return false;
+    }
+    presentPresetInUse();
+    showPresetNameOnScoreboard(false);
+    return true;
 }
 
-RavoziDerirOZOZAZ::SaveContent RavoziDerirOZOZAZ::currentSaveContent()
+DelayPresetFlow::Content RavoziDerirOZOZAZ::currentSaveContent() const
 {
-    SaveContent content;
+    DelayPresetFlow::Content content;
     if (DelaySavePresetDlg* save = savePresetDialog()) {
-        // Typing still in progress belongs to what is saved.
-        if (frame)
-            frame->setFocusView(nullptr);
         content.author = save->m_authorEdit->getText();
         content.description = save->m_descriptionEdit->getText();
     }
@@ -1414,39 +1399,9 @@ RavoziDerirOZOZAZ::SaveContent RavoziDerirOZOZAZ::currentSaveContent()
     return content;
 }
 
-bool RavoziDerirOZOZAZ::savePresetTo(const SaveTarget& target, const SaveContent& content)
-{
-    if (!savePresetDialog() || !m_plugIn)
-        return false;
-    const DelayPresetStatus status = DelayPresetFile::Save(target.folder, target.fileName, content.author,
-                                                           content.description, content.controls);
-    if (status != DelayPresetStatus::Ok) {
-        showErrorBox(DelayPresetFile::ErrorTitle(status), DelayPresetFile::ErrorBody(status));
-        return false;
-    }
-    m_presetInUse.Use(target.folder, target.fileName, target.shownName);
-    // An overwrite confirmed after another preset was loaded, an A/B side entered or a host
-    // value changed wrote what was there when it was asked: what plays is that preset changed.
-    if (!playsAsSaved(content))
-        m_presetInUse.MarkChanged();
-    presentPresetInUse();
-    showPresetNameOnScoreboard(false);
-    return true;
-}
-
-bool RavoziDerirOZOZAZ::playsAsSaved(const SaveContent& content) const
-{
-    const DelayABComparison::Positions playing = currentPositions();
-    return playing.size() == content.controls.size() &&
-           std::all_of(content.controls.begin(), content.controls.end(), [&](const DelayPresetControl& control) {
-               const auto it = playing.find(control.controlID);
-               return it != playing.end() && it->second == control.position;
-           });
-}
-
 void RavoziDerirOZOZAZ::markPresetNameChanged()
 {
-    m_presetInUse.MarkChanged();
+    m_presetFlow.InUse().MarkChanged();
     presentPresetInUse();
 }
 
@@ -1454,7 +1409,7 @@ void RavoziDerirOZOZAZ::presentPresetInUse()
 {
     // The window's name, and the plug-in's copy of it for the next window, are the preset in
     // use's: written here only.
-    m_presetName = m_presetInUse.Name();
+    m_presetName = m_presetFlow.InUse().Name();
     if (m_delayPlugIn)
         m_delayPlugIn->m_presetName = m_presetName;
 }
@@ -1465,7 +1420,8 @@ void RavoziDerirOZOZAZ::LoadPreset(std::string name)
     if (!presets)
         return;
     DelayPreset preset;
-    const DelayPresetStatus status = DelayPresetFile::Load(presets->m_currentFolder, name, preset);
+    // The name field shows a name that is not UTF-8 repaired, as it shows any text.
+    const DelayPresetStatus status = m_presetFlow.Load(presets->m_currentFolder, name, Utf8::repaired(name), preset);
     if (status == DelayPresetStatus::MissingDescription)
         m_presetAuthor = preset.author;
     if (status != DelayPresetStatus::Ok) {
@@ -1486,10 +1442,8 @@ void RavoziDerirOZOZAZ::LoadPreset(std::string name)
         frame->invalid();
     }
     presets->PopulateDescriptionField(m_presetAuthor, m_presetDescription);
-    DelaySavePresetDlg* save = savePresetDialog();
-    if (save)
+    if (DelaySavePresetDlg* save = savePresetDialog())
         save->PopulateFields(name, m_presetAuthor, m_presetDescription);
-    m_presetInUse.Use(presets->m_currentFolder, name, save ? save->m_nameEdit->getText() : Utf8::repaired(name));
     presentPresetInUse();
     showPresetNameOnScoreboard(true);
     presets->invalid();

@@ -24,7 +24,7 @@
 #include "editor/DelayHelper.h"
 #include "editor/DelayPresetFile.h"
 #include "editor/DelayPreferences.h"
-#include "editor/DelayPresetInUse.h"
+#include "editor/DelayPresetFlow.h"
 #include "engine/DelayEditorLink.h"
 #include "engine/DelayWindowState.h"
 #include "sdk/vstgui/OptionMenu.h"
@@ -156,31 +156,10 @@ public:
     DelayABComparison m_snapshots;
     // Options the user chose in this window that the file does not hold yet, by preference key.
     std::map<int, int> m_chosenOptions;
-    // The preset in use: the scoreboard's name, the browser's mark and the file a save under
-    // the name field's text writes all come from it.
-    DelayPresetInUse m_presetInUse;
-    // The file a save writes: a folder, the file's name (without ".txt") and the name field's
-    // text that led to it.
-    struct SaveTarget {
-        std::string folder;
-        std::string fileName;
-        std::string shownName;
-    };
-    // What a save writes into the file: the save dialog's author and description and the
-    // position of every control, taken together at one moment.
-    struct SaveContent {
-        std::string author;
-        std::string description;
-        std::vector<DelayPresetControl> controls;
-    };
-    // The overwrite question on screen: the file it asks about and what was to be saved,
-    // both taken when it was asked. Its OK writes exactly that, whatever folder, name or
-    // preset was picked, A/B side entered or parameter automated while the question was up.
-    struct PendingOverwrite {
-        SaveTarget target;
-        SaveContent content;
-    };
-    std::optional<PendingOverwrite> m_pendingOverwrite;
+    // Saving and loading presets, the overwrite question and the preset in use (whose name the
+    // scoreboard shows, which the browser marks and whose file the next save under the shown
+    // name writes).
+    DelayPresetFlow m_presetFlow;
     DelayClickSeries m_clickSeries;
     std::string m_prefsPath;
     CTextLabel* m_tooltipBar = nullptr;
@@ -230,27 +209,16 @@ protected:
     // The message box with one OK button, shown over the greyed panel.
     void showErrorBox(const char* title, const char* body);
     void showPresetNameOnScoreboard(bool clearSecondary);
-    // The file a save now writes: the browser's folder ("User" again once that folder is
-    // gone) and the name field's text (the loaded preset's own file while the field shows it
-    // unchanged); a status other than Ok when the text is no name to save under.
-    DelayPresetStatus currentSaveTarget(SaveTarget& target);
-    // The same for the name field's text `shownName`.
-    DelayPresetStatus saveTargetFor(std::string shownName, SaveTarget& target);
-    // Saves `content` under the name field's text `shownName` into the folder saves go to now:
-    // asks first when a file of that name is there, and tells at once what the save would
-    // refuse.
-    void startSave(std::string shownName, SaveContent content);
-    // The overwrite question about `target`, which OK answers by writing `content` there; the
-    // "Cannot Save" box instead when the save would be refused.
-    void askToOverwrite(SaveTarget target, SaveContent content);
+    // Ends the typing in a field: what it holds is the field's text.
+    void endTyping();
+    // The folder saves go to now: the browser's, after sending the browser back to "User" when
+    // the folder it shows was removed (never made again).
+    std::string saveFolder();
+    // Shows what a step of a save came to: the window named after the saved preset and the save
+    // dialog closed, the overwrite question, or the box that says why it was refused.
+    void present(const DelayPresetFlow::Outcome& outcome);
     // The save dialog's author and description and every control's current position.
-    SaveContent currentSaveContent();
-    // Writes `content` to `target` and names the window after it (marked as changed when
-    // other positions play now); false, with the "Cannot Save" box and nothing replaced, when
-    // it could not.
-    bool savePresetTo(const SaveTarget& target, const SaveContent& content);
-    // Whether every control plays the position `content` holds.
-    bool playsAsSaved(const SaveContent& content) const;
+    DelayPresetFlow::Content currentSaveContent() const;
     // Marks the preset in use changed ("*" after its name, once): what plays is no longer the
     // preset as loaded or saved.
     void markPresetNameChanged();
@@ -268,7 +236,7 @@ protected:
     // texts, the browser's folders, description and loaded preset, and the file a save under
     // the shown name writes. It outlives the view tree (a rebuild at a new size) and, kept by
     // the plug-in, the window.
-    DelayWindowState leftBehind();
+    DelayWindowState leftBehind() const;
     // Takes up what `state` holds: into the views just built and into the editor's own fields.
     void takeUp(const DelayWindowState& state);
 

@@ -6,6 +6,7 @@ vantrel_library(editor_files
     ${CMAKE_CURRENT_LIST_DIR}/DelayNameOrder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayPreferences.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayPresetFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DelayPresetFlow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayPresetInUse.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayTextFile.cpp
   LIBS vstgui frame_core)

@@ -3,6 +3,7 @@
 
 #include "editor/DelayABComparison.h"
 #include "editor/DelayPresetFile.h"
+#include "editor/DelayPresetFlow.h"
 #include "editor/DelayPresetInUse.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,62 @@ protected:
     std::string userFolder() const { return home.presetsRoot() + "User/"; }
     TempHome home;
 };
+
+// The preset flow without a window: a new name is written at once and becomes the preset in
+// use; a name whose file exists is asked about, and OK writes what was asked about (marked
+// changed when other positions play by then); Cancel forgets it; a folder removed while the
+// question was up sends the save to the folder saves go to now; a load makes its preset the one
+// in use; what a save would refuse is told at once.
+TEST_F(PresetFolderTest, ThePresetFlowSavesAsksOverwritesAndLoads) {
+    using Next = DelayPresetFlow::Next;
+    DelayPresetFlow::Positions playing;  // what is written plays
+    for (const DelayPresetControl& control : kControls)
+        playing[control.controlID] = control.position;
+    DelayPresetFlow::Positions otherPlaying = playing;
+    otherPlaying[0] = 0.5;
+    const DelayPresetFlow::Content content{"Ann", "Dark", kControls};
+    DelayPresetFlow flow;
+    EXPECT_EQ(flow.Save(userFolder(), "Warm", content, playing).next, Next::Saved);
+    EXPECT_TRUE(std::filesystem::exists(userFolder() + "Warm.txt"));
+    EXPECT_EQ(flow.InUse().Name(), "Warm");
+    EXPECT_EQ(flow.InUse().folder(), userFolder());
+
+    DelayPresetFlow::Content later = content;
+    later.author = "Bob";
+    EXPECT_EQ(flow.Save(userFolder(), "Warm", later, playing).next, Next::AskToOverwrite);
+    ASSERT_NE(flow.Question(), nullptr);
+    EXPECT_EQ(flow.Question()->fileName, "Warm");
+    EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt").rfind("Author:Ann", 0), 0u) << "replaced unasked";
+    flow.Forget();
+    EXPECT_EQ(flow.Question(), nullptr);
+
+    ASSERT_EQ(flow.Save(userFolder(), "Warm", later, playing).next, Next::AskToOverwrite);
+    EXPECT_EQ(flow.Overwrite(false, userFolder(), otherPlaying).next, Next::Saved);
+    EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt").rfind("Author:Bob", 0), 0u);
+    EXPECT_EQ(flow.InUse().Name(), "Warm*") << "other positions play than were written";
+
+    // The question's folder removed while it was up: the save goes where saves go now.
+    const std::string other = home.presetsRoot() + "Other/";
+    editortest::makeFolder(other);
+    editortest::writeFile(other + "Cold.txt", "Author:\nDescription:\n");
+    ASSERT_EQ(flow.Save(other, "Cold", content, playing).next, Next::AskToOverwrite);
+    std::filesystem::remove_all(other);
+    EXPECT_EQ(flow.Overwrite(true, userFolder(), playing).next, Next::Saved);
+    EXPECT_TRUE(std::filesystem::exists(userFolder() + "Cold.txt"));
+    EXPECT_FALSE(std::filesystem::exists(other)) << "the removed folder was made again";
+    EXPECT_EQ(flow.InUse().Name(), "Cold");
+
+    DelayPreset preset;
+    EXPECT_EQ(flow.Load(userFolder(), "Warm", "Warm", preset), DelayPresetStatus::Ok);
+    EXPECT_EQ(preset.author, "Bob");
+    EXPECT_EQ(flow.InUse().Name(), "Warm");
+    EXPECT_EQ(flow.Load(userFolder(), "Gone", "Gone", preset), DelayPresetStatus::CannotOpen);
+    EXPECT_EQ(flow.InUse().Name(), "Warm") << "a failed load changed the preset in use";
+
+    const DelayPresetFlow::Outcome noName = flow.Save(userFolder(), "", content, playing);
+    EXPECT_EQ(noName.next, Next::Refused);
+    EXPECT_EQ(noName.status, DelayPresetStatus::NameMissing);
+}
 
 struct SaveNameCase {
     const char* what;

@@ -1,0 +1,76 @@
+#include "editor/DelayPresetFlow.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace VSTGUI {
+
+DelayPresetFlow::Outcome DelayPresetFlow::Save(const std::string& folder, const std::string& shownName, Content content,
+                                               const Positions& playing) {
+    m_question.reset();
+    Target target{folder, "", shownName};
+    const DelayPresetStatus status = m_inUse.Resolve(folder, shownName, target.fileName);
+    if (status != DelayPresetStatus::Ok)
+        return {Next::Refused, status};
+    if (!DelayPresetFile::Exists(target.folder, target.fileName))
+        return write(target, content, playing);
+    // Asks only when OK can write: whatever the save would refuse (a folder or a link in the
+    // way, a read-only preset or disk, a folder that does not let this user replace it, the
+    // user's own file reached through a folder a preset pack linked out of the root) is told at
+    // once.
+    const DelayPresetStatus inTheWay = DelayPresetFile::CheckSave(target.folder, target.fileName);
+    if (inTheWay != DelayPresetStatus::Ok)
+        return {Next::Refused, inTheWay};
+    m_question = Asked{std::move(target), std::move(content)};
+    return {Next::AskToOverwrite};
+}
+
+DelayPresetFlow::Outcome DelayPresetFlow::Overwrite(bool questionFolderGone, const std::string& folderNow,
+                                                    const Positions& playing) {
+    if (!m_question)
+        return {Next::Refused, DelayPresetStatus::CannotSave};
+    Asked asked = std::move(*m_question);
+    m_question.reset();
+    // Nothing is there to overwrite any more, and the folder is not made again.
+    if (questionFolderGone)
+        return Save(folderNow, asked.target.shownName, std::move(asked.content), playing);
+    return write(asked.target, asked.content, playing);
+}
+
+DelayPresetFlow::Outcome DelayPresetFlow::SaveWithoutAsking(const std::string& folder, const std::string& shownName,
+                                                            const Content& content, const Positions& playing) {
+    Target target{folder, "", shownName};
+    const DelayPresetStatus status = m_inUse.Resolve(folder, shownName, target.fileName);
+    if (status != DelayPresetStatus::Ok)
+        return {Next::Refused, status};
+    return write(target, content, playing);
+}
+
+DelayPresetFlow::Outcome DelayPresetFlow::write(const Target& target, const Content& content, const Positions& playing) {
+    const DelayPresetStatus status = DelayPresetFile::Save(target.folder, target.fileName, content.author,
+                                                           content.description, content.controls);
+    if (status != DelayPresetStatus::Ok)
+        return {Next::Refused, status};
+    m_inUse.Use(target.folder, target.fileName, target.shownName);
+    if (!plays(content, playing))
+        m_inUse.MarkChanged();
+    return {Next::Saved};
+}
+
+bool DelayPresetFlow::plays(const Content& content, const Positions& playing) {
+    return playing.size() == content.controls.size() &&
+           std::all_of(content.controls.begin(), content.controls.end(), [&](const DelayPresetControl& control) {
+               const auto it = playing.find(control.controlID);
+               return it != playing.end() && it->second == control.position;
+           });
+}
+
+DelayPresetStatus DelayPresetFlow::Load(const std::string& folder, const std::string& name,
+                                        const std::string& shownName, DelayPreset& preset) {
+    const DelayPresetStatus status = DelayPresetFile::Load(folder, name, preset);
+    if (status == DelayPresetStatus::Ok)
+        m_inUse.Use(folder, name, shownName);
+    return status;
+}
+
+}  // namespace VSTGUI
