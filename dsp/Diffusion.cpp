@@ -73,8 +73,8 @@ void TQCoreDiffusion::ProcessAudioFrame(double inL, double inR, double* outL, do
 {
     const double yL = ProcessSide(m_innerLeft, m_outerLeft, inL);
     const double yR = ProcessSide(m_innerRight, m_outerRight, inR);
-    *outL = (1.0 - m_amount) * inL + m_amount * yL;
-    *outR = (1.0 - m_amount) * inR + m_amount * yR;
+    *outL = Mixed(inL, yL);
+    *outR = Mixed(inR, yR);
 }
 
 bool TQCoreDiffusion::CanRunAhead(int count) const
@@ -120,8 +120,8 @@ void TQCoreDiffusion::ProcessRun(double* left, double* right, int count)
         RunSideAhead(m_innerLeft, m_outerLeft, wetL, run);
         RunSideAhead(m_innerRight, m_outerRight, wetR, run);
         for (int i = 0; i < run; ++i) {
-            left[start + i] = (1.0 - m_amount) * left[start + i] + m_amount * wetL[i];
-            right[start + i] = (1.0 - m_amount) * right[start + i] + m_amount * wetR[i];
+            left[start + i] = Mixed(left[start + i], wetL[i]);
+            right[start + i] = Mixed(right[start + i], wetR[i]);
         }
         start += run;
     }

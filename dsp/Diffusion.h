@@ -33,6 +33,8 @@ public:
 
 private:
     static double ProcessSide(TQCoreDelayAPF* inner, TQCoreDelayAPF& outer, double input);
+    // The dry input and the network's output mixed by m_amount.
+    double Mixed(double dry, double wet) const { return (1.0 - m_amount) * dry + m_amount * wet; }
     static void RunSideAhead(TQCoreDelayAPF* inner, TQCoreDelayAPF& outer, double* signal, int count);
     bool CanRunAhead(int count) const;
 };

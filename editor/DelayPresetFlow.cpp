@@ -8,9 +8,8 @@ namespace VSTGUI {
 DelayPresetFlow::Outcome DelayPresetFlow::Save(const std::string& folder, const std::string& shownName, Content content,
                                                const Positions& playing) {
     m_question.reset();
-    Target target{folder, "", shownName};
-    const DelayPresetStatus status = m_inUse.Resolve(folder, shownName, target.fileName);
-    if (status != DelayPresetStatus::Ok)
+    Target target;
+    if (const DelayPresetStatus status = resolve(folder, shownName, target); status != DelayPresetStatus::Ok)
         return {Next::Refused, status};
     if (!DelayPresetFile::Exists(target.folder, target.fileName))
         return write(target, content, playing);
@@ -39,11 +38,16 @@ DelayPresetFlow::Outcome DelayPresetFlow::Overwrite(bool questionFolderGone, con
 
 DelayPresetFlow::Outcome DelayPresetFlow::SaveWithoutAsking(const std::string& folder, const std::string& shownName,
                                                             const Content& content, const Positions& playing) {
-    Target target{folder, "", shownName};
-    const DelayPresetStatus status = m_inUse.Resolve(folder, shownName, target.fileName);
-    if (status != DelayPresetStatus::Ok)
+    Target target;
+    if (const DelayPresetStatus status = resolve(folder, shownName, target); status != DelayPresetStatus::Ok)
         return {Next::Refused, status};
     return write(target, content, playing);
+}
+
+DelayPresetStatus DelayPresetFlow::resolve(const std::string& folder, const std::string& shownName,
+                                           Target& target) const {
+    target = Target{folder, "", shownName};
+    return m_inUse.Resolve(folder, shownName, target.fileName);
 }
 
 DelayPresetFlow::Outcome DelayPresetFlow::write(const Target& target, const Content& content, const Positions& playing) {

@@ -68,6 +68,8 @@ private:
         Target target;
         Content content;
     };
+    // The file a save under the field's text `shownName` writes in `folder`.
+    DelayPresetStatus resolve(const std::string& folder, const std::string& shownName, Target& target) const;
     // Writes `content` to `target`; the preset in use then, changed unless `playing` is what
     // was written (an overwrite confirmed after other positions came to play).
     Outcome write(const Target& target, const Content& content, const Positions& playing);

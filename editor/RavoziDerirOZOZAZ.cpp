@@ -940,7 +940,7 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
     case TAG_SAVE_DIALOG_SAVE:
         if (DelaySavePresetDlg* save = savePresetDialog()) {
             endTyping();  // what is being typed belongs to the save
-            present(m_presetFlow.Save(saveFolder(), save->m_nameEdit->getText(), currentSaveContent(),
+            present(m_presetFlow.Save(settleSaveFolder(), save->m_nameEdit->getText(), currentSaveContent(),
                                       currentPositions()));
         }
         return true;
@@ -977,7 +977,7 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
         // The folder asked about may have been removed while the question was up.
         DelayPresetsDialog* presets = presetsDialog();
         const bool gone = presets && !presets->ListsFolder(asked->folder);
-        present(m_presetFlow.Overwrite(gone, gone ? saveFolder() : asked->folder, currentPositions()));
+        present(m_presetFlow.Overwrite(gone, gone ? settleSaveFolder() : asked->folder, currentPositions()));
         return true;
     }
     case TAG_RESIZE_MENU: {
@@ -1332,7 +1332,7 @@ void RavoziDerirOZOZAZ::endTyping()
         frame->setFocusView(nullptr);
 }
 
-std::string RavoziDerirOZOZAZ::saveFolder()
+std::string RavoziDerirOZOZAZ::settleSaveFolder()
 {
     DelayPresetsDialog* presets = presetsDialog();
     if (!presets)
@@ -1376,7 +1376,7 @@ bool RavoziDerirOZOZAZ::SavePreset()
         return false;
     endTyping();  // what is being typed belongs to the save
     const DelayPresetFlow::Outcome outcome = m_presetFlow.SaveWithoutAsking(
-        saveFolder(), save->m_nameEdit->getText(), currentSaveContent(), currentPositions());
+        settleSaveFolder(), save->m_nameEdit->getText(), currentSaveContent(), currentPositions());
     if (outcome.next != DelayPresetFlow::Next::Saved) {
         present(outcome);
         return false;

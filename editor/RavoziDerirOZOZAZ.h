@@ -213,7 +213,7 @@ protected:
     void endTyping();
     // The folder saves go to now: the browser's, after sending the browser back to "User" when
     // the folder it shows was removed (never made again).
-    std::string saveFolder();
+    std::string settleSaveFolder();
     // Shows what a step of a save came to: the window named after the saved preset and the save
     // dialog closed, the overwrite question, or the box that says why it was refused.
     void present(const DelayPresetFlow::Outcome& outcome);

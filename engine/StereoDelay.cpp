@@ -430,6 +430,14 @@ double StepLine(TQCoreDDLReversible& line, double input, double altInput, bool u
 
 }  // namespace
 
+void StereoDelay::MidSideInputs(double xL, double xR, double& left, double& right) const
+{
+    const double mid = (xL + xR) * 0.5;
+    const double side = (xL - xR) * m_msWidth * 0.5;
+    left = mid + side;
+    right = mid - side;
+}
+
 template <bool kReverse>
 void StereoDelay::RouteThroughLines(double xL, double xR, double& yL, double& yR)
 {
@@ -439,10 +447,11 @@ void StereoDelay::RouteThroughLines(double xL, double xR, double& yL, double& yR
         yR = StepLine<kReverse>(m_delayRight, xR, 0.0, false);
         break;
     case DelayMode::MIDSIDE: {
-        const double mid = (xL + xR) * 0.5;
-        const double side = (xL - xR) * m_msWidth * 0.5;
-        yL = StepLine<kReverse>(m_delayLeft, mid + side, 0.0, false);
-        yR = StepLine<kReverse>(m_delayRight, mid - side, 0.0, false);
+        double left = 0.0;
+        double right = 0.0;
+        MidSideInputs(xL, xR, left, right);
+        yL = StepLine<kReverse>(m_delayLeft, left, 0.0, false);
+        yR = StepLine<kReverse>(m_delayRight, right, 0.0, false);
         break;
     }
     case DelayMode::PINGPONG: {
@@ -684,12 +693,8 @@ void StereoDelay::RunLinesAhead(const double* xL, const double* xR, double* yL, 
     double inL[kMaxChunk];
     double inR[kMaxChunk];
     if (m_delayMode == DelayMode::MIDSIDE) {
-        for (int i = 0; i < count; ++i) {
-            const double mid = (xL[i] + xR[i]) * 0.5;
-            const double side = (xL[i] - xR[i]) * m_msWidth * 0.5;
-            inL[i] = mid + side;
-            inR[i] = mid - side;
-        }
+        for (int i = 0; i < count; ++i)
+            MidSideInputs(xL[i], xR[i], inL[i], inR[i]);
     } else {
         std::copy(xL, xL + count, inL);
         std::copy(xR, xR + count, inR);

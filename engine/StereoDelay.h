@@ -157,6 +157,8 @@ private:
     void FollowLimiterUse();
     void UpdateInputEnvelope(double xL, double xR);
     void FilterFeedback(double xL, double xR);
+    // The lines' inputs in mid/side routing: mid plus and minus the side scaled by the width.
+    void MidSideInputs(double xL, double xR, double& left, double& right) const;
     template <bool kReverse>
     void RouteThroughLines(double xL, double xR, double& yL, double& yR);
     void UpdateEchoLevels(bool reverse);
