@@ -17,8 +17,11 @@ struct TQCoreAPF
     void CalculateGainFromOffset(double offset);
     double ProcessLeftAudioFrame(double x);
     double ProcessRightAudioFrame(double x);
-    // Both channels' steps at once, to the bit as the two single steps.
-    DoublePair ProcessPair(DoublePair x);
+    // Both channels' steps at once, to the bit as the two single steps, on states held in pairs
+    // (inputs and outputs, left in the first lane): a chain of stages keeps them over a run.
+    static DoublePair StepPair(double coeff, DoublePair x, DoublePair& input, DoublePair& output);
+    void LoadPair(DoublePair& input, DoublePair& output) const;
+    void StorePair(DoublePair input, DoublePair output);
 
     double m_sampleRate = 44100.0;
     double m_xLeft = 0.0;
@@ -75,31 +78,44 @@ inline void TQCoreAPF::CalculateGainFromOffset(double offset)
     CalculateGain(std::pow(10.0, offset * m_decades) * m_minFreq);
 }
 
+// The states are flushed so that a decaying chain never settles in the slow subnormal range.
+// The output goes on unflushed: in a chain of stages it is the next stage's input, which that
+// stage flushes as it keeps it, and a flush on the way would lengthen the chain's critical path.
 inline double TQCoreAPF::ProcessLeftAudioFrame(double x)
 {
-    // Flushed so that a decaying chain never settles in the slow subnormal range.
-    const double y = FlushDenormal(m_coeff * m_yLeft + m_xLeft - m_coeff * x);
+    const double y = m_coeff * m_yLeft + m_xLeft - m_coeff * x;
     m_xLeft = FlushDenormal(x);
-    m_yLeft = y;
+    m_yLeft = FlushDenormal(y);
     return y;
 }
 
 inline double TQCoreAPF::ProcessRightAudioFrame(double x)
 {
-    const double y = FlushDenormal(m_coeff * m_yRight + m_xRight - m_coeff * x);
+    const double y = m_coeff * m_yRight + m_xRight - m_coeff * x;
     m_xRight = FlushDenormal(x);
-    m_yRight = y;
+    m_yRight = FlushDenormal(y);
     return y;
 }
 
-inline DoublePair TQCoreAPF::ProcessPair(DoublePair x)
+inline DoublePair TQCoreAPF::StepPair(double coeff, DoublePair x, DoublePair& input, DoublePair& output)
 {
-    const DoublePair coeff = DoublePair::Both(m_coeff);
-    const DoublePair y = FlushDenormal(coeff * DoublePair::Of(m_yLeft, m_yRight) + DoublePair::Of(m_xLeft, m_xRight) -
-                                       coeff * x);
-    FlushDenormal(x).Store(m_xLeft, m_xRight);
-    y.Store(m_yLeft, m_yRight);
+    const DoublePair c = DoublePair::Both(coeff);
+    const DoublePair y = c * output + input - c * x;
+    input = FlushDenormal(x);
+    output = FlushDenormal(y);
     return y;
+}
+
+inline void TQCoreAPF::LoadPair(DoublePair& input, DoublePair& output) const
+{
+    input = DoublePair::Of(m_xLeft, m_xRight);
+    output = DoublePair::Of(m_yLeft, m_yRight);
+}
+
+inline void TQCoreAPF::StorePair(DoublePair input, DoublePair output)
+{
+    input.Store(m_xLeft, m_xRight);
+    output.Store(m_yLeft, m_yRight);
 }
 
 } // namespace ThornCore

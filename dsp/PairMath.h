@@ -39,6 +39,64 @@ inline double SelectIfNotLess(double a, double b, double whenNotLess, double oth
 #endif
 }
 
+// Two doubles computed side by side, one lane per channel, for modules whose channels run the same
+// arithmetic: with SSE2 one packed instruction does both, and every operation rounds as its
+// scalar form does, so a paired step gives exactly the two single steps' results.
+struct DoublePair
+{
+#if defined(__SSE2__)
+    __m128d lanes;
+
+    static DoublePair Of(double first, double second) { return {_mm_set_pd(second, first)}; }
+    static DoublePair Both(double value) { return {_mm_set1_pd(value)}; }
+    // Two neighbours of an array, first at values[0].
+    static DoublePair At(const double* values) { return {_mm_loadu_pd(values)}; }
+    void StoreAt(double* values) const { _mm_storeu_pd(values, lanes); }
+    double First() const { return _mm_cvtsd_f64(lanes); }
+    double Second() const { return _mm_cvtsd_f64(_mm_unpackhi_pd(lanes, lanes)); }
+    friend DoublePair operator+(DoublePair a, DoublePair b) { return {_mm_add_pd(a.lanes, b.lanes)}; }
+    friend DoublePair operator-(DoublePair a, DoublePair b) { return {_mm_sub_pd(a.lanes, b.lanes)}; }
+    friend DoublePair operator*(DoublePair a, DoublePair b) { return {_mm_mul_pd(a.lanes, b.lanes)}; }
+    friend DoublePair operator/(DoublePair a, DoublePair b) { return {_mm_div_pd(a.lanes, b.lanes)}; }
+    friend DoublePair operator-(DoublePair a) { return {_mm_xor_pd(a.lanes, _mm_set1_pd(-0.0))}; }
+    // |value| < limit ? 0 : value in each lane (NaN kept), as FlushDenormal does.
+    DoublePair ZeroWhereSmallerThan(double limit) const
+    {
+        const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), lanes);
+        return {_mm_andnot_pd(_mm_cmplt_pd(magnitude, _mm_set1_pd(limit)), lanes)};
+    }
+#else
+    double first;
+    double second;
+
+    static DoublePair Of(double a, double b) { return {a, b}; }
+    static DoublePair Both(double value) { return {value, value}; }
+    static DoublePair At(const double* values) { return {values[0], values[1]}; }
+    void StoreAt(double* values) const
+    {
+        values[0] = first;
+        values[1] = second;
+    }
+    double First() const { return first; }
+    double Second() const { return second; }
+    friend DoublePair operator+(DoublePair a, DoublePair b) { return {a.first + b.first, a.second + b.second}; }
+    friend DoublePair operator-(DoublePair a, DoublePair b) { return {a.first - b.first, a.second - b.second}; }
+    friend DoublePair operator*(DoublePair a, DoublePair b) { return {a.first * b.first, a.second * b.second}; }
+    friend DoublePair operator/(DoublePair a, DoublePair b) { return {a.first / b.first, a.second / b.second}; }
+    friend DoublePair operator-(DoublePair a) { return {-a.first, -a.second}; }
+    DoublePair ZeroWhereSmallerThan(double limit) const
+    {
+        return {std::fabs(first) < limit ? 0.0 : first, std::fabs(second) < limit ? 0.0 : second};
+    }
+#endif
+
+    void Store(double& first, double& second) const
+    {
+        first = First();
+        second = Second();
+    }
+};
+
 // Square roots of two values; one packed instruction where the target has it, the same correctly
 // rounded results either way.
 inline void SqrtPair(double a, double b, double& rootA, double& rootB)
@@ -137,52 +195,46 @@ inline void ExpPair(double a, double b, double& expA, double& expB)
 #endif
 }
 
-// Two doubles computed side by side, one lane per channel, for modules whose channels run the same
-// arithmetic: with SSE2 one packed instruction does both, and every operation rounds as its
-// scalar form does, so a paired step gives exactly the two single steps' results.
-struct DoublePair
+// The lane-wise forms of the functions above, for runs of samples computed two at a time: each
+// lane gives exactly what the scalar pair functions give.
+inline DoublePair Sqrt(DoublePair x)
 {
 #if defined(__SSE2__)
-    __m128d lanes;
-
-    static DoublePair Of(double first, double second) { return {_mm_set_pd(second, first)}; }
-    static DoublePair Both(double value) { return {_mm_set1_pd(value)}; }
-    double First() const { return _mm_cvtsd_f64(lanes); }
-    double Second() const { return _mm_cvtsd_f64(_mm_unpackhi_pd(lanes, lanes)); }
-    friend DoublePair operator+(DoublePair a, DoublePair b) { return {_mm_add_pd(a.lanes, b.lanes)}; }
-    friend DoublePair operator-(DoublePair a, DoublePair b) { return {_mm_sub_pd(a.lanes, b.lanes)}; }
-    friend DoublePair operator*(DoublePair a, DoublePair b) { return {_mm_mul_pd(a.lanes, b.lanes)}; }
-    friend DoublePair operator/(DoublePair a, DoublePair b) { return {_mm_div_pd(a.lanes, b.lanes)}; }
-    // |value| < limit ? 0 : value in each lane (NaN kept), as FlushDenormal does.
-    DoublePair ZeroWhereSmallerThan(double limit) const
-    {
-        const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), lanes);
-        return {_mm_andnot_pd(_mm_cmplt_pd(magnitude, _mm_set1_pd(limit)), lanes)};
-    }
+    return {_mm_sqrt_pd(x.lanes)};
 #else
-    double first;
-    double second;
-
-    static DoublePair Of(double a, double b) { return {a, b}; }
-    static DoublePair Both(double value) { return {value, value}; }
-    double First() const { return first; }
-    double Second() const { return second; }
-    friend DoublePair operator+(DoublePair a, DoublePair b) { return {a.first + b.first, a.second + b.second}; }
-    friend DoublePair operator-(DoublePair a, DoublePair b) { return {a.first - b.first, a.second - b.second}; }
-    friend DoublePair operator*(DoublePair a, DoublePair b) { return {a.first * b.first, a.second * b.second}; }
-    friend DoublePair operator/(DoublePair a, DoublePair b) { return {a.first / b.first, a.second / b.second}; }
-    DoublePair ZeroWhereSmallerThan(double limit) const
-    {
-        return {std::fabs(first) < limit ? 0.0 : first, std::fabs(second) < limit ? 0.0 : second};
-    }
+    return {std::sqrt(x.first), std::sqrt(x.second)};
 #endif
+}
 
-    void Store(double& first, double& second) const
-    {
-        first = First();
-        second = Second();
-    }
-};
+inline DoublePair Abs(DoublePair x)
+{
+#if defined(__SSE2__)
+    return {_mm_andnot_pd(_mm_set1_pd(-0.0), x.lanes)};
+#else
+    return {std::fabs(x.first), std::fabs(x.second)};
+#endif
+}
+
+inline DoublePair Exp(DoublePair x)
+{
+#if defined(__SSE2__)
+    return {PairMathDetail::Exp(x.lanes)};
+#else
+    return {std::exp(x.first), std::exp(x.second)};
+#endif
+}
+
+// a >= b ? whenNotLess : otherwise in each lane; a NaN selects otherwise.
+inline DoublePair SelectIfNotLess(DoublePair a, DoublePair b, DoublePair whenNotLess, DoublePair otherwise)
+{
+#if defined(__SSE2__)
+    const __m128d mask = _mm_cmpge_pd(a.lanes, b.lanes);
+    return {_mm_or_pd(_mm_and_pd(mask, whenNotLess.lanes), _mm_andnot_pd(mask, otherwise.lanes))};
+#else
+    return {a.first >= b.first ? whenNotLess.first : otherwise.first,
+            a.second >= b.second ? whenNotLess.second : otherwise.second};
+#endif
+}
 
 // A constant as a double or in both lanes of a pair, for code written once for both.
 template <typename Value>

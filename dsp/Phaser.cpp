@@ -58,109 +58,109 @@ int TQCorePhaser::ActiveStages() const
     return std::clamp(m_stageCount, 0, kMaxStages);
 }
 
-void TQCorePhaser::TuneStages(double lfoValue)
+void TQCorePhaser::SweepCoefficients(const double* lfoValues, int count, Sweep& coefficients) const
 {
-    double coefficients[kMaxStages];
-    StageCoefficients(lfoValue, coefficients);
-    for (int i = 0; i < ActiveStages(); ++i)
-        m_stages[i].m_coeff = coefficients[i];
-}
-
-void TQCorePhaser::StageCoefficients(double lfoValue, double* coefficients) const
-{
+    // Stage by stage over the run, the frames of a stage two at a time in the lanes of a pair:
+    // the same arithmetic as each stage's CalculateGain on its frequency, frame by frame.
     const int active = ActiveStages();
-    double frequencies[kMaxStages];
-    // Every stage's range spans one decade, so the power of ten is the same for all of them:
-    // it is computed again only where a stage's span differs from the one before.
+    // Every stage's range spans one decade, so the powers of ten are the same for all of them:
+    // they are computed again only where a stage's span differs from the one before.
+    double powers[kMaxRun];
     double decades = 0.0;
-    double power = 1.0;
-    for (int i = 0; i < active; ++i) {
-        const TQCoreAPF& stage = m_stages[i];
-        if (m_offsetMode) {
-            if (i == 0 || stage.m_decades != decades) {
-                decades = stage.m_decades;
-                // 10^x as e^(x ln 10): an exponential costs a third of the general power.
-                power = std::exp(lfoValue * decades * std::numbers::ln10);
-            }
-            frequencies[i] = power * stage.m_minFreq;
-        } else {
-            const double shaped = std::pow(std::clamp(lfoValue, 0.0, 1.0), 2.0 * m_sweepShape);
-            frequencies[i] = stage.m_minFreq + (stage.m_maxFreq - stage.m_minFreq) * shaped;
+    double shaped[kMaxRun];
+    if (!m_offsetMode)
+        for (int i = 0; i < count; ++i)
+            shaped[i] = std::pow(std::clamp(lfoValues[i], 0.0, 1.0), 2.0 * m_sweepShape);
+    for (int k = 0; k < active; ++k) {
+        const TQCoreAPF& stage = m_stages[k];
+        if (m_offsetMode && (k == 0 || stage.m_decades != decades)) {
+            decades = stage.m_decades;
+            // 10^x as e^(x ln 10): an exponential costs a third of the general power.
+            for (int i = 0; i < count; ++i)
+                powers[i] = std::exp(lfoValues[i] * decades * std::numbers::ln10);
         }
+        double angles[kMaxRun];
+        for (int i = 0; i < count; ++i) {
+            const double frequency = m_offsetMode ? powers[i] * stage.m_minFreq
+                                                  : stage.m_minFreq + (stage.m_maxFreq - stage.m_minFreq) * shaped[i];
+            angles[i] = frequency * stage.m_piOverFs;
+        }
+        TuneStageOverRun(angles, count, coefficients[k]);
     }
-    CoefficientsOfFrequencies(frequencies, active, coefficients);
 }
 
-void TQCorePhaser::CoefficientsOfFrequencies(const double* frequencies, int active, double* coefficients) const
+void TQCorePhaser::TuneStageOverRun(const double* angles, int count, double* coefficients)
 {
-    // The same coefficients as each stage's CalculateGain, two stages at a time in the lanes of
-    // a pair; a stage outside the rational form's quarter turn (at or above Nyquist) is left to
-    // CalculateGain's own form.
-    double arguments[kMaxStages + 1] = {};
+    // tan(pi/4 - a) is the coefficient (1 - tan a) / (1 + tan a); for 0 <= a < pi/2 its argument
+    // lies within the quarter turn where the rational form is accurate. An angle outside (at or
+    // above Nyquist) is left to the stage's own form.
+    double arguments[kMaxRun + 1];
     bool allInRange = true;
-    for (int i = 0; i < active; ++i) {
-        const double angle = frequencies[i] * m_stages[i].m_piOverFs;
-        const bool inRange = angle >= 0.0 && angle < TQCoreAPF::kHalfPiLessRounding;
+    for (int i = 0; i < count; ++i) {
+        const bool inRange = angles[i] >= 0.0 && angles[i] < TQCoreAPF::kHalfPiLessRounding;
         allInRange = allInRange && inRange;
-        arguments[i] = inRange ? 0.25 * std::numbers::pi - angle : 0.0;
+        arguments[i] = inRange ? 0.25 * std::numbers::pi - angles[i] : 0.0;
     }
-    for (int i = 0; i < active; i += 2) {
-        const DoublePair tangents = TQCoreAPF::TanQuarterTurn(DoublePair::Of(arguments[i], arguments[i + 1]));
-        coefficients[i] = tangents.First();
-        if (i + 1 < active)
-            coefficients[i + 1] = tangents.Second();
-    }
+    arguments[count] = 0.0;
+    for (int i = 0; i < count; i += 2)
+        TQCoreAPF::TanQuarterTurn(DoublePair::At(&arguments[i])).StoreAt(&coefficients[i]);
     if (allInRange)
         return;
-    for (int i = 0; i < active; ++i) {
-        const double angle = frequencies[i] * m_stages[i].m_piOverFs;
-        if (!(angle >= 0.0 && angle < TQCoreAPF::kHalfPiLessRounding))
-            coefficients[i] = TQCoreAPF::CoefficientOutsideQuarterTurn(angle);
-    }
+    for (int i = 0; i < count; ++i)
+        if (!(angles[i] >= 0.0 && angles[i] < TQCoreAPF::kHalfPiLessRounding))
+            coefficients[i] = TQCoreAPF::CoefficientOutsideQuarterTurn(angles[i]);
 }
 
-void TQCorePhaser::RunChain(double inL, double inR, double* outL, double* outR)
+void TQCorePhaser::RunChain(double* left, double* right, int count, const Sweep& coefficients)
 {
+    // The stages' states stay in pairs for the run. The chain through the stages, and back
+    // through the feedback into the next frame, is what bounds the speed: nothing else waits.
     const int active = ActiveStages();
-    const DoublePair in = DoublePair::Of(inL, inR);
-    DoublePair chain = DoublePair::Both(m_feedback) * DoublePair::Of(m_lastLeft, m_lastRight) + in;
-    for (int i = 0; i < active; ++i)
-        chain = m_stages[i].ProcessPair(chain);
-    double filteredL = chain.First();
-    double filteredR = chain.Second();
-    m_outputFilter->ProcessPair(filteredL, filteredR);
-    const DoublePair out = DoublePair::Of(filteredL, filteredR) * DoublePair::Both(m_wetGain) +
-                           in * DoublePair::Both(m_dryGain);
-    *outL = out.First();
-    *outR = out.Second();
-    // The feedback takes the chain output before the output filter.
-    FlushDenormal(chain).Store(m_lastLeft, m_lastRight);
+    DoublePair inputs[kMaxStages];
+    DoublePair outputs[kMaxStages];
+    for (int k = 0; k < active; ++k)
+        m_stages[k].LoadPair(inputs[k], outputs[k]);
+    const DoublePair feedback = DoublePair::Both(m_feedback);
+    const DoublePair wetGain = DoublePair::Both(m_wetGain);
+    const DoublePair dryGain = DoublePair::Both(m_dryGain);
+    DoublePair last = DoublePair::Of(m_lastLeft, m_lastRight);
+    for (int i = 0; i < count; ++i) {
+        const DoublePair in = DoublePair::Of(left[i], right[i]);
+        DoublePair chain = feedback * last + in;
+        for (int k = 0; k < active; ++k)
+            chain = TQCoreAPF::StepPair(coefficients[k][i], chain, inputs[k], outputs[k]);
+        double filteredL = chain.First();
+        double filteredR = chain.Second();
+        m_outputFilter->ProcessPair(filteredL, filteredR);
+        const DoublePair out = DoublePair::Of(filteredL, filteredR) * wetGain + in * dryGain;
+        out.Store(left[i], right[i]);
+        // The feedback takes the chain output before the output filter.
+        last = FlushDenormal(chain);
+    }
+    last.Store(m_lastLeft, m_lastRight);
+    for (int k = 0; k < active; ++k) {
+        m_stages[k].StorePair(inputs[k], outputs[k]);
+        m_stages[k].m_coeff = coefficients[k][count - 1];
+    }
 }
 
 void TQCorePhaser::ProcessAudioFrame(double inL, double inR, double* outL, double* outR)
 {
-    double v = 0.0;
-    m_lfo.DoOscillate(&v);
-    TuneStages(v);
-    RunChain(inL, inR, outL, outR);
+    *outL = inL;
+    *outR = inR;
+    ProcessRun(outL, outR, 1);
 }
 
 void TQCorePhaser::ProcessRun(double* left, double* right, int count)
 {
-    const int active = ActiveStages();
     for (int start = 0; start < count; start += kMaxRun) {
         const int run = std::min(count - start, kMaxRun);
-        double coefficients[kMaxRun][kMaxStages];
-        for (int i = 0; i < run; ++i) {
-            double v = 0.0;
-            m_lfo.DoOscillate(&v);
-            StageCoefficients(v, coefficients[i]);
-        }
-        for (int i = 0; i < run; ++i) {
-            for (int k = 0; k < active; ++k)
-                m_stages[k].m_coeff = coefficients[i][k];
-            RunChain(left[start + i], right[start + i], &left[start + i], &right[start + i]);
-        }
+        double lfoValues[kMaxRun];
+        for (int i = 0; i < run; ++i)
+            m_lfo.DoOscillate(&lfoValues[i]);
+        Sweep coefficients;
+        SweepCoefficients(lfoValues, run, coefficients);
+        RunChain(left + start, right + start, run, coefficients);
     }
 }
 

@@ -48,13 +48,16 @@ public:
     bool m_offsetMode = true;
 
 private:
+    // Each stage's coefficient for each frame of a run; a row has room for a run's last pair.
+    using Sweep = double[kMaxStages][kMaxRun + 1];
+
     int ActiveStages() const;
-    void TuneStages(double lfoValue);
-    // The coefficient of each active stage at an LFO value.
-    void StageCoefficients(double lfoValue, double* coefficients) const;
-    void CoefficientsOfFrequencies(const double* frequencies, int active, double* coefficients) const;
-    // One frame through the chain, the stages holding their coefficients for it.
-    void RunChain(double inL, double inR, double* outL, double* outR);
+    // The coefficients of the active stages at count LFO values (at most kMaxRun).
+    void SweepCoefficients(const double* lfoValues, int count, Sweep& coefficients) const;
+    // One stage's coefficients at count angles f * pi / fs, as its CalculateGain sets them.
+    static void TuneStageOverRun(const double* angles, int count, double* coefficients);
+    // count frames through the chain in place, each with its column of the sweep.
+    void RunChain(double* left, double* right, int count, const Sweep& coefficients);
 };
 
 } // namespace ThornCore

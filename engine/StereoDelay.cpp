@@ -361,34 +361,47 @@ double StereoDelay::ProcessSaturation(double x) const
 
 void StereoDelay::SaturatePair(double& left, double& right) const
 {
+    double both[2] = {left, right};
+    SaturateRun(both, 2);
+    left = both[0];
+    right = both[1];
+}
+
+void StereoDelay::SaturateRun(double* samples, int count) const
+{
     // c (E - F) E / (E^2 + 1) with E = e^u, F = e^(-k u), rewritten so that no exponential
     // grows with |u|: the direct form overflows to NaN or -inf for loud echoes.
     //   u >= 0: c (1 - e^(-(1+k)u)) / (1 + e^(-2u))
     //   u <  0: c (e^(2u) - e^((1-k)u)) / (e^(2u) + 1)
     // Both signs evaluate e^(-2|u|) and one further exponential, so the sign picks operands
-    // instead of a branch (on audio it flips at random), and both channels share each exponential.
-    using ThornCore::SelectIfNotLess;
+    // instead of a branch (on audio it flips at random).
+    // One sample's curve is a chain of a root and three exponentials that wait on each other;
+    // the samples of a run are independent, so the curve runs in passes over the run, two
+    // samples to a pair, and the processor overlaps a pass's iterations.
+    using ThornCore::DoublePair;
     const double d = 0.85 * m_drive + 10.0;
-    const double c = 0.12 - 0.0004 * d;
-    const double uL = left * 0.686306 * d;
-    const double uR = right * 0.686306 * d;
-    double rootL = 0.0;
-    double rootR = 0.0;
-    ThornCore::SqrtPair(std::fabs(uL), std::fabs(uR), rootL, rootR);
-    double kL = 0.0;
-    double kR = 0.0;
-    ThornCore::ExpPair(-0.75 * rootL, -0.75 * rootR, kL, kR);
-    kL += 1.0;
-    kR += 1.0;
-    double e2L = 0.0;
-    double e2R = 0.0;
-    ThornCore::ExpPair(-2.0 * std::fabs(uL), -2.0 * std::fabs(uR), e2L, e2R);
-    double e1L = 0.0;
-    double e1R = 0.0;
-    ThornCore::ExpPair(SelectIfNotLess(uL, 0.0, -(1.0 + kL), 1.0 - kL) * uL,
-                       SelectIfNotLess(uR, 0.0, -(1.0 + kR), 1.0 - kR) * uR, e1L, e1R);
-    left = c * (SelectIfNotLess(uL, 0.0, 1.0, e2L) - e1L) / (1.0 + e2L);
-    right = c * (SelectIfNotLess(uR, 0.0, 1.0, e2R) - e1R) / (1.0 + e2R);
+    const DoublePair c = DoublePair::Both(0.12 - 0.0004 * d);
+    const DoublePair one = DoublePair::Both(1.0);
+    const DoublePair zero = DoublePair::Both(0.0);
+    const int pairs = (count + 1) / 2;
+    DoublePair u[kMaxChunk / 2];
+    DoublePair k[kMaxChunk / 2];
+    DoublePair e2[kMaxChunk / 2];
+    for (int p = 0; p < pairs; ++p) {
+        const double second = 2 * p + 1 < count ? samples[2 * p + 1] : 0.0;
+        u[p] = DoublePair::Of(samples[2 * p], second) * DoublePair::Both(0.686306) * DoublePair::Both(d);
+    }
+    for (int p = 0; p < pairs; ++p)
+        k[p] = Exp(DoublePair::Both(-0.75) * Sqrt(Abs(u[p]))) + one;
+    for (int p = 0; p < pairs; ++p)
+        e2[p] = Exp(DoublePair::Both(-2.0) * Abs(u[p]));
+    for (int p = 0; p < pairs; ++p) {
+        const DoublePair e1 = Exp(SelectIfNotLess(u[p], zero, -(one + k[p]), one - k[p]) * u[p]);
+        const DoublePair y = c * (SelectIfNotLess(u[p], zero, one, e2[p]) - e1) / (one + e2[p]);
+        samples[2 * p] = y.First();
+        if (2 * p + 1 < count)
+            samples[2 * p + 1] = y.Second();
+    }
 }
 
 void StereoDelay::UpdateInputEnvelope(double xL, double xR)
@@ -742,9 +755,10 @@ void StereoDelay::CommitLineRun(TQCoreDDLReversible& line, const double* input, 
 
 void StereoDelay::RunEffects(const double* xL, const double* xR, double* yL, double* yR, int count)
 {
-    if (m_drive > 0.1)
-        for (int i = 0; i < count; ++i)
-            SaturatePair(yL[i], yR[i]);
+    if (m_drive > 0.1) {
+        SaturateRun(yL, count);
+        SaturateRun(yR, count);
+    }
     if (m_diffusion.m_amount > 0.0)
         m_diffusion.ProcessRun(yL, yR, count);
     if (m_ducking > 0.0) {

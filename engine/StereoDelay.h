@@ -73,6 +73,8 @@ public:
     double ProcessSaturation(double x) const;
     // The overdrive curve on both channels at once, as ProcessSaturation on each.
     void SaturatePair(double& left, double& right) const;
+    // The overdrive curve on count samples (at most kMaxChunk) in place, as ProcessSaturation on each.
+    void SaturateRun(double* samples, int count) const;
 
     void ProcessAudioFrame(double inLeft, double inRight, double* outLeft, double* outRight);
 
