@@ -78,13 +78,18 @@ bool TQCoreDynamicsProcessor::SquareRootLawApplies() const
            m_threshold > m_detectorLeft.m_dbFloor && m_threshold > m_detectorRight.m_dbFloor;
 }
 
-void TQCoreDynamicsProcessor::ProcessSquareRootLaw(double inL, double inR, double* outL, double* outR, double* gainL,
-                                                   double* gainR)
+void TQCoreDynamicsProcessor::UpdateSquareRootScale()
 {
     if (m_threshold != m_squareRootThreshold) {
         m_squareRootThreshold = m_threshold;
         m_squareRootScale = std::pow(10.0, m_threshold / 40.0);
     }
+}
+
+void TQCoreDynamicsProcessor::ProcessSquareRootLaw(double inL, double inR, double* outL, double* outR, double* gainL,
+                                                   double* gainR)
+{
+    UpdateSquareRootScale();
     double rmsL = 0.0;
     double rmsR = 0.0;
     TQCoreEnvelopeDetector::LevelPair(m_detectorLeft, m_detectorRight, m_externalKey ? m_keyLeft : inL,
@@ -97,6 +102,39 @@ void TQCoreDynamicsProcessor::ProcessSquareRootLaw(double inL, double inR, doubl
         *gainL = gL;
     if (gainR)
         *gainR = gR;
+}
+
+void TQCoreDynamicsProcessor::SquareRootLawOverRun(double* left, double* right, const double* keyLeft,
+                                                   const double* keyRight, int count)
+{
+    UpdateSquareRootScale();
+    double rmsL[kMaxRun];
+    double rmsR[kMaxRun];
+    TQCoreEnvelopeDetector::LevelRun(m_detectorLeft, m_detectorRight, m_externalKey ? keyLeft : left,
+                                     m_externalKey ? keyRight : right, count, rmsL, rmsR);
+    // The gains of the run's frames do not wait on each other: their roots and divisions overlap.
+    for (int i = 0; i < count; ++i) {
+        left[i] = left[i] * SquareRootLawGain(m_squareRootScale, rmsL[i]) * m_outputGain;
+        right[i] = right[i] * SquareRootLawGain(m_squareRootScale, rmsR[i]) * m_outputGain;
+    }
+}
+
+void TQCoreDynamicsProcessor::ProcessRun(double* left, double* right, const double* keyLeft, const double* keyRight,
+                                         int count)
+{
+    if (count <= 0)
+        return;
+    m_keyLeft = keyLeft[count - 1];
+    m_keyRight = keyRight[count - 1];
+    if (SquareRootLawApplies()) {
+        SquareRootLawOverRun(left, right, keyLeft, keyRight, count);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        m_keyLeft = keyLeft[i];
+        m_keyRight = keyRight[i];
+        ProcessAudioFrame(left[i], right[i], &left[i], &right[i], nullptr, nullptr);
+    }
 }
 
 void TQCoreDynamicsProcessor::ProcessAudioFrame(double inL, double inR, double* outL, double* outR,

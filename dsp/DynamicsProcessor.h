@@ -27,6 +27,10 @@ public:
     double CalculateDownwardExpanderGain(double envDb, bool gate) const;
     // gainL and gainR may be null.
     void ProcessAudioFrame(double inL, double inR, double* outL, double* outR, double* gainL, double* gainR);
+    // count frames in place (at most kMaxRun), keyed by keyLeft and keyRight where the key is
+    // external: as ProcessAudioFrame frame by frame with m_keyLeft and m_keyRight set to them.
+    void ProcessRun(double* left, double* right, const double* keyLeft, const double* keyRight, int count);
+    static constexpr int kMaxRun = 128;
 
     TQCoreEnvelopeDetector m_detectorLeft;
     TQCoreEnvelopeDetector m_detectorRight;
@@ -52,6 +56,8 @@ public:
 
 private:
     void ProcessSquareRootLaw(double inL, double inR, double* outL, double* outR, double* gainL, double* gainR);
+    void SquareRootLawOverRun(double* left, double* right, const double* keyLeft, const double* keyRight, int count);
+    void UpdateSquareRootScale();
     // 10^(T/40) for the threshold it was computed for.
     double m_squareRootScale = 1.0;
     double m_squareRootThreshold = 0.0;

@@ -32,6 +32,10 @@ public:
     // DetectPair without the conversion to dB: the linear levels, whatever m_dbOutput says.
     static void LevelPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second, double xFirst,
                           double xSecond, double& levelFirst, double& levelSecond);
+    // LevelPair over count frames: the envelopes follow frame by frame, the square roots of the
+    // run are then taken together.
+    static void LevelRun(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second, const double* xFirst,
+                         const double* xSecond, int count, double* levelFirst, double* levelSecond);
     void PrepareForPlay();
     double GetCurrEnvelopeValue() const;
 
@@ -52,6 +56,8 @@ private:
     // Moves the envelope one sample on and returns it (squared for MS and RMS).
     double Follow(double x);
 #if defined(__SSE2__)
+    // One step of Follow in each lane of a pair, for detectors whose mode is this one's.
+    __m128d FollowStep(__m128d x, __m128d e, __m128d attackCoeffs, __m128d releaseCoeffs) const;
     static void FollowPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second, double xFirst,
                            double xSecond, double& eFirst, double& eSecond);
 #endif
@@ -87,22 +93,25 @@ inline double TQCoreEnvelopeDetector::Follow(double x)
 #if defined(__SSE2__)
 // Follow on two detectors of the same mode, one lane each: the same operations in the same order,
 // so each lane's envelope is the one Follow computes.
+inline __m128d TQCoreEnvelopeDetector::FollowStep(__m128d x, __m128d e, __m128d attackCoeffs,
+                                                  __m128d releaseCoeffs) const
+{
+    const __m128d signClear = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+    const bool squared = m_mode == DetectionMode::MS || m_mode == DetectionMode::RMS;
+    const __m128d v = squared ? _mm_mul_pd(x, x) : _mm_and_pd(x, signClear);
+    const __m128d attack = _mm_cmpgt_pd(v, e);
+    const __m128d coeff = _mm_or_pd(_mm_and_pd(attack, attackCoeffs), _mm_andnot_pd(attack, releaseCoeffs));
+    e = _mm_add_pd(v, _mm_mul_pd(_mm_sub_pd(e, v), coeff));
+    e = _mm_andnot_pd(_mm_cmplt_pd(_mm_and_pd(e, signClear), _mm_set1_pd(kDenormalLimit)), e);
+    return _mm_andnot_pd(_mm_cmplt_pd(e, _mm_setzero_pd()), e);
+}
+
 inline void TQCoreEnvelopeDetector::FollowPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second,
                                                double xFirst, double xSecond, double& eFirst, double& eSecond)
 {
-    const __m128d signClear = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
-    const __m128d x = _mm_set_pd(xSecond, xFirst);
-    const bool squared = first.m_mode == DetectionMode::MS || first.m_mode == DetectionMode::RMS;
-    const __m128d v = squared ? _mm_mul_pd(x, x) : _mm_and_pd(x, signClear);
-
-    __m128d e = _mm_set_pd(second.m_envelope, first.m_envelope);
-    const __m128d attack = _mm_cmpgt_pd(v, e);
-    const __m128d coeff = _mm_or_pd(_mm_and_pd(attack, _mm_set_pd(second.m_attackCoeff, first.m_attackCoeff)),
-                                    _mm_andnot_pd(attack, _mm_set_pd(second.m_releaseCoeff, first.m_releaseCoeff)));
-    e = _mm_add_pd(v, _mm_mul_pd(_mm_sub_pd(e, v), coeff));
-    e = _mm_andnot_pd(_mm_cmplt_pd(_mm_and_pd(e, signClear), _mm_set1_pd(kDenormalLimit)), e);
-    e = _mm_andnot_pd(_mm_cmplt_pd(e, _mm_setzero_pd()), e);
-
+    const __m128d e = first.FollowStep(_mm_set_pd(xSecond, xFirst), _mm_set_pd(second.m_envelope, first.m_envelope),
+                                       _mm_set_pd(second.m_attackCoeff, first.m_attackCoeff),
+                                       _mm_set_pd(second.m_releaseCoeff, first.m_releaseCoeff));
     eFirst = _mm_cvtsd_f64(e);
     eSecond = _mm_cvtsd_f64(_mm_unpackhi_pd(e, e));
     first.m_envelope = first.m_lastValue = eFirst;
@@ -140,6 +149,47 @@ inline void TQCoreEnvelopeDetector::LevelPair(TQCoreEnvelopeDetector& first, TQC
         first.m_lastValue = levelFirst;
     if (second.m_mode == DetectionMode::RMS)
         second.m_lastValue = levelSecond;
+}
+
+inline void TQCoreEnvelopeDetector::LevelRun(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second,
+                                             const double* xFirst, const double* xSecond, int count,
+                                             double* levelFirst, double* levelSecond)
+{
+    if (count <= 0)
+        return;
+#if defined(__SSE2__)
+    if (first.m_mode == second.m_mode) {
+        // The envelopes stay in a pair for the run; their recursion is all that waits.
+        const __m128d attackCoeffs = _mm_set_pd(second.m_attackCoeff, first.m_attackCoeff);
+        const __m128d releaseCoeffs = _mm_set_pd(second.m_releaseCoeff, first.m_releaseCoeff);
+        __m128d e = _mm_set_pd(second.m_envelope, first.m_envelope);
+        for (int i = 0; i < count; ++i) {
+            e = first.FollowStep(_mm_set_pd(xSecond[i], xFirst[i]), e, attackCoeffs, releaseCoeffs);
+            _mm_storel_pd(&levelFirst[i], e);
+            _mm_storeh_pd(&levelSecond[i], e);
+        }
+        first.m_envelope = levelFirst[count - 1];
+        second.m_envelope = levelSecond[count - 1];
+    } else
+#endif
+    {
+        for (int i = 0; i < count; ++i) {
+            levelFirst[i] = first.Follow(xFirst[i]);
+            levelSecond[i] = second.Follow(xSecond[i]);
+        }
+    }
+    const auto rootsOfRms = [count](const TQCoreEnvelopeDetector& detector, double* levels) {
+        if (detector.m_mode != DetectionMode::RMS)
+            return;
+        for (int i = 0; i + 1 < count; i += 2)
+            Sqrt(DoublePair::At(&levels[i])).StoreAt(&levels[i]);
+        if (count % 2 != 0)
+            levels[count - 1] = std::sqrt(levels[count - 1]);
+    };
+    rootsOfRms(first, levelFirst);
+    rootsOfRms(second, levelSecond);
+    first.m_lastValue = levelFirst[count - 1];
+    second.m_lastValue = levelSecond[count - 1];
 }
 
 inline void TQCoreEnvelopeDetector::DetectPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second,

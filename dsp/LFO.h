@@ -13,6 +13,8 @@ public:
 
     // One single-position step.
     void DoOscillate(double* out);
+    // count single-position steps, the position kept in a register between them.
+    void OscillateRun(double* out, int count);
     // The oscillator's two-position step with depth applied to both outputs.
     void DoOscillate(double* out, double* quadOut);
     // Moves the main position to an angle in degrees; the quadrature position stays.
@@ -27,6 +29,8 @@ public:
 
 private:
     double ApplyDepth(double value) const;
+    // The value at a position of a table (polarity applied, depth not), moving the position on.
+    double StepFrom(double& position, int table) const;
 };
 
 // With polarity 1 the depth scales the swing around the centre 0.5.
@@ -37,15 +41,33 @@ inline double TQCoreLFO::ApplyDepth(double value) const
     return value * m_depth - 0.5 * m_depth + 0.5;
 }
 
-inline void TQCoreLFO::DoOscillate(double* out)
+inline double TQCoreLFO::StepFrom(double& position, int table) const
 {
-    const double position = WrapPosition(m_phaseIndex);
-    double x = ReadTable(SinglePositionTable(), position);
-    m_phaseIndex = Advance(position);
+    const double wrapped = WrapPosition(position);
+    double x = ReadTable(table, wrapped);
+    position = Advance(wrapped);
     if (m_polarity == 1)
         x = 0.5 * x + 0.5;
+    return x;
+}
+
+inline void TQCoreLFO::DoOscillate(double* out)
+{
+    OscillateRun(out, 1);
+}
+
+inline void TQCoreLFO::OscillateRun(double* out, int count)
+{
+    // The position is stored once, so a reader on another thread sees it in range.
+    const int table = SinglePositionTable();
+    double position = m_phaseIndex;
+    double x = m_lastOutput;
+    for (int i = 0; i < count; ++i) {
+        x = StepFrom(position, table);
+        out[i] = ApplyDepth(x);
+    }
+    m_phaseIndex = position;
     m_lastOutput = x;
-    *out = ApplyDepth(x);
 }
 
 } // namespace ThornCore

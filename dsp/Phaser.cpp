@@ -124,20 +124,19 @@ void TQCorePhaser::RunChain(double* left, double* right, int count, const Sweep&
     const DoublePair wetGain = DoublePair::Both(m_wetGain);
     const DoublePair dryGain = DoublePair::Both(m_dryGain);
     DoublePair last = DoublePair::Of(m_lastLeft, m_lastRight);
+    TQCoreSVFModule::PairRun outputFilter(*m_outputFilter);
     for (int i = 0; i < count; ++i) {
         const DoublePair in = DoublePair::Of(left[i], right[i]);
         DoublePair chain = feedback * last + in;
         for (int k = 0; k < active; ++k)
             chain = TQCoreAPF::StepPair(coefficients[k][i], chain, inputs[k], outputs[k]);
-        double filteredL = chain.First();
-        double filteredR = chain.Second();
-        m_outputFilter->ProcessPair(filteredL, filteredR);
-        const DoublePair out = DoublePair::Of(filteredL, filteredR) * wetGain + in * dryGain;
+        const DoublePair out = outputFilter.Step(chain) * wetGain + in * dryGain;
         out.Store(left[i], right[i]);
         // The feedback takes the chain output before the output filter.
         last = FlushDenormal(chain);
     }
     last.Store(m_lastLeft, m_lastRight);
+    outputFilter.Save();
     for (int k = 0; k < active; ++k) {
         m_stages[k].StorePair(inputs[k], outputs[k]);
         m_stages[k].m_coeff = coefficients[k][count - 1];
@@ -156,8 +155,7 @@ void TQCorePhaser::ProcessRun(double* left, double* right, int count)
     for (int start = 0; start < count; start += kMaxRun) {
         const int run = std::min(count - start, kMaxRun);
         double lfoValues[kMaxRun];
-        for (int i = 0; i < run; ++i)
-            m_lfo.DoOscillate(&lfoValues[i]);
+        m_lfo.OscillateRun(lfoValues, run);
         Sweep coefficients;
         SweepCoefficients(lfoValues, run, coefficients);
         RunChain(left + start, right + start, run, coefficients);

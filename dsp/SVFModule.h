@@ -40,6 +40,28 @@ public:
     // arithmetic in the two lanes of a pair: the same results to the bit.
     void ProcessPair(double& left, double& right);
 
+    // The states and coefficients of both channels' stages held in pairs over a run of frames,
+    // for a filter stepped a frame at a time inside a longer loop: Step is ProcessPair's
+    // arithmetic without loading and storing the states each frame, which keeps their recursion
+    // short. Save writes the states back; the filter must not be retuned in between.
+    class PairRun
+    {
+    public:
+        explicit PairRun(TQCoreSVFModule& filter);
+        DoublePair Step(DoublePair x);
+        void Save();
+
+    private:
+        TQCoreSVFModule& m_filter;
+        int m_count;
+        DoublePair m_band[kMaxStages];
+        DoublePair m_low[kMaxStages];
+        DoublePair m_damping[kMaxStages];
+        DoublePair m_gain0[kMaxStages];
+        DoublePair m_gain1[kMaxStages];
+        DoublePair m_gain2[kMaxStages];
+    };
+
     Trapezoidal m_leftStages[kMaxStages];
     Trapezoidal m_rightStages[kMaxStages];
 
@@ -83,26 +105,51 @@ inline double TQCoreSVFModule::ProcessStages(Trapezoidal* stages, double x)
     return u;
 }
 
+inline TQCoreSVFModule::PairRun::PairRun(TQCoreSVFModule& filter)
+    : m_filter(filter), m_count(std::clamp(filter.m_stageCount, 0, kMaxStages))
+{
+    for (int i = 0; i < m_count; ++i) {
+        const Trapezoidal& l = filter.m_leftStages[i];
+        const Trapezoidal& r = filter.m_rightStages[i];
+        m_band[i] = DoublePair::Of(l.m_bandState, r.m_bandState);
+        m_low[i] = DoublePair::Of(l.m_lowState, r.m_lowState);
+        m_damping[i] = DoublePair::Of(l.m_damping, r.m_damping);
+        m_gain0[i] = DoublePair::Of(l.m_gain0, r.m_gain0);
+        m_gain1[i] = DoublePair::Of(l.m_gain1, r.m_gain1);
+        m_gain2[i] = DoublePair::Of(l.m_gain2, r.m_gain2);
+    }
+}
+
+inline DoublePair TQCoreSVFModule::PairRun::Step(DoublePair x)
+{
+    const DoublePair two = DoublePair::Both(2.0);
+    DoublePair u = x;
+    for (int i = 0; i < m_count; ++i) {
+        const DoublePair t0 = u - m_low[i];
+        const DoublePair t1 = m_gain0[i] * t0 + m_gain1[i] * m_band[i];
+        const DoublePair t2 = m_gain2[i] * t0 + m_gain0[i] * m_band[i];
+        const DoublePair band = m_band[i] + t1;
+        const DoublePair low = m_low[i] + t2;
+        m_band[i] = FlushDenormal(m_band[i] + two * t1);
+        m_low[i] = FlushDenormal(m_low[i] + two * t2);
+        u = FlushDenormal(StageOutput(m_filter.m_filterType, u, m_damping[i], band, low));
+    }
+    return u;
+}
+
+inline void TQCoreSVFModule::PairRun::Save()
+{
+    for (int i = 0; i < m_count; ++i) {
+        m_band[i].Store(m_filter.m_leftStages[i].m_bandState, m_filter.m_rightStages[i].m_bandState);
+        m_low[i].Store(m_filter.m_leftStages[i].m_lowState, m_filter.m_rightStages[i].m_lowState);
+    }
+}
+
 inline void TQCoreSVFModule::ProcessPair(double& left, double& right)
 {
-    const int count = std::clamp(m_stageCount, 0, kMaxStages);
-    DoublePair u = DoublePair::Of(left, right);
-    for (int i = 0; i < count; ++i) {
-        Trapezoidal& l = m_leftStages[i];
-        Trapezoidal& r = m_rightStages[i];
-        const DoublePair bandState = DoublePair::Of(l.m_bandState, r.m_bandState);
-        const DoublePair lowState = DoublePair::Of(l.m_lowState, r.m_lowState);
-        const DoublePair gain0 = DoublePair::Of(l.m_gain0, r.m_gain0);
-        const DoublePair t0 = u - lowState;
-        const DoublePair t1 = gain0 * t0 + DoublePair::Of(l.m_gain1, r.m_gain1) * bandState;
-        const DoublePair t2 = DoublePair::Of(l.m_gain2, r.m_gain2) * t0 + gain0 * bandState;
-        const DoublePair band = bandState + t1;
-        const DoublePair low = lowState + t2;
-        FlushDenormal(bandState + DoublePair::Both(2.0) * t1).Store(l.m_bandState, r.m_bandState);
-        FlushDenormal(lowState + DoublePair::Both(2.0) * t2).Store(l.m_lowState, r.m_lowState);
-        u = FlushDenormal(StageOutput(m_filterType, u, DoublePair::Of(l.m_damping, r.m_damping), band, low));
-    }
-    u.Store(left, right);
+    PairRun run(*this);
+    run.Step(DoublePair::Of(left, right)).Store(left, right);
+    run.Save();
 }
 
 inline double TQCoreSVFModule::ProcessLeftAudioFrame(double x)

@@ -414,16 +414,29 @@ void StereoDelay::UpdateInputEnvelope(double xL, double xR)
     m_delayRight.m_inputEnvelope = envelope;
 }
 
+void StereoDelay::FilterFeedbackRun(double* left, double* right, int count)
+{
+    // Both filters step in one loop, so that their recursions overlap.
+    using ThornCore::DoublePair;
+    ThornCore::TQCoreSVFModule::PairRun lowPass(*m_feedbackLPF);
+    ThornCore::TQCoreSVFModule::PairRun highPass(*m_feedbackHPF);
+    for (int i = 0; i < count; ++i) {
+        DoublePair echo = DoublePair::Of(left[i], right[i]);
+        if (m_feedbackLPFOn)
+            echo = lowPass.Step(echo);
+        if (m_feedbackHPFOn)
+            echo = highPass.Step(echo);
+        echo.Store(left[i], right[i]);
+    }
+    lowPass.Save();
+    highPass.Save();
+}
+
 void StereoDelay::FilterFeedback(double xL, double xR)
 {
     double fbL = m_delayLeft.m_delaySamples < 1.0 ? xL : m_delayLeft.m_output;
     double fbR = m_delayRight.m_delaySamples < 1.0 ? xR : m_delayRight.m_output;
-    if (m_feedbackLPFOn) {
-        m_feedbackLPF->ProcessPair(fbL, fbR);
-    }
-    if (m_feedbackHPFOn) {
-        m_feedbackHPF->ProcessPair(fbL, fbR);
-    }
+    FilterFeedbackRun(&fbL, &fbR, 1);
     m_delayLeft.m_altFeedback = fbL;
     m_delayRight.m_altFeedback = fbR;
 }
@@ -550,6 +563,27 @@ void StereoDelay::ApplyGate(double& yL, double& yR)
         m_gateActive = false;
         SetLFORate(m_gateLFOLeft, 0.0);
         SetLFORate(m_gateLFORight, 0.0);
+    }
+}
+
+void StereoDelay::GateRun(double* yL, double* yR, int count)
+{
+    // A stop waits for the gate to open, which can come within the run: frame by frame.
+    if (m_gateStopPending) {
+        for (int i = 0; i < count && m_gateActive; ++i)
+            ApplyGate(yL[i], yR[i]);
+        return;
+    }
+    double gains[kMaxChunk];
+    if (m_delayLeft.m_delaySamples > m_gateMinDelaySamples) {
+        m_gateLFOLeft.OscillateRun(gains, count);
+        for (int i = 0; i < count; ++i)
+            yL[i] *= gains[i];
+    }
+    if (m_delayRight.m_delaySamples > m_gateMinDelaySamples) {
+        m_gateLFORight.OscillateRun(gains, count);
+        for (int i = 0; i < count; ++i)
+            yR[i] *= gains[i];
     }
 }
 
@@ -718,14 +752,9 @@ void StereoDelay::RunLinesAhead(const double* xL, const double* xR, double* yL, 
         sourceL[i] = pendingL[i];
         sourceR[i] = pendingR[i];
     }
-    if (m_feedbackLPFOn)
-        for (int i = 0; i < count; ++i)
-            m_feedbackLPF->ProcessPair(sourceL[i], sourceR[i]);
-    if (m_feedbackHPFOn)
-        for (int i = 0; i < count; ++i)
-            m_feedbackHPF->ProcessPair(sourceL[i], sourceR[i]);
     const bool filtered = m_feedbackHPFOn || m_feedbackLPFOn;
     if (filtered) {
+        FilterFeedbackRun(sourceL, sourceR, count);
         m_delayLeft.m_altFeedback = sourceL[count - 1];
         m_delayRight.m_altFeedback = sourceR[count - 1];
     }
@@ -753,6 +782,8 @@ void StereoDelay::CommitLineRun(TQCoreDDLReversible& line, const double* input, 
     line.CommitRun(stored, count, pending[count]);
 }
 
+static_assert(ThornCore::TQCoreDynamicsProcessor::kMaxRun >= StereoDelay::kMaxChunk, "the ducker takes a chunk at once");
+
 void StereoDelay::RunEffects(const double* xL, const double* xR, double* yL, double* yR, int count)
 {
     if (m_drive > 0.1) {
@@ -763,14 +794,10 @@ void StereoDelay::RunEffects(const double* xL, const double* xR, double* yL, dou
         m_diffusion.ProcessRun(yL, yR, count);
     if (m_ducking > 0.0) {
         m_ducker.m_threshold = m_ducking * m_duckingRangeDb;
-        for (int i = 0; i < count; ++i) {
-            m_ducker.m_keyLeft = xL[i];
-            m_ducker.m_keyRight = xR[i];
-            m_ducker.ProcessAudioFrame(yL[i], yR[i], &yL[i], &yR[i], nullptr, nullptr);
-        }
+        m_ducker.ProcessRun(yL, yR, xL, xR, count);
     }
-    for (int i = 0; i < count && m_gateActive; ++i)
-        ApplyGate(yL[i], yR[i]);
+    if (m_gateActive)
+        GateRun(yL, yR, count);
     if (m_modBeforeMix) {
         ModulateRun(yL, yR, count);
         for (int i = 0; i < count; ++i)

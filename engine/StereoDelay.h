@@ -158,6 +158,8 @@ private:
     void RestartReverseTracking();
     void FollowLimiterUse();
     void UpdateInputEnvelope(double xL, double xR);
+    // The feedback filters that are on (low-pass, then high-pass) over count echoes in place.
+    void FilterFeedbackRun(double* left, double* right, int count);
     void FilterFeedback(double xL, double xR);
     // The lines' inputs in mid/side routing: mid plus and minus the side scaled by the width.
     void MidSideInputs(double xL, double xR, double& left, double& right) const;
@@ -165,6 +167,8 @@ private:
     void RouteThroughLines(double xL, double xR, double& yL, double& yR);
     void UpdateEchoLevels(bool reverse);
     void ApplyGate(double& yL, double& yR);
+    // ApplyGate over count frames (at most kMaxChunk).
+    void GateRun(double* yL, double* yR, int count);
     void Mix(double xL, double xR, double& yL, double& yR) const;
     void Modulate(double& yL, double& yR);
     void ModulateRun(double* yL, double* yR, int count);
