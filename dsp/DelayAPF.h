@@ -2,6 +2,8 @@
 
 #include "dsp/DelayLine.h"
 
+#include <algorithm>
+
 namespace ThornCore {
 
 // Delay-line all-pass (-g + z^-N) / (1 - g z^-N): the line stores x + g d and the output is d - g w.
@@ -14,6 +16,9 @@ public:
     // CanRunAhead(count) holds. delayed holds what each step reads from the delay path: the
     // line's own echoes (ReadAhead), or, with m_useAltFeedback, the owner's samples.
     void RunAhead(double* signal, const double* delayed, int count, double pendingAfter);
+    // RunAhead on the line's own echoes, where CanRunAhead(count) holds. A whole delay reads its
+    // echoes as stored, so they are read in place: the run reads and writes the buffer once.
+    void RunOwnEchoesAhead(double* signal, int count);
 
     double m_gain = 0.0;
 };
@@ -45,6 +50,46 @@ inline void TQCoreDelayAPF::RunAhead(double* signal, const double* delayed, int 
         signal[i] = delayed[i] - m_gain * stored[i];
     }
     CommitRun(stored, count, pendingAfter);
+}
+
+inline void TQCoreDelayAPF::RunOwnEchoesAhead(double* signal, int count)
+{
+    if (count <= 0)
+        return;
+    const double fraction = m_delaySamples - static_cast<double>(WholeDelaySamples(m_delaySamples));
+    if (fraction != 0.0 && m_interpolate) {
+        double echoes[kMaxRun + 1];
+        ReadAhead(echoes, count);
+        RunAhead(signal, echoes, count, echoes[count]);
+        return;
+    }
+    // Step i's echo is m_output for the first step and the sample i indexes past the read
+    // position after it; the whole delay is longer than the run, so no read meets a sample the
+    // run wrote. The reads and writes go in stretches up to the buffer's end.
+    const auto wrap = [this](int index) { return index >= m_bufferSize ? index - m_bufferSize : index; };
+    const double gain = m_gain;
+    const double firstStored = signal[0] + gain * m_output;
+    signal[0] = m_output - gain * firstStored;
+    m_buffer[m_writeIndex] = firstStored;
+    int write = wrap(m_writeIndex + 1);
+    int read = wrap(m_readIndex + 1);
+    for (int i = 1; i < count;) {
+        const int stretch = std::min({count - i, m_bufferSize - read, m_bufferSize - write});
+        const double* echoes = m_buffer + read;
+        double* stores = m_buffer + write;
+        double* samples = signal + i;
+        for (int j = 0; j < stretch; ++j) {
+            const double stored = samples[j] + gain * echoes[j];
+            samples[j] = echoes[j] - gain * stored;
+            stores[j] = stored;
+        }
+        read = wrap(read + stretch);
+        write = wrap(write + stretch);
+        i += stretch;
+    }
+    m_readIndex = read;
+    m_writeIndex = write;
+    m_output = m_buffer[read];
 }
 
 } // namespace ThornCore

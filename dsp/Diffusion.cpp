@@ -36,6 +36,9 @@ void TQCoreDiffusion::Init(double sampleRate)
             apf->m_gain = kInnerGain;
         }
     }
+    // A run reads only what was written before it: it is shorter than the shortest delay.
+    const int shortest = std::min(*std::min_element(m_innerLengths, m_innerLengths + kInnerCount), m_outerLength);
+    m_longestRun = std::clamp(shortest - 1, 1, TQCoreDDLModule::kMaxRun);
     for (TQCoreDelayAPF* apf : {&m_outerLeft, &m_outerRight}) {
         apf->SetBufferSize(m_outerLength + kBufferMargin);
         apf->ClearBuffer();
@@ -92,11 +95,8 @@ void TQCoreDiffusion::RunSideAhead(TQCoreDelayAPF* inner, TQCoreDelayAPF& outer,
     double chain[TQCoreDDLModule::kMaxRun + 1];
     outer.ReadAhead(chain, count);
     const double outerAfter = chain[count];
-    for (int k = 0; k < kInnerCount; ++k) {
-        double echoes[TQCoreDDLModule::kMaxRun + 1];
-        inner[k].ReadAhead(echoes, count);
-        inner[k].RunAhead(chain, echoes, count, echoes[count]);
-    }
+    for (int k = 0; k < kInnerCount; ++k)
+        inner[k].RunOwnEchoesAhead(chain, count);
     outer.m_altFeedback = chain[count - 1];
     outer.RunAhead(signal, chain, count, outerAfter);
 }
@@ -104,8 +104,8 @@ void TQCoreDiffusion::RunSideAhead(TQCoreDelayAPF* inner, TQCoreDelayAPF& outer,
 void TQCoreDiffusion::ProcessRun(double* left, double* right, int count)
 {
     for (int start = 0; start < count;) {
-        // The shortest all-pass bounds the run (a few hundred frames at the usual rates).
-        int run = std::min(count - start, TQCoreDDLModule::kMaxRun);
+        // The shortest all-pass bounds the run (a hundred frames or more at the usual rates).
+        int run = std::min(count - start, m_longestRun);
         while (run > 0 && !CanRunAhead(run))
             run /= 2;
         if (run == 0) {

@@ -32,6 +32,8 @@ public:
     int m_outerLength = 4283;
 
 private:
+    // The longest run ProcessRun takes at once at this sample rate.
+    int m_longestRun = 1;
     static double ProcessSide(TQCoreDelayAPF* inner, TQCoreDelayAPF& outer, double input);
     // The dry input and the network's output mixed by m_amount.
     double Mixed(double dry, double wet) const { return (1.0 - m_amount) * dry + m_amount * wet; }

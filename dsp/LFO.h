@@ -29,8 +29,6 @@ public:
 
 private:
     double ApplyDepth(double value) const;
-    // The value at a position of a table (polarity applied, depth not), moving the position on.
-    double StepFrom(double& position, int table) const;
 };
 
 // With polarity 1 the depth scales the swing around the centre 0.5.
@@ -41,16 +39,6 @@ inline double TQCoreLFO::ApplyDepth(double value) const
     return value * m_depth - 0.5 * m_depth + 0.5;
 }
 
-inline double TQCoreLFO::StepFrom(double& position, int table) const
-{
-    const double wrapped = WrapPosition(position);
-    double x = ReadTable(table, wrapped);
-    position = Advance(wrapped);
-    if (m_polarity == 1)
-        x = 0.5 * x + 0.5;
-    return x;
-}
-
 inline void TQCoreLFO::DoOscillate(double* out)
 {
     OscillateRun(out, 1);
@@ -59,11 +47,16 @@ inline void TQCoreLFO::DoOscillate(double* out)
 inline void TQCoreLFO::OscillateRun(double* out, int count)
 {
     // The position is stored once, so a reader on another thread sees it in range.
-    const int table = SinglePositionTable();
+    const double* table = m_tables[SinglePositionTable()];
+    const bool unipolar = m_polarity == 1;
     double position = m_phaseIndex;
     double x = m_lastOutput;
     for (int i = 0; i < count; ++i) {
-        x = StepFrom(position, table);
+        const double wrapped = WrapPosition(position);
+        x = Interpolate(table, wrapped);
+        position = Advance(wrapped);
+        if (unipolar)
+            x = 0.5 * x + 0.5;
         out[i] = ApplyDepth(x);
     }
     m_phaseIndex = position;

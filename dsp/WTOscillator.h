@@ -50,6 +50,8 @@ public:
 protected:
     // Linear interpolation at position p; positions outside the table are wrapped into it.
     double ReadTable(int table, double position) const;
+    // The same for a position already in 0..kTableLength.
+    static double Interpolate(const double* table, double position);
     // Table of the single-position step (also the one GetSampleAt shows).
     int SinglePositionTable() const { return SinglePositionTableFor(m_wave); }
     int SinglePositionTableFor(OscillatorWave wave) const;
@@ -88,13 +90,17 @@ inline double TQCoreWTOscillator::Advance(double position) const
     return next;
 }
 
+inline double TQCoreWTOscillator::Interpolate(const double* table, double position)
+{
+    const int i = static_cast<int>(position);
+    const double f = position - i;
+    const int next = i >= kTableLength - 1 ? 0 : i + 1;
+    return (1.0 - f) * table[i] + f * table[next];
+}
+
 inline double TQCoreWTOscillator::ReadTable(int table, double position) const
 {
-    const double p = WrapPosition(position);
-    const int i = static_cast<int>(p);
-    const double f = p - i;
-    const int next = i >= kTableLength - 1 ? 0 : i + 1;
-    return (1.0 - f) * m_tables[table][i] + f * m_tables[table][next];
+    return Interpolate(m_tables[table], WrapPosition(position));
 }
 
 inline int TQCoreWTOscillator::SinglePositionTableFor(OscillatorWave wave) const

@@ -589,11 +589,18 @@ void StereoDelay::GateRun(double* yL, double* yR, int count)
 
 void StereoDelay::Mix(double xL, double xR, double& yL, double& yR) const
 {
+    MixRun(&xL, &xR, &yL, &yR, 1);
+}
+
+void StereoDelay::MixRun(const double* xL, const double* xR, double* yL, double* yR, int count) const
+{
     const double w = m_wetLevel;
     const double dry = w <= 0.5 ? 1.0 - 0.6 * w : 1.4 - 1.4 * w;
     const double wet = w <= 0.5 ? 1.4 * w : 0.6 * w + 0.4;
-    yL = yL * wet + xL * dry;
-    yR = yR * wet + xR * dry;
+    for (int i = 0; i < count; ++i) {
+        yL[i] = yL[i] * wet + xL[i] * dry;
+        yR[i] = yR[i] * wet + xR[i] * dry;
+    }
 }
 
 void StereoDelay::Modulate(double& yL, double& yR)
@@ -800,11 +807,9 @@ void StereoDelay::RunEffects(const double* xL, const double* xR, double* yL, dou
         GateRun(yL, yR, count);
     if (m_modBeforeMix) {
         ModulateRun(yL, yR, count);
-        for (int i = 0; i < count; ++i)
-            Mix(xL[i], xR[i], yL[i], yR[i]);
+        MixRun(xL, xR, yL, yR, count);
     } else {
-        for (int i = 0; i < count; ++i)
-            Mix(xL[i], xR[i], yL[i], yR[i]);
+        MixRun(xL, xR, yL, yR, count);
         ModulateRun(yL, yR, count);
     }
 }

@@ -170,6 +170,7 @@ private:
     // ApplyGate over count frames (at most kMaxChunk).
     void GateRun(double* yL, double* yR, int count);
     void Mix(double xL, double xR, double& yL, double& yR) const;
+    void MixRun(const double* xL, const double* xR, double* yL, double* yR, int count) const;
     void Modulate(double& yL, double& yR);
     void ModulateRun(double* yL, double* yR, int count);
     void UpdateSleepState(double yL, double yR);
