@@ -43,7 +43,7 @@ struct TQCoreAPF
     // Lambert's continued fraction, x N(x^2) / D(x^2), one division instead of a library call.
     // For doubles and for pairs of them (each lane rounding as the scalar form).
     template <typename Value>
-    static Value TanQuarterTurn(Value x)
+    [[gnu::always_inline]] static Value TanQuarterTurn(Value x)
     {
         auto c = [](double constant) { return Constant<Value>(constant); };
         const Value z = x * x;

@@ -4,6 +4,8 @@
 // use them where a plain conditional would be a mispredicted jump on audio, or where the two
 // channels can share one packed instruction. Without SSE2 they fall back to the plain forms.
 
+#include "dsp/Lanes.h"
+
 #include <cmath>
 #include <type_traits>
 
@@ -111,74 +113,6 @@ inline void SqrtPair(double a, double b, double& rootA, double& rootB)
 #endif
 }
 
-#if defined(__SSE2__)
-namespace PairMathDetail {
-// e^x per lane to within a few units in the last place: x = n ln2 + r with |r| <= ln2 / 2, e^r from
-// its Taylor series to the 13th power (truncation below 2e-16), times 2^n built in the exponent bits.
-// Arguments below -708 give 0 (the exact value is a subnormal under 3.3e-308), above ln(DBL_MAX)
-// infinity, and NaN passes through.
-inline __m128d Exp(__m128d x)
-{
-    constexpr double kLog2e = 1.4426950408889634;
-    constexpr double kLn2High = 6.93147180369123816490e-01; // low bits zero: n * kLn2High is exact
-    constexpr double kLn2Low = 1.90821492927058770002e-10;
-    constexpr double kLowest = -708.0;
-    constexpr double kHighest = 709.78;
-    // 1/k! for k = 0..13.
-    constexpr double kTaylor[] = {1.0,
-                                  1.0,
-                                  0.5,
-                                  0.16666666666666666,
-                                  0.041666666666666664,
-                                  0.008333333333333333,
-                                  0.001388888888888889,
-                                  0.0001984126984126984,
-                                  2.48015873015873e-05,
-                                  2.7557319223985893e-06,
-                                  2.755731922398589e-07,
-                                  2.505210838544172e-08,
-                                  2.08767569878681e-09,
-                                  1.6059043836821613e-10};
-
-    const __m128d clamped = _mm_min_pd(_mm_max_pd(x, _mm_set1_pd(kLowest)), _mm_set1_pd(kHighest));
-    const __m128i n32 = _mm_cvtpd_epi32(_mm_mul_pd(clamped, _mm_set1_pd(kLog2e)));
-    const __m128d n = _mm_cvtepi32_pd(n32);
-    __m128d r = _mm_sub_pd(clamped, _mm_mul_pd(n, _mm_set1_pd(kLn2High)));
-    r = _mm_sub_pd(r, _mm_mul_pd(n, _mm_set1_pd(kLn2Low)));
-    // Estrin's scheme: pairs, then pairs of pairs, so the series costs four dependent steps, not
-    // thirteen; the exponentials of the overdrive are chained, and their latency is what counts.
-    auto term = [](double a) { return _mm_set1_pd(a); };
-    auto mulAdd = [](__m128d a, __m128d b, __m128d c) { return _mm_add_pd(a, _mm_mul_pd(b, c)); };
-    const __m128d r2 = _mm_mul_pd(r, r);
-    const __m128d r4 = _mm_mul_pd(r2, r2);
-    const __m128d r8 = _mm_mul_pd(r4, r4);
-    const __m128d q0 = mulAdd(term(kTaylor[0]), term(kTaylor[1]), r);
-    const __m128d q1 = mulAdd(term(kTaylor[2]), term(kTaylor[3]), r);
-    const __m128d q2 = mulAdd(term(kTaylor[4]), term(kTaylor[5]), r);
-    const __m128d q3 = mulAdd(term(kTaylor[6]), term(kTaylor[7]), r);
-    const __m128d q4 = mulAdd(term(kTaylor[8]), term(kTaylor[9]), r);
-    const __m128d q5 = mulAdd(term(kTaylor[10]), term(kTaylor[11]), r);
-    const __m128d q6 = mulAdd(term(kTaylor[12]), term(kTaylor[13]), r);
-    const __m128d s0 = mulAdd(q0, q1, r2);
-    const __m128d s1 = mulAdd(q2, q3, r2);
-    const __m128d s2 = mulAdd(q4, q5, r2);
-    const __m128d t0 = mulAdd(s0, s1, r4);
-    const __m128d t1 = mulAdd(s2, q6, r4);
-    const __m128d p = mulAdd(t0, t1, r8);
-
-    // 2^(n-1) times 2, so that n up to 1024 keeps a finite scale; n >= -1021 keeps it normal.
-    const __m128i biased = _mm_add_epi32(n32, _mm_set1_epi32(1022));
-    const __m128d scale = _mm_castsi128_pd(_mm_slli_epi64(_mm_unpacklo_epi32(biased, _mm_setzero_si128()), 52));
-    __m128d y = _mm_mul_pd(_mm_mul_pd(p, scale), _mm_set1_pd(2.0));
-
-    y = _mm_andnot_pd(_mm_cmplt_pd(x, _mm_set1_pd(kLowest)), y);
-    const __m128d over = _mm_cmpgt_pd(x, _mm_set1_pd(kHighest));
-    y = _mm_or_pd(_mm_andnot_pd(over, y), _mm_and_pd(over, _mm_set1_pd(HUGE_VAL)));
-    const __m128d nan = _mm_cmpunord_pd(x, x);
-    return _mm_or_pd(_mm_andnot_pd(nan, y), _mm_and_pd(nan, x));
-}
-} // namespace PairMathDetail
-#endif
 
 // e^a and e^b. With SSE2 both come from one packed evaluation accurate to a few units in the last
 // place (not the library's correctly rounded-in-practice result); each lane computes the same
@@ -186,7 +120,7 @@ inline __m128d Exp(__m128d x)
 inline void ExpPair(double a, double b, double& expA, double& expB)
 {
 #if defined(__SSE2__)
-    const __m128d e = PairMathDetail::Exp(_mm_set_pd(b, a));
+    const __m128d e = ExpLanes(_mm_set_pd(b, a));
     expA = _mm_cvtsd_f64(e);
     expB = _mm_cvtsd_f64(_mm_unpackhi_pd(e, e));
 #else
@@ -218,7 +152,7 @@ inline DoublePair Abs(DoublePair x)
 inline DoublePair Exp(DoublePair x)
 {
 #if defined(__SSE2__)
-    return {PairMathDetail::Exp(x.lanes)};
+    return {ExpLanes(x.lanes)};
 #else
     return {std::exp(x.first), std::exp(x.second)};
 #endif
@@ -236,14 +170,17 @@ inline DoublePair SelectIfNotLess(DoublePair a, DoublePair b, DoublePair whenNot
 #endif
 }
 
-// A constant as a double or in both lanes of a pair, for code written once for both.
+// A constant as a double, in both lanes of a pair or in every lane of a vector, for code written
+// once for all of them.
 template <typename Value>
-inline Value Constant(double value)
+[[gnu::always_inline]] inline Value Constant(double value)
 {
     if constexpr (std::is_same_v<Value, DoublePair>)
         return DoublePair::Both(value);
-    else
+    else if constexpr (std::is_floating_point_v<Value>)
         return value;
+    else
+        return Broadcast<Value>(value);
 }
 
 } // namespace ThornCore

@@ -16,6 +16,16 @@ constexpr double kStageRanges[TQCorePhaser::kMaxStages][2] = {
 };
 constexpr double kOutputFilterCutoff = 18000.0;
 constexpr double kOutputFilterQ = 0.707;
+// tan(x) at count arguments, Lanes at a time; both arrays have room for the last lanes.
+template <typename Lanes>
+struct QuarterTurnTangents
+{
+    [[gnu::always_inline]] static void Run(const double* arguments, int count, double* tangents)
+    {
+        for (int i = 0; i < count; i += kLaneCount<Lanes>)
+            StoreLanes(&tangents[i], TQCoreAPF::TanQuarterTurn(LoadLanes<Lanes>(&arguments[i])));
+    }
+};
 } // namespace
 
 TQCorePhaser::TQCorePhaser() : m_outputFilter(std::make_unique<TQCoreSVFModule>())
@@ -94,16 +104,16 @@ void TQCorePhaser::TuneStageOverRun(const double* angles, int count, double* coe
     // tan(pi/4 - a) is the coefficient (1 - tan a) / (1 + tan a); for 0 <= a < pi/2 its argument
     // lies within the quarter turn where the rational form is accurate. An angle outside (at or
     // above Nyquist) is left to the stage's own form.
-    double arguments[kMaxRun + 1];
+    double arguments[kMaxRun + kRunPadding];
     bool allInRange = true;
     for (int i = 0; i < count; ++i) {
         const bool inRange = angles[i] >= 0.0 && angles[i] < TQCoreAPF::kHalfPiLessRounding;
         allInRange = allInRange && inRange;
         arguments[i] = inRange ? 0.25 * std::numbers::pi - angles[i] : 0.0;
     }
-    arguments[count] = 0.0;
-    for (int i = 0; i < count; i += 2)
-        TQCoreAPF::TanQuarterTurn(DoublePair::At(&arguments[i])).StoreAt(&coefficients[i]);
+    std::fill(arguments + count, arguments + kMaxRun + kRunPadding, 0.0);
+    RunInWidestLanes<QuarterTurnTangents>(static_cast<const double*>(arguments), count,
+                                          static_cast<double*>(coefficients));
     if (allInRange)
         return;
     for (int i = 0; i < count; ++i)

@@ -48,8 +48,10 @@ public:
     bool m_offsetMode = true;
 
 private:
-    // Each stage's coefficient for each frame of a run; a row has room for a run's last pair.
-    using Sweep = double[kMaxStages][kMaxRun + 1];
+    // Room past a run's end for its last lanes (dsp/Lanes.h).
+    static constexpr int kRunPadding = 3;
+    // Each stage's coefficient for each frame of a run.
+    using Sweep = double[kMaxStages][kMaxRun + kRunPadding];
 
     int ActiveStages() const;
     // The coefficients of the active stages at count LFO values (at most kMaxRun).

@@ -15,6 +15,7 @@ vantrel_library(dsp
     ${CMAKE_CURRENT_LIST_DIR}/ModDelay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayAPF.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Diffusion.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Lanes.cpp
 )
 # The per-sample paths run millions of times a second: optimised builds compile them at -O3.
 # Contraction stays off so that results do not depend on whether the target has fused multiply-add.

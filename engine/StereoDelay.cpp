@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/Lanes.h"
 #include "dsp/PairMath.h"
 #include "engine/SyncTables.h"
 
@@ -367,6 +368,54 @@ void StereoDelay::SaturatePair(double& left, double& right) const
     right = both[1];
 }
 
+namespace {
+
+// Room for a chunk padded to a whole number of four lanes.
+constexpr int kPaddedChunk = StereoDelay::kMaxChunk + 3;
+
+// The overdrive's curve (see SaturateRun) over count samples, Lanes of them at a time. One
+// sample's curve is a chain of a root and three exponentials that wait on each other; the samples
+// of a run are independent, so the curve goes in passes over the run and the processor overlaps
+// a pass's steps.
+template <typename Lanes>
+struct SaturationCurve
+{
+    [[gnu::always_inline]] static void Run(double* samples, int count, double d, double c)
+    {
+        using namespace ThornCore;
+        constexpr int kStep = kLaneCount<Lanes>;
+        const int padded = (count + kStep - 1) / kStep * kStep;
+        double u[kPaddedChunk];
+        double roots[kPaddedChunk];
+        for (int i = 0; i < count; ++i) {
+            u[i] = samples[i] * 0.686306 * d;
+            roots[i] = std::sqrt(std::fabs(u[i]));
+        }
+        for (int i = count; i < padded; ++i)
+            u[i] = roots[i] = 0.0;
+
+        const Lanes one = Broadcast<Lanes>(1.0);
+        const Lanes zero{};
+        double k[kPaddedChunk];
+        double e2[kPaddedChunk];
+        double out[kPaddedChunk];
+        for (int i = 0; i < padded; i += kStep)
+            StoreLanes(&k[i], ExpLanes(Broadcast<Lanes>(-0.75) * LoadLanes<Lanes>(&roots[i])) + one);
+        for (int i = 0; i < padded; i += kStep)
+            StoreLanes(&e2[i], ExpLanes(Broadcast<Lanes>(-2.0) * AbsLanes(LoadLanes<Lanes>(&u[i]))));
+        for (int i = 0; i < padded; i += kStep) {
+            const Lanes ui = LoadLanes<Lanes>(&u[i]);
+            const Lanes ki = LoadLanes<Lanes>(&k[i]);
+            const Lanes e2i = LoadLanes<Lanes>(&e2[i]);
+            const Lanes e1 = ExpLanes(SelectIfNotLess(ui, zero, -(one + ki), one - ki) * ui);
+            StoreLanes(&out[i], Broadcast<Lanes>(c) * (SelectIfNotLess(ui, zero, one, e2i) - e1) / (one + e2i));
+        }
+        std::copy(out, out + count, samples);
+    }
+};
+
+}  // namespace
+
 void StereoDelay::SaturateRun(double* samples, int count) const
 {
     // c (E - F) E / (E^2 + 1) with E = e^u, F = e^(-k u), rewritten so that no exponential
@@ -375,33 +424,9 @@ void StereoDelay::SaturateRun(double* samples, int count) const
     //   u <  0: c (e^(2u) - e^((1-k)u)) / (e^(2u) + 1)
     // Both signs evaluate e^(-2|u|) and one further exponential, so the sign picks operands
     // instead of a branch (on audio it flips at random).
-    // One sample's curve is a chain of a root and three exponentials that wait on each other;
-    // the samples of a run are independent, so the curve runs in passes over the run, two
-    // samples to a pair, and the processor overlaps a pass's iterations.
-    using ThornCore::DoublePair;
     const double d = 0.85 * m_drive + 10.0;
-    const DoublePair c = DoublePair::Both(0.12 - 0.0004 * d);
-    const DoublePair one = DoublePair::Both(1.0);
-    const DoublePair zero = DoublePair::Both(0.0);
-    const int pairs = (count + 1) / 2;
-    DoublePair u[kMaxChunk / 2];
-    DoublePair k[kMaxChunk / 2];
-    DoublePair e2[kMaxChunk / 2];
-    for (int p = 0; p < pairs; ++p) {
-        const double second = 2 * p + 1 < count ? samples[2 * p + 1] : 0.0;
-        u[p] = DoublePair::Of(samples[2 * p], second) * DoublePair::Both(0.686306) * DoublePair::Both(d);
-    }
-    for (int p = 0; p < pairs; ++p)
-        k[p] = Exp(DoublePair::Both(-0.75) * Sqrt(Abs(u[p]))) + one;
-    for (int p = 0; p < pairs; ++p)
-        e2[p] = Exp(DoublePair::Both(-2.0) * Abs(u[p]));
-    for (int p = 0; p < pairs; ++p) {
-        const DoublePair e1 = Exp(SelectIfNotLess(u[p], zero, -(one + k[p]), one - k[p]) * u[p]);
-        const DoublePair y = c * (SelectIfNotLess(u[p], zero, one, e2[p]) - e1) / (one + e2[p]);
-        samples[2 * p] = y.First();
-        if (2 * p + 1 < count)
-            samples[2 * p + 1] = y.Second();
-    }
+    const double c = 0.12 - 0.0004 * d;
+    ThornCore::RunInWidestLanes<SaturationCurve>(samples, count, d, c);
 }
 
 void StereoDelay::UpdateInputEnvelope(double xL, double xR)
