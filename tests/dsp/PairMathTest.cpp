@@ -3,6 +3,7 @@
 
 #include "dsp/AllPass.h"
 #include "dsp/EnvelopeDetector.h"
+#include "dsp/Lanes.h"
 #include "dsp/PairMath.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 using namespace ThornCore;
 
@@ -84,6 +86,57 @@ TEST(DspPairMath, ExponentialWithinAFewUlpOfTheLibraryAndExactAtItsLimits)
     ExpPair(kNaN, -kNaN, a, b);
     EXPECT_TRUE(std::isnan(a));
     EXPECT_TRUE(std::isnan(b));
+}
+
+namespace {
+
+template <typename Lanes>
+struct ExpOfEach
+{
+    [[gnu::always_inline]] static void Run(const double* x, int count, double* y)
+    {
+        for (int i = 0; i < count; i += kLaneCount<Lanes>)
+            StoreLanes(&y[i], ExpLanes(LoadLanes<Lanes>(&x[i])));
+    }
+};
+
+// Four lanes allowed or not for a scope.
+class FourLanesAllowed
+{
+public:
+    explicit FourLanesAllowed(bool allowed) { AllowFourLanes(allowed); }
+    ~FourLanesAllowed() { AllowFourLanes(true); }
+};
+
+} // namespace
+
+TEST(DspPairMath, FourLanesGiveWhatTwoLanesAndThePairGiveToTheBit)
+{
+    // Where the processor has four lanes, the same exponential at both widths and in ExpPair: the
+    // sweep, the reduction's edges, the limits and NaN, in every lane position.
+    std::vector<double> x;
+    for (double v = -720.0; v < 720.0; v += 0.0371)
+        x.push_back(v);
+    for (double v : {0.0, -0.0, -708.0, -708.0000001, 709.78, 709.7800001, kInf, -kInf, kNaN, 1e-300, -1e-300})
+        for (int lane = 0; lane < 4; ++lane)
+            x.push_back(v);
+    while (x.size() % 4 != 0)
+        x.push_back(0.25);
+    std::vector<double> widest(x.size());
+    std::vector<double> two(x.size());
+    RunInWidestLanes<ExpOfEach>(x.data(), static_cast<int>(x.size()), widest.data());
+    {
+        const FourLanesAllowed twoOnly(false);
+        EXPECT_FALSE(FourLanesAvailable());
+        RunInWidestLanes<ExpOfEach>(x.data(), static_cast<int>(x.size()), two.data());
+    }
+    for (std::size_t i = 0; i < x.size(); i += 2) {
+        double a = 0.0;
+        double b = 0.0;
+        ExpPair(x[i], x[i + 1], a, b);
+        ASSERT_TRUE(SameValue(widest[i], two[i]) && SameValue(widest[i + 1], two[i + 1])) << "at " << x[i];
+        ASSERT_TRUE(SameValue(two[i], a) && SameValue(two[i + 1], b)) << "at " << x[i];
+    }
 }
 
 TEST(DspPairMath, AllPassCoefficientMatchesTheTangentFormAcrossTheBand)

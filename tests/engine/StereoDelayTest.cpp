@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "dsp/Lanes.h"
 #include "engine/StereoDelay.h"
 
 using namespace EngineTest;
@@ -340,6 +341,32 @@ TEST_P(ChunkedFlow, SoundsAsTheSingleFrameStepToTheBit)
     ASSERT_GT(*std::max_element(expected.left.begin() + frames / 4, expected.left.end()), 1e-4f);
     EXPECT_EQ(heard.left, expected.left);
     EXPECT_EQ(heard.right, expected.right);
+}
+
+TEST_P(ChunkedFlow, TwoLanesSoundAsFourLanesToTheBit)
+{
+    // The runs computed four lanes at a time (where the processor has them) against two.
+    const ChunkCase& chunkCase = GetParam();
+    PlugInHarness four(chunkCase.sampleRate);
+    PlugInHarness two(chunkCase.sampleRate);
+    for (PlugInHarness* harness : {&four, &two}) {
+        for (const auto& [id, value] : chunkCase.settings)
+            harness->Set(id, value);
+        harness->Prepare();
+    }
+    StereoBuffer input = Silence(chunkCase.sampleRate);
+    uint32_t seed = 11;
+    for (int n = 0; n < chunkCase.sampleRate / 4; ++n) {
+        seed = seed * 1664525u + 1013904223u;
+        input.left[n] = static_cast<float>(static_cast<int32_t>(seed) / 4294967296.0);
+        input.right[n] = -input.left[n];
+    }
+    const StereoBuffer heardInFour = four.Process(input, 347);
+    ThornCore::AllowFourLanes(false);
+    const StereoBuffer heardInTwo = two.Process(input, 347);
+    ThornCore::AllowFourLanes(true);
+    EXPECT_EQ(heardInFour.left, heardInTwo.left);
+    EXPECT_EQ(heardInFour.right, heardInTwo.right);
 }
 
 const std::vector<std::pair<int, double>> kEveryEffect = {
