@@ -1,10 +1,35 @@
 #pragma once
 
 #include "dsp/DelayLine.h"
+#include "dsp/Lanes.h"
 
 #include <algorithm>
 
 namespace ThornCore {
+
+// count all-pass steps whose echoes are known, Lanes at a time: each sample takes its echo and
+// leaves what the line stores. The echoes never overlap the stores.
+template <typename Lanes>
+struct AllPassStretch
+{
+    [[gnu::always_inline]] static void Run(double* samples, const double* echoes, double* stores, int count,
+                                            double gain)
+    {
+        constexpr int kStep = kLaneCount<Lanes>;
+        int j = 0;
+        for (; j + kStep <= count; j += kStep) {
+            const Lanes echo = LoadLanes<Lanes>(&echoes[j]);
+            const Lanes stored = LoadLanes<Lanes>(&samples[j]) + gain * echo;
+            StoreLanes(&samples[j], echo - gain * stored);
+            StoreLanes(&stores[j], stored);
+        }
+        for (; j < count; ++j) {
+            const double stored = samples[j] + gain * echoes[j];
+            samples[j] = echoes[j] - gain * stored;
+            stores[j] = stored;
+        }
+    }
+};
 
 // Delay-line all-pass (-g + z^-N) / (1 - g z^-N): the line stores x + g d and the output is d - g w.
 // With m_useAltFeedback the owner supplies d, which lets it nest further all-passes in the delay path.
@@ -75,14 +100,8 @@ inline void TQCoreDelayAPF::RunOwnEchoesAhead(double* signal, int count)
     int read = wrap(m_readIndex + 1);
     for (int i = 1; i < count;) {
         const int stretch = std::min({count - i, m_bufferSize - read, m_bufferSize - write});
-        const double* echoes = m_buffer + read;
-        double* stores = m_buffer + write;
-        double* samples = signal + i;
-        for (int j = 0; j < stretch; ++j) {
-            const double stored = samples[j] + gain * echoes[j];
-            samples[j] = echoes[j] - gain * stored;
-            stores[j] = stored;
-        }
+        RunInWidestLanes<AllPassStretch>(signal + i, static_cast<const double*>(m_buffer + read), m_buffer + write,
+                                         stretch, gain);
         read = wrap(read + stretch);
         write = wrap(write + stretch);
         i += stretch;

@@ -102,8 +102,9 @@ inline __m128d TQCoreEnvelopeDetector::FollowStep(__m128d x, __m128d e, __m128d 
     const __m128d attack = _mm_cmpgt_pd(v, e);
     const __m128d coeff = _mm_or_pd(_mm_and_pd(attack, attackCoeffs), _mm_andnot_pd(attack, releaseCoeffs));
     e = _mm_add_pd(v, _mm_mul_pd(_mm_sub_pd(e, v), coeff));
-    e = _mm_andnot_pd(_mm_cmplt_pd(_mm_and_pd(e, signClear), _mm_set1_pd(kDenormalLimit)), e);
-    return _mm_andnot_pd(_mm_cmplt_pd(e, _mm_setzero_pd()), e);
+    // Follow's flush of |e| below the limit and its clamp of a negative e to 0 in one test: both
+    // give +0 exactly where e is below the limit, and a NaN passes.
+    return _mm_andnot_pd(_mm_cmplt_pd(e, _mm_set1_pd(kDenormalLimit)), e);
 }
 
 inline void TQCoreEnvelopeDetector::FollowPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second,
