@@ -1,5 +1,6 @@
 #include "dsp/DynamicsProcessor.h"
 
+#include "dsp/Lanes.h"
 #include "dsp/PairMath.h"
 
 #include <algorithm>
@@ -15,6 +16,28 @@ double DbToGain(double db)
 {
     return std::exp(db * kLn10Over20);
 }
+
+// samples times their square-root law gains min(scale / root, 1) times the output gain, Lanes at a
+// time, from the roots of their RMS levels.
+template <typename Lanes>
+struct SquareRootLawGains
+{
+    [[gnu::always_inline]] static void Run(double* samples, const double* roots, int count, double scale,
+                                            double outputGain)
+    {
+        constexpr int kStep = kLaneCount<Lanes>;
+        const Lanes one = Broadcast<Lanes>(1.0);
+        int i = 0;
+        for (; i + kStep <= count; i += kStep) {
+            const Lanes quotient = scale / LoadLanes<Lanes>(&roots[i]);
+            // As std::min(quotient, 1.0): a NaN quotient passes.
+            const Lanes gain = one < quotient ? one : quotient;
+            StoreLanes(&samples[i], LoadLanes<Lanes>(&samples[i]) * gain * outputGain);
+        }
+        for (; i < count; ++i)
+            samples[i] = samples[i] * std::min(scale / roots[i], 1.0) * outputGain;
+    }
+};
 } // namespace
 
 void TQCoreDynamicsProcessor::Init(double sampleRate, double attackMs, double releaseMs, bool analog,
@@ -113,10 +136,16 @@ void TQCoreDynamicsProcessor::SquareRootLawOverRun(double* left, double* right, 
     TQCoreEnvelopeDetector::LevelRun(m_detectorLeft, m_detectorRight, m_externalKey ? keyLeft : left,
                                      m_externalKey ? keyRight : right, count, rmsL, rmsR);
     // The gains of the run's frames do not wait on each other: their roots and divisions overlap.
+    double rootsL[kMaxRun];
+    double rootsR[kMaxRun];
     for (int i = 0; i < count; ++i) {
-        left[i] = left[i] * SquareRootLawGain(m_squareRootScale, rmsL[i]) * m_outputGain;
-        right[i] = right[i] * SquareRootLawGain(m_squareRootScale, rmsR[i]) * m_outputGain;
+        rootsL[i] = std::sqrt(rmsL[i]);
+        rootsR[i] = std::sqrt(rmsR[i]);
     }
+    RunInWidestLanes<SquareRootLawGains>(left, static_cast<const double*>(rootsL), count, m_squareRootScale,
+                                         m_outputGain);
+    RunInWidestLanes<SquareRootLawGains>(right, static_cast<const double*>(rootsR), count, m_squareRootScale,
+                                         m_outputGain);
 }
 
 void TQCoreDynamicsProcessor::ProcessRun(double* left, double* right, const double* keyLeft, const double* keyRight,

@@ -13,8 +13,9 @@ public:
 
     // One single-position step.
     void DoOscillate(double* out);
-    // count single-position steps, the position kept in a register between them.
+    // count single-position steps (at most kMaxRun).
     void OscillateRun(double* out, int count);
+    static constexpr int kMaxRun = 128;
     // The oscillator's two-position step with depth applied to both outputs.
     void DoOscillate(double* out, double* quadOut);
     // Moves the main position to an angle in degrees; the quadrature position stays.
@@ -46,19 +47,23 @@ inline void TQCoreLFO::DoOscillate(double* out)
 
 inline void TQCoreLFO::OscillateRun(double* out, int count)
 {
-    // The position is stored once, so a reader on another thread sees it in range.
+    // The positions first, each from the one before; the table reads then do not wait on each other.
+    double positions[kMaxRun];
+    double position = m_phaseIndex;
+    for (int i = 0; i < count; ++i) {
+        positions[i] = WrapPosition(position);
+        position = Advance(positions[i]);
+    }
     const double* table = m_tables[SinglePositionTable()];
     const bool unipolar = m_polarity == 1;
-    double position = m_phaseIndex;
     double x = m_lastOutput;
     for (int i = 0; i < count; ++i) {
-        const double wrapped = WrapPosition(position);
-        x = Interpolate(table, wrapped);
-        position = Advance(wrapped);
+        x = Interpolate(table, positions[i]);
         if (unipolar)
             x = 0.5 * x + 0.5;
         out[i] = ApplyDepth(x);
     }
+    // The position is stored once, so a reader on another thread sees it in range.
     m_phaseIndex = position;
     m_lastOutput = x;
 }

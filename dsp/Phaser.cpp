@@ -165,6 +165,7 @@ void TQCorePhaser::ProcessRun(double* left, double* right, int count)
     for (int start = 0; start < count; start += kMaxRun) {
         const int run = std::min(count - start, kMaxRun);
         double lfoValues[kMaxRun];
+        static_assert(kMaxRun <= TQCoreLFO::kMaxRun);
         m_lfo.OscillateRun(lfoValues, run);
         Sweep coefficients;
         SweepCoefficients(lfoValues, run, coefficients);

@@ -815,6 +815,7 @@ void StereoDelay::CommitLineRun(TQCoreDDLReversible& line, const double* input, 
 }
 
 static_assert(ThornCore::TQCoreDynamicsProcessor::kMaxRun >= StereoDelay::kMaxChunk, "the ducker takes a chunk at once");
+static_assert(ThornCore::TQCoreLFO::kMaxRun >= StereoDelay::kMaxChunk, "the gate's LFOs take a chunk at once");
 
 void StereoDelay::RunEffects(const double* xL, const double* xR, double* yL, double* yR, int count)
 {
