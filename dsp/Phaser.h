@@ -30,7 +30,7 @@ public:
     void ProcessRun(double* left, double* right, int count);
 
     // The longest run whose coefficients are computed at once.
-    static constexpr int kMaxRun = 64;
+    static constexpr int kMaxRun = 128;
 
     std::unique_ptr<TQCoreSVFModule> m_outputFilter;
     TQCoreAPF m_stages[kMaxStages];
