@@ -16,14 +16,32 @@ constexpr double kStageRanges[TQCorePhaser::kMaxStages][2] = {
 };
 constexpr double kOutputFilterCutoff = 18000.0;
 constexpr double kOutputFilterQ = 0.707;
-// tan(x) at count arguments, Lanes at a time; both arrays have room for the last lanes.
+// One stage's coefficients over a run, Lanes frames at a time, from the sweep's factor at each
+// frame (see SweepCoefficients): tan(pi/4 - a) at the angle a = f pi / fs is the coefficient
+// (1 - tan a) / (1 + tan a), and for 0 <= a < pi/2 its argument lies within the quarter turn where
+// the rational form is accurate. allInRange turns false where an angle lies outside; the lanes
+// past count have room in both arrays.
 template <typename Lanes>
-struct QuarterTurnTangents
+struct StageSweep
 {
-    [[gnu::always_inline]] static void Run(const double* arguments, int count, double* tangents)
+    [[gnu::always_inline]] static void Run(const double* factors, int count, const TQCorePhaser::StageTuning* tuning,
+                                            double* coefficients, bool* allInRange)
     {
-        for (int i = 0; i < count; i += kLaneCount<Lanes>)
-            StoreLanes(&tangents[i], TQCoreAPF::TanQuarterTurn(LoadLanes<Lanes>(&arguments[i])));
+        using Mask = LaneIntegers<Lanes>;
+        Mask outside{};
+        for (int i = 0; i < count; i += kLaneCount<Lanes>) {
+            const Lanes factor = LoadLanes<Lanes>(&factors[i]);
+            const Lanes frequency = tuning->logarithmic ? factor * tuning->minFreq
+                                                        : tuning->minFreq + tuning->span * factor;
+            const Lanes angle = frequency * tuning->piOverFs;
+            const Mask inRange = (angle >= 0.0) & (angle < TQCoreAPF::kHalfPiLessRounding);
+            outside |= ~inRange;
+            const Lanes argument = inRange ? 0.25 * std::numbers::pi - angle : Lanes{};
+            StoreLanes(&coefficients[i], TQCoreAPF::TanQuarterTurn(argument));
+        }
+        for (int lane = 0; lane < kLaneCount<Lanes>; ++lane)
+            if (outside[lane] != 0)
+                *allInRange = false;
     }
 };
 } // namespace
@@ -70,55 +88,38 @@ int TQCorePhaser::ActiveStages() const
 
 void TQCorePhaser::SweepCoefficients(const double* lfoValues, int count, Sweep& coefficients) const
 {
-    // Stage by stage over the run, the frames of a stage two at a time in the lanes of a pair:
-    // the same arithmetic as each stage's CalculateGain on its frequency, frame by frame.
+    // Stage by stage over the run, the frames of a stage several at a time in lanes: the same
+    // arithmetic as each stage's CalculateGain on its frequency, frame by frame.
     const int active = ActiveStages();
-    // Every stage's range spans one decade, so the powers of ten are the same for all of them:
-    // they are computed again only where a stage's span differs from the one before.
-    double powers[kMaxRun];
+    // A stage's frequency is its minimum times a power of ten, or its minimum plus its span times
+    // a shaped LFO value. Every stage's range spans one decade, so the powers of ten are the same
+    // for all of them: they are computed again only where a stage's span differs from the one before.
+    double factors[kMaxRun + kRunPadding] = {};
     double decades = 0.0;
-    double shaped[kMaxRun];
     if (!m_offsetMode)
         for (int i = 0; i < count; ++i)
-            shaped[i] = std::pow(std::clamp(lfoValues[i], 0.0, 1.0), 2.0 * m_sweepShape);
+            factors[i] = std::pow(std::clamp(lfoValues[i], 0.0, 1.0), 2.0 * m_sweepShape);
     for (int k = 0; k < active; ++k) {
         const TQCoreAPF& stage = m_stages[k];
         if (m_offsetMode && (k == 0 || stage.m_decades != decades)) {
             decades = stage.m_decades;
             // 10^x as e^(x ln 10): an exponential costs a third of the general power.
             for (int i = 0; i < count; ++i)
-                powers[i] = std::exp(lfoValues[i] * decades * std::numbers::ln10);
+                factors[i] = std::exp(lfoValues[i] * decades * std::numbers::ln10);
         }
-        double angles[kMaxRun];
+        const StageTuning tuning{m_offsetMode, stage.m_minFreq, stage.m_maxFreq - stage.m_minFreq, stage.m_piOverFs};
+        bool allInRange = true;
+        RunInWidestLanes<StageSweep>(static_cast<const double*>(factors), count, &tuning,
+                                     static_cast<double*>(coefficients[k]), &allInRange);
+        if (allInRange)
+            continue;
+        // At or above Nyquist, or below 0 Hz: the stage's own form.
         for (int i = 0; i < count; ++i) {
-            const double frequency = m_offsetMode ? powers[i] * stage.m_minFreq
-                                                  : stage.m_minFreq + (stage.m_maxFreq - stage.m_minFreq) * shaped[i];
-            angles[i] = frequency * stage.m_piOverFs;
+            const double angle = tuning.AngleAt(factors[i]);
+            if (!(angle >= 0.0 && angle < TQCoreAPF::kHalfPiLessRounding))
+                coefficients[k][i] = TQCoreAPF::CoefficientOutsideQuarterTurn(angle);
         }
-        TuneStageOverRun(angles, count, coefficients[k]);
     }
-}
-
-void TQCorePhaser::TuneStageOverRun(const double* angles, int count, double* coefficients)
-{
-    // tan(pi/4 - a) is the coefficient (1 - tan a) / (1 + tan a); for 0 <= a < pi/2 its argument
-    // lies within the quarter turn where the rational form is accurate. An angle outside (at or
-    // above Nyquist) is left to the stage's own form.
-    double arguments[kMaxRun + kRunPadding];
-    bool allInRange = true;
-    for (int i = 0; i < count; ++i) {
-        const bool inRange = angles[i] >= 0.0 && angles[i] < TQCoreAPF::kHalfPiLessRounding;
-        allInRange = allInRange && inRange;
-        arguments[i] = inRange ? 0.25 * std::numbers::pi - angles[i] : 0.0;
-    }
-    std::fill(arguments + count, arguments + kMaxRun + kRunPadding, 0.0);
-    RunInWidestLanes<QuarterTurnTangents>(static_cast<const double*>(arguments), count,
-                                          static_cast<double*>(coefficients));
-    if (allInRange)
-        return;
-    for (int i = 0; i < count; ++i)
-        if (!(angles[i] >= 0.0 && angles[i] < TQCoreAPF::kHalfPiLessRounding))
-            coefficients[i] = TQCoreAPF::CoefficientOutsideQuarterTurn(angles[i]);
 }
 
 void TQCorePhaser::RunChain(double* left, double* right, int count, const Sweep& coefficients)

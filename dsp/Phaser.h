@@ -47,6 +47,21 @@ public:
     // On: every stage sweeps logarithmically across its own range (the engine always sets this).
     bool m_offsetMode = true;
 
+    // How a stage's frequency follows the sweep: its minimum times a power of ten (logarithmic) or
+    // plus its span times a shaped LFO value, and its angle at a frequency.
+    struct StageTuning
+    {
+        bool logarithmic;
+        double minFreq;
+        double span;
+        double piOverFs;
+
+        double AngleAt(double factor) const
+        {
+            return (logarithmic ? factor * minFreq : minFreq + span * factor) * piOverFs;
+        }
+    };
+
 private:
     // Room past a run's end for its last lanes (dsp/Lanes.h).
     static constexpr int kRunPadding = 3;
@@ -56,8 +71,6 @@ private:
     int ActiveStages() const;
     // The coefficients of the active stages at count LFO values (at most kMaxRun).
     void SweepCoefficients(const double* lfoValues, int count, Sweep& coefficients) const;
-    // One stage's coefficients at count angles f * pi / fs, as its CalculateGain sets them.
-    static void TuneStageOverRun(const double* angles, int count, double* coefficients);
     // count frames through the chain in place, each with its column of the sweep.
     void RunChain(double* left, double* right, int count, const Sweep& coefficients);
 };

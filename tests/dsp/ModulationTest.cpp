@@ -125,6 +125,35 @@ TEST(DspPhaser, StageCountAndSweepRanges)
     EXPECT_NEAR(std::abs(ResponseAt(h, 18000.0, 48000.0)), 0.707, 1e-9);
 }
 
+TEST(DspPhaser, EachStageFollowsTheSweepAndHoldsItsLargestTangentAboveNyquist)
+{
+    // At 22.05 kHz the sixth stage (2.2 to 22 kHz) sweeps across Nyquist: below it a coefficient is
+    // (1 - tan a) / (1 + tan a) at a = pi f / fs, at and above it tan a is held at tan(0.49 pi).
+    constexpr double kFs = 22050.0;
+    TQCorePhaser phaser;
+    phaser.Init(6, static_cast<int>(kFs));
+    phaser.m_lfo.m_depth = 1.0;
+    phaser.m_lfo.m_increment = 1024.0 / 3000.0;
+    constexpr double kHeldTangent = 31.820515953773857;
+    int aboveNyquist = 0;
+    std::vector<double> left(100, 0.1);
+    std::vector<double> right(100, -0.1);
+    for (int run = 0; run < 40; ++run) {
+        phaser.ProcessRun(left.data(), right.data(), run % 2 == 0 ? 100 : 1);
+        const double v = phaser.m_lfo.m_lastOutput;
+        for (int k = 0; k < 6; ++k) {
+            const ThornCore::TQCoreAPF& stage = phaser.m_stages[k];
+            const double f = stage.m_minFreq * std::pow(10.0, v);
+            if (std::fabs(f - 0.5 * kFs) < 1e-6 * kFs)
+                continue;
+            const double t = f >= 0.5 * kFs ? kHeldTangent : std::tan(kPi * f / kFs);
+            aboveNyquist += f >= 0.5 * kFs ? 1 : 0;
+            EXPECT_NEAR(stage.m_coeff, (1.0 - t) / (1.0 + t), 1e-9) << "stage " << k << " at " << f << " Hz";
+        }
+    }
+    EXPECT_GT(aboveNyquist, 3);
+}
+
 TEST(DspModFilter, AtDepthZeroItIsAFixedFilterAtTheSweepsCentre)
 {
     for (double fs : {44100.0, 48000.0, 96000.0}) {
