@@ -728,8 +728,9 @@ void StereoDelay::ProcessChunk(double* left, double* right, int count)
 {
     double xL[kMaxChunk];
     double xR[kMaxChunk];
-    double yL[kMaxChunk];
-    double yR[kMaxChunk];
+    // One more than a chunk: the lines read the echo after the run into it.
+    double yL[kMaxChunk + 1];
+    double yR[kMaxChunk + 1];
     for (int i = 0; i < count; ++i) {
         xL[i] = left[i] * m_inputGain;
         xR[i] = right[i] * m_inputGain;
@@ -763,37 +764,33 @@ void StereoDelay::RunLines(const double* xL, const double* xR, double* yL, doubl
 
 void StereoDelay::RunLinesAhead(const double* xL, const double* xR, double* yL, double* yR, int count)
 {
-    // Every echo of the run was written before it: read them all, filter the feedback, then
-    // store what each step stores. The arithmetic is the single step's, in its order.
-    double pendingL[kMaxChunk + 1];
-    double pendingR[kMaxChunk + 1];
-    m_delayLeft.ReadAhead(pendingL, count);
-    m_delayRight.ReadAhead(pendingR, count);
-    double inL[kMaxChunk];
-    double inR[kMaxChunk];
+    // Every echo of the run was written before it: read them all (and the one after the run),
+    // filter the feedback, then store what each step stores. The arithmetic is the single step's,
+    // in its order.
+    m_delayLeft.ReadAhead(yL, count);
+    m_delayRight.ReadAhead(yR, count);
+    const double* inL = xL;
+    const double* inR = xR;
+    double midSideL[kMaxChunk];
+    double midSideR[kMaxChunk];
     if (m_delayMode == DelayMode::MIDSIDE) {
         for (int i = 0; i < count; ++i)
-            MidSideInputs(xL[i], xR[i], inL[i], inR[i]);
-    } else {
-        std::copy(xL, xL + count, inL);
-        std::copy(xR, xR + count, inR);
+            MidSideInputs(xL[i], xR[i], midSideL[i], midSideR[i]);
+        inL = midSideL;
+        inR = midSideR;
     }
     double sourceL[kMaxChunk];
     double sourceR[kMaxChunk];
-    for (int i = 0; i < count; ++i) {
-        sourceL[i] = pendingL[i];
-        sourceR[i] = pendingR[i];
-    }
     const bool filtered = m_feedbackHPFOn || m_feedbackLPFOn;
     if (filtered) {
+        std::copy(yL, yL + count, sourceL);
+        std::copy(yR, yR + count, sourceR);
         FilterFeedbackRun(sourceL, sourceR, count);
         m_delayLeft.m_altFeedback = sourceL[count - 1];
         m_delayRight.m_altFeedback = sourceR[count - 1];
     }
-    CommitLineRun(m_delayLeft, inL, pendingL, sourceL, filtered, count);
-    CommitLineRun(m_delayRight, inR, pendingR, sourceR, filtered, count);
-    std::copy(pendingL, pendingL + count, yL);
-    std::copy(pendingR, pendingR + count, yR);
+    CommitLineRun(m_delayLeft, inL, yL, sourceL, filtered, count);
+    CommitLineRun(m_delayRight, inR, yR, sourceR, filtered, count);
 }
 
 void StereoDelay::CommitLineRun(TQCoreDDLReversible& line, const double* input, const double* pending,

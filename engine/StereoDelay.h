@@ -175,6 +175,7 @@ private:
     void ModulateRun(double* yL, double* yR, int count);
     void UpdateSleepState(double yL, double yR);
     // The lines' stage of ProcessChunk: from the inputs after gain to the echoes.
+    // yL and yR have room for count + 1 samples.
     void RunLines(const double* xL, const double* xR, double* yL, double* yR, int count);
     void RunLinesAhead(const double* xL, const double* xR, double* yL, double* yR, int count);
     void CommitLineRun(ThornCore::TQCoreDDLReversible& line, const double* input, const double* pending,
