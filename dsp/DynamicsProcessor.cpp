@@ -17,25 +17,26 @@ double DbToGain(double db)
     return std::exp(db * kLn10Over20);
 }
 
-// samples times their square-root law gains min(scale / root, 1) times the output gain, Lanes at a
-// time, from the roots of their RMS levels.
+// samples times their square-root law gains min(scale / sqrt(rms), 1) times the output gain, Lanes at
+// a time, from their RMS detectors' squared envelopes (rms = sqrt(envelope)).
 template <typename Lanes>
 struct SquareRootLawGains
 {
-    [[gnu::always_inline]] static void Run(double* samples, const double* roots, int count, double scale,
+    [[gnu::always_inline]] static void Run(double* samples, const double* envelopes, int count, double scale,
                                             double outputGain)
     {
         constexpr int kStep = kLaneCount<Lanes>;
         const Lanes one = Broadcast<Lanes>(1.0);
         int i = 0;
         for (; i + kStep <= count; i += kStep) {
-            const Lanes quotient = scale / LoadLanes<Lanes>(&roots[i]);
+            const Lanes quotient = scale / SqrtLanes(SqrtLanes(LoadLanes<Lanes>(&envelopes[i])));
             // As std::min(quotient, 1.0): a NaN quotient passes.
             const Lanes gain = one < quotient ? one : quotient;
             StoreLanes(&samples[i], LoadLanes<Lanes>(&samples[i]) * gain * outputGain);
         }
         for (; i < count; ++i)
-            samples[i] = samples[i] * std::min(scale / roots[i], 1.0) * outputGain;
+            samples[i] = samples[i] * TQCoreDynamicsProcessor::SquareRootLawGain(scale, std::sqrt(envelopes[i])) *
+                         outputGain;
     }
 };
 } // namespace
@@ -131,20 +132,17 @@ void TQCoreDynamicsProcessor::SquareRootLawOverRun(double* left, double* right, 
                                                    const double* keyRight, int count)
 {
     UpdateSquareRootScale();
-    double rmsL[kMaxRun];
-    double rmsR[kMaxRun];
-    TQCoreEnvelopeDetector::LevelRun(m_detectorLeft, m_detectorRight, m_externalKey ? keyLeft : left,
-                                     m_externalKey ? keyRight : right, count, rmsL, rmsR);
-    // The gains of the run's frames do not wait on each other: their roots and divisions overlap.
-    double rootsL[kMaxRun];
-    double rootsR[kMaxRun];
-    for (int i = 0; i < count; ++i) {
-        rootsL[i] = std::sqrt(rmsL[i]);
-        rootsR[i] = std::sqrt(rmsR[i]);
-    }
-    RunInWidestLanes<SquareRootLawGains>(left, static_cast<const double*>(rootsL), count, m_squareRootScale,
+    // The envelopes follow frame by frame; the gains of the run then do not wait on each other.
+    double envelopesL[kMaxRun];
+    double envelopesR[kMaxRun];
+    TQCoreEnvelopeDetector::EnvelopeRun(m_detectorLeft, m_detectorRight, m_externalKey ? keyLeft : left,
+                                        m_externalKey ? keyRight : right, count, envelopesL, envelopesR);
+    // The detectors show their RMS levels, as LevelRun leaves them.
+    m_detectorLeft.m_lastValue = std::sqrt(envelopesL[count - 1]);
+    m_detectorRight.m_lastValue = std::sqrt(envelopesR[count - 1]);
+    RunInWidestLanes<SquareRootLawGains>(left, static_cast<const double*>(envelopesL), count, m_squareRootScale,
                                          m_outputGain);
-    RunInWidestLanes<SquareRootLawGains>(right, static_cast<const double*>(rootsR), count, m_squareRootScale,
+    RunInWidestLanes<SquareRootLawGains>(right, static_cast<const double*>(envelopesR), count, m_squareRootScale,
                                          m_outputGain);
 }
 

@@ -32,6 +32,10 @@ public:
     // DetectPair without the conversion to dB: the linear levels, whatever m_dbOutput says.
     static void LevelPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second, double xFirst,
                           double xSecond, double& levelFirst, double& levelSecond);
+    // Follow on two detectors over count frames: the envelopes (squared for MS and RMS) in pairs
+    // where the modes agree.
+    static void EnvelopeRun(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second, const double* xFirst,
+                            const double* xSecond, int count, double* envelopeFirst, double* envelopeSecond);
     // LevelPair over count frames: the envelopes follow frame by frame, the square roots of the
     // run are then taken together.
     static void LevelRun(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second, const double* xFirst,
@@ -152,9 +156,9 @@ inline void TQCoreEnvelopeDetector::LevelPair(TQCoreEnvelopeDetector& first, TQC
         second.m_lastValue = levelSecond;
 }
 
-inline void TQCoreEnvelopeDetector::LevelRun(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second,
-                                             const double* xFirst, const double* xSecond, int count,
-                                             double* levelFirst, double* levelSecond)
+inline void TQCoreEnvelopeDetector::EnvelopeRun(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second,
+                                                const double* xFirst, const double* xSecond, int count,
+                                                double* envelopeFirst, double* envelopeSecond)
 {
     if (count <= 0)
         return;
@@ -166,19 +170,27 @@ inline void TQCoreEnvelopeDetector::LevelRun(TQCoreEnvelopeDetector& first, TQCo
         __m128d e = _mm_set_pd(second.m_envelope, first.m_envelope);
         for (int i = 0; i < count; ++i) {
             e = first.FollowStep(_mm_set_pd(xSecond[i], xFirst[i]), e, attackCoeffs, releaseCoeffs);
-            _mm_storel_pd(&levelFirst[i], e);
-            _mm_storeh_pd(&levelSecond[i], e);
+            _mm_storel_pd(&envelopeFirst[i], e);
+            _mm_storeh_pd(&envelopeSecond[i], e);
         }
-        first.m_envelope = levelFirst[count - 1];
-        second.m_envelope = levelSecond[count - 1];
-    } else
-#endif
-    {
-        for (int i = 0; i < count; ++i) {
-            levelFirst[i] = first.Follow(xFirst[i]);
-            levelSecond[i] = second.Follow(xSecond[i]);
-        }
+        first.m_envelope = first.m_lastValue = envelopeFirst[count - 1];
+        second.m_envelope = second.m_lastValue = envelopeSecond[count - 1];
+        return;
     }
+#endif
+    for (int i = 0; i < count; ++i) {
+        envelopeFirst[i] = first.Follow(xFirst[i]);
+        envelopeSecond[i] = second.Follow(xSecond[i]);
+    }
+}
+
+inline void TQCoreEnvelopeDetector::LevelRun(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second,
+                                             const double* xFirst, const double* xSecond, int count,
+                                             double* levelFirst, double* levelSecond)
+{
+    if (count <= 0)
+        return;
+    EnvelopeRun(first, second, xFirst, xSecond, count, levelFirst, levelSecond);
     const auto rootsOfRms = [count](const TQCoreEnvelopeDetector& detector, double* levels) {
         if (detector.m_mode != DetectionMode::RMS)
             return;

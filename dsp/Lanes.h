@@ -8,6 +8,10 @@
 
 #include <cmath>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define THORN_FOUR_LANES 1
 // Functions computing four lanes at once; call them only where FourLanesAvailable() holds.
@@ -77,6 +81,24 @@ template <typename Lanes>
 {
     return (Lanes)((LaneIntegers<Lanes>)x & 0x7fffffffffffffffLL);
 }
+
+// Square roots, correctly rounded in each lane as std::sqrt. Not a template: each width is its own
+// function, the four-lane one built for four lanes, which a four-lane runner can inline.
+inline TwoLanes SqrtLanes(TwoLanes x)
+{
+#if defined(__SSE2__)
+    return (TwoLanes)_mm_sqrt_pd((__m128d)x);
+#else
+    return TwoLanes{std::sqrt(x[0]), std::sqrt(x[1])};
+#endif
+}
+
+#if THORN_FOUR_LANES
+THORN_FOUR_LANES_TARGET inline FourLanes SqrtLanes(FourLanes x)
+{
+    return (FourLanes)_mm256_sqrt_pd((__m256d)x);
+}
+#endif
 
 // a >= b ? whenNotLess : otherwise in each lane; a NaN selects otherwise.
 template <typename Lanes>

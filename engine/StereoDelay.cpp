@@ -386,21 +386,20 @@ struct SaturationCurve
         constexpr int kStep = kLaneCount<Lanes>;
         const int padded = (count + kStep - 1) / kStep * kStep;
         double u[kPaddedChunk];
-        double roots[kPaddedChunk];
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count; ++i)
             u[i] = samples[i] * 0.686306 * d;
-            roots[i] = std::sqrt(std::fabs(u[i]));
-        }
         for (int i = count; i < padded; ++i)
-            u[i] = roots[i] = 0.0;
+            u[i] = 0.0;
 
         const Lanes one = Broadcast<Lanes>(1.0);
         const Lanes zero{};
         double k[kPaddedChunk];
         double e2[kPaddedChunk];
         double out[kPaddedChunk];
-        for (int i = 0; i < padded; i += kStep)
-            StoreLanes(&k[i], ExpLanes(Broadcast<Lanes>(-0.75) * LoadLanes<Lanes>(&roots[i])) + one);
+        for (int i = 0; i < padded; i += kStep) {
+            const Lanes root = SqrtLanes(AbsLanes(LoadLanes<Lanes>(&u[i])));
+            StoreLanes(&k[i], ExpLanes(Broadcast<Lanes>(-0.75) * root) + one);
+        }
         for (int i = 0; i < padded; i += kStep)
             StoreLanes(&e2[i], ExpLanes(Broadcast<Lanes>(-2.0) * AbsLanes(LoadLanes<Lanes>(&u[i]))));
         for (int i = 0; i < padded; i += kStep) {
