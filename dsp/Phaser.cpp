@@ -141,7 +141,7 @@ void TQCorePhaser::RunChain(double* left, double* right, int count, const Sweep&
         DoublePair chain = feedback * last + in;
         for (int k = 0; k < active; ++k)
             chain = TQCoreAPF::StepPair(coefficients[k][i], chain, inputs[k], outputs[k]);
-        const DoublePair out = outputFilter.Step(chain) * wetGain + in * dryGain;
+        const DoublePair out = outputFilter.StepAs<TQCoreFilterModule::FilterType::LPF>(chain) * wetGain + in * dryGain;
         out.Store(left[i], right[i]);
         // The feedback takes the chain output before the output filter.
         last = FlushDenormal(chain);

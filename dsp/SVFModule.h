@@ -4,6 +4,8 @@
 #include "dsp/FilterModule.h"
 
 #include <algorithm>
+#include <cassert>
+#include <type_traits>
 
 namespace ThornCore {
 
@@ -49,9 +51,19 @@ public:
     public:
         explicit PairRun(TQCoreSVFModule& filter);
         DoublePair Step(DoublePair x);
+        // Step for a filter whose type is known to be kType, without asking it each frame.
+        template <FilterType kType>
+        DoublePair StepAs(DoublePair x)
+        {
+            assert(m_filter.m_filterType == kType);
+            return StepWith(x, std::integral_constant<FilterType, kType>{});
+        }
         void Save();
 
     private:
+        template <typename Type>
+        DoublePair StepWith(DoublePair x, Type type);
+
         TQCoreSVFModule& m_filter;
         int m_count;
         DoublePair m_band[kMaxStages];
@@ -122,6 +134,12 @@ inline TQCoreSVFModule::PairRun::PairRun(TQCoreSVFModule& filter)
 
 inline DoublePair TQCoreSVFModule::PairRun::Step(DoublePair x)
 {
+    return StepWith(x, m_filter.m_filterType);
+}
+
+template <typename Type>
+inline DoublePair TQCoreSVFModule::PairRun::StepWith(DoublePair x, Type type)
+{
     const DoublePair two = DoublePair::Both(2.0);
     DoublePair u = x;
     for (int i = 0; i < m_count; ++i) {
@@ -132,7 +150,7 @@ inline DoublePair TQCoreSVFModule::PairRun::Step(DoublePair x)
         const DoublePair low = m_low[i] + t2;
         m_band[i] = FlushDenormal(m_band[i] + two * t1);
         m_low[i] = FlushDenormal(m_low[i] + two * t2);
-        u = FlushDenormal(StageOutput(m_filter.m_filterType, u, m_damping[i], band, low));
+        u = FlushDenormal(StageOutput(type, u, m_damping[i], band, low));
     }
     return u;
 }

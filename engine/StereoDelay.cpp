@@ -447,9 +447,9 @@ void StereoDelay::FilterFeedbackRun(double* left, double* right, int count)
     for (int i = 0; i < count; ++i) {
         DoublePair echo = DoublePair::Of(left[i], right[i]);
         if (m_feedbackLPFOn)
-            echo = lowPass.Step(echo);
+            echo = lowPass.StepAs<FilterType::LPF>(echo);
         if (m_feedbackHPFOn)
-            echo = highPass.Step(echo);
+            echo = highPass.StepAs<FilterType::HPF>(echo);
         echo.Store(left[i], right[i]);
     }
     lowPass.Save();
