@@ -193,6 +193,37 @@ THORN_FOUR_LANES_TARGET void RunInFourLanes(Arguments... arguments)
 }
 #endif
 
+// body() inlined into a function built for four lanes where FourLanesAvailable(), into a plain one
+// otherwise: a loop on pairs gets the wider build's three-operand instructions and broadcasts,
+// with the same arithmetic. body is a lambda marked THORN_INLINED_BODY.
+#define THORN_INLINED_BODY __attribute__((always_inline))
+
+template <typename Body>
+void RunBuiltForTwoLanes(const Body& body)
+{
+    body();
+}
+
+#if THORN_FOUR_LANES
+template <typename Body>
+THORN_FOUR_LANES_TARGET void RunBuiltForFourLanes(const Body& body)
+{
+    body();
+}
+#endif
+
+template <typename Body>
+void RunInWidestBuild(const Body& body)
+{
+#if THORN_FOUR_LANES
+    if (FourLanesAvailable()) {
+        RunBuiltForFourLanes(body);
+        return;
+    }
+#endif
+    RunBuiltForTwoLanes(body);
+}
+
 template <template <typename> class Kernel, typename... Arguments>
 void RunInWidestLanes(Arguments... arguments)
 {

@@ -126,32 +126,35 @@ void TQCorePhaser::RunChain(double* left, double* right, int count, const Sweep&
 {
     // The stages' states stay in pairs for the run. The chain through the stages, and back
     // through the feedback into the next frame, is what bounds the speed: nothing else waits.
-    const int active = ActiveStages();
-    DoublePair inputs[kMaxStages];
-    DoublePair outputs[kMaxStages];
-    for (int k = 0; k < active; ++k)
-        m_stages[k].LoadPair(inputs[k], outputs[k]);
-    const DoublePair feedback = DoublePair::Both(m_feedback);
-    const DoublePair wetGain = DoublePair::Both(m_wetGain);
-    const DoublePair dryGain = DoublePair::Both(m_dryGain);
-    DoublePair last = DoublePair::Of(m_lastLeft, m_lastRight);
-    TQCoreSVFModule::PairRun outputFilter(*m_outputFilter);
-    for (int i = 0; i < count; ++i) {
-        const DoublePair in = DoublePair::Of(left[i], right[i]);
-        DoublePair chain = feedback * last + in;
+    RunInWidestBuild([&]() THORN_INLINED_BODY {
+        const int active = ActiveStages();
+        DoublePair inputs[kMaxStages];
+        DoublePair outputs[kMaxStages];
         for (int k = 0; k < active; ++k)
-            chain = TQCoreAPF::StepPair(coefficients[k][i], chain, inputs[k], outputs[k]);
-        const DoublePair out = outputFilter.StepAs<TQCoreFilterModule::FilterType::LPF>(chain) * wetGain + in * dryGain;
-        out.Store(left[i], right[i]);
-        // The feedback takes the chain output before the output filter.
-        last = FlushDenormal(chain);
-    }
-    last.Store(m_lastLeft, m_lastRight);
-    outputFilter.Save();
-    for (int k = 0; k < active; ++k) {
-        m_stages[k].StorePair(inputs[k], outputs[k]);
-        m_stages[k].m_coeff = coefficients[k][count - 1];
-    }
+            m_stages[k].LoadPair(inputs[k], outputs[k]);
+        const DoublePair feedback = DoublePair::Both(m_feedback);
+        const DoublePair wetGain = DoublePair::Both(m_wetGain);
+        const DoublePair dryGain = DoublePair::Both(m_dryGain);
+        DoublePair last = DoublePair::Of(m_lastLeft, m_lastRight);
+        TQCoreSVFModule::PairRun outputFilter(*m_outputFilter);
+        for (int i = 0; i < count; ++i) {
+            const DoublePair in = DoublePair::Of(left[i], right[i]);
+            DoublePair chain = feedback * last + in;
+            for (int k = 0; k < active; ++k)
+                chain = TQCoreAPF::StepPair(coefficients[k][i], chain, inputs[k], outputs[k]);
+            const DoublePair out =
+                outputFilter.StepAs<TQCoreFilterModule::FilterType::LPF>(chain) * wetGain + in * dryGain;
+            out.Store(left[i], right[i]);
+            // The feedback takes the chain output before the output filter.
+            last = FlushDenormal(chain);
+        }
+        last.Store(m_lastLeft, m_lastRight);
+        outputFilter.Save();
+        for (int k = 0; k < active; ++k) {
+            m_stages[k].StorePair(inputs[k], outputs[k]);
+            m_stages[k].m_coeff = coefficients[k][count - 1];
+        }
+    });
 }
 
 void TQCorePhaser::ProcessAudioFrame(double inL, double inR, double* outL, double* outR)

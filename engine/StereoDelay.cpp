@@ -441,19 +441,21 @@ void StereoDelay::UpdateInputEnvelope(double xL, double xR)
 void StereoDelay::FilterFeedbackRun(double* left, double* right, int count)
 {
     // Both filters step in one loop, so that their recursions overlap.
-    using ThornCore::DoublePair;
-    ThornCore::TQCoreSVFModule::PairRun lowPass(*m_feedbackLPF);
-    ThornCore::TQCoreSVFModule::PairRun highPass(*m_feedbackHPF);
-    for (int i = 0; i < count; ++i) {
-        DoublePair echo = DoublePair::Of(left[i], right[i]);
-        if (m_feedbackLPFOn)
-            echo = lowPass.StepAs<FilterType::LPF>(echo);
-        if (m_feedbackHPFOn)
-            echo = highPass.StepAs<FilterType::HPF>(echo);
-        echo.Store(left[i], right[i]);
-    }
-    lowPass.Save();
-    highPass.Save();
+    ThornCore::RunInWidestBuild([&]() THORN_INLINED_BODY {
+        using ThornCore::DoublePair;
+        ThornCore::TQCoreSVFModule::PairRun lowPass(*m_feedbackLPF);
+        ThornCore::TQCoreSVFModule::PairRun highPass(*m_feedbackHPF);
+        for (int i = 0; i < count; ++i) {
+            DoublePair echo = DoublePair::Of(left[i], right[i]);
+            if (m_feedbackLPFOn)
+                echo = lowPass.StepAs<FilterType::LPF>(echo);
+            if (m_feedbackHPFOn)
+                echo = highPass.StepAs<FilterType::HPF>(echo);
+            echo.Store(left[i], right[i]);
+        }
+        lowPass.Save();
+        highPass.Save();
+    });
 }
 
 void StereoDelay::FilterFeedback(double xL, double xR)
@@ -592,23 +594,25 @@ void StereoDelay::ApplyGate(double& yL, double& yR)
 
 void StereoDelay::GateRun(double* yL, double* yR, int count)
 {
-    // A stop waits for the gate to open, which can come within the run: frame by frame.
-    if (m_gateStopPending) {
-        for (int i = 0; i < count && m_gateActive; ++i)
-            ApplyGate(yL[i], yR[i]);
-        return;
-    }
-    double gains[kMaxChunk];
-    if (m_delayLeft.m_delaySamples > m_gateMinDelaySamples) {
-        m_gateLFOLeft.OscillateRun(gains, count);
-        for (int i = 0; i < count; ++i)
-            yL[i] *= gains[i];
-    }
-    if (m_delayRight.m_delaySamples > m_gateMinDelaySamples) {
-        m_gateLFORight.OscillateRun(gains, count);
-        for (int i = 0; i < count; ++i)
-            yR[i] *= gains[i];
-    }
+    ThornCore::RunInWidestBuild([&]() THORN_INLINED_BODY {
+        // A stop waits for the gate to open, which can come within the run: frame by frame.
+        if (m_gateStopPending) {
+            for (int i = 0; i < count && m_gateActive; ++i)
+                ApplyGate(yL[i], yR[i]);
+            return;
+        }
+        double gains[kMaxChunk];
+        if (m_delayLeft.m_delaySamples > m_gateMinDelaySamples) {
+            m_gateLFOLeft.OscillateRun(gains, count);
+            for (int i = 0; i < count; ++i)
+                yL[i] *= gains[i];
+        }
+        if (m_delayRight.m_delaySamples > m_gateMinDelaySamples) {
+            m_gateLFORight.OscillateRun(gains, count);
+            for (int i = 0; i < count; ++i)
+                yR[i] *= gains[i];
+        }
+    });
 }
 
 void StereoDelay::Mix(double xL, double xR, double& yL, double& yR) const
@@ -618,13 +622,15 @@ void StereoDelay::Mix(double xL, double xR, double& yL, double& yR) const
 
 void StereoDelay::MixRun(const double* xL, const double* xR, double* yL, double* yR, int count) const
 {
-    const double w = m_wetLevel;
-    const double dry = w <= 0.5 ? 1.0 - 0.6 * w : 1.4 - 1.4 * w;
-    const double wet = w <= 0.5 ? 1.4 * w : 0.6 * w + 0.4;
-    for (int i = 0; i < count; ++i) {
-        yL[i] = yL[i] * wet + xL[i] * dry;
-        yR[i] = yR[i] * wet + xR[i] * dry;
-    }
+    ThornCore::RunInWidestBuild([&]() THORN_INLINED_BODY {
+        const double w = m_wetLevel;
+        const double dry = w <= 0.5 ? 1.0 - 0.6 * w : 1.4 - 1.4 * w;
+        const double wet = w <= 0.5 ? 1.4 * w : 0.6 * w + 0.4;
+        for (int i = 0; i < count; ++i) {
+            yL[i] = yL[i] * wet + xL[i] * dry;
+            yR[i] = yR[i] * wet + xR[i] * dry;
+        }
+    });
 }
 
 void StereoDelay::Modulate(double& yL, double& yR)
@@ -725,24 +731,26 @@ bool StereoDelay::ChunkApplies() const
 
 void StereoDelay::ProcessChunk(double* left, double* right, int count)
 {
-    double xL[kMaxChunk];
-    double xR[kMaxChunk];
-    // One more than a chunk: the lines read the echo after the run into it.
-    double yL[kMaxChunk + 1];
-    double yR[kMaxChunk + 1];
-    for (int i = 0; i < count; ++i) {
-        xL[i] = left[i] * m_inputGain;
-        xR[i] = right[i] * m_inputGain;
-    }
-    // With no limiter in use this switches the limiters' detectors off, as the first frame would.
-    FollowLimiterUse();
-    RunLines(xL, xR, yL, yR, count);
-    // The echo levels feed only the limiters and the reverse logic, neither of which runs.
-    RunEffects(xL, xR, yL, yR, count);
-    for (int i = 0; i < count; ++i) {
-        left[i] = yL[i] * m_outputGain;
-        right[i] = yR[i] * m_outputGain;
-    }
+    ThornCore::RunInWidestBuild([&]() THORN_INLINED_BODY {
+        double xL[kMaxChunk];
+        double xR[kMaxChunk];
+        // One more than a chunk: the lines read the echo after the run into it.
+        double yL[kMaxChunk + 1];
+        double yR[kMaxChunk + 1];
+        for (int i = 0; i < count; ++i) {
+            xL[i] = left[i] * m_inputGain;
+            xR[i] = right[i] * m_inputGain;
+        }
+        // With no limiter in use this switches the limiters' detectors off, as the first frame would.
+        FollowLimiterUse();
+        RunLines(xL, xR, yL, yR, count);
+        // The echo levels feed only the limiters and the reverse logic, neither of which runs.
+        RunEffects(xL, xR, yL, yR, count);
+        for (int i = 0; i < count; ++i) {
+            left[i] = yL[i] * m_outputGain;
+            right[i] = yR[i] * m_outputGain;
+        }
+    });
 }
 
 void StereoDelay::RunLines(const double* xL, const double* xR, double* yL, double* yR, int count)
@@ -766,30 +774,32 @@ void StereoDelay::RunLinesAhead(const double* xL, const double* xR, double* yL, 
     // Every echo of the run was written before it: read them all (and the one after the run),
     // filter the feedback, then store what each step stores. The arithmetic is the single step's,
     // in its order.
-    m_delayLeft.ReadAhead(yL, count);
-    m_delayRight.ReadAhead(yR, count);
-    const double* inL = xL;
-    const double* inR = xR;
-    double midSideL[kMaxChunk];
-    double midSideR[kMaxChunk];
-    if (m_delayMode == DelayMode::MIDSIDE) {
-        for (int i = 0; i < count; ++i)
-            MidSideInputs(xL[i], xR[i], midSideL[i], midSideR[i]);
-        inL = midSideL;
-        inR = midSideR;
-    }
-    double sourceL[kMaxChunk];
-    double sourceR[kMaxChunk];
-    const bool filtered = m_feedbackHPFOn || m_feedbackLPFOn;
-    if (filtered) {
-        std::copy(yL, yL + count, sourceL);
-        std::copy(yR, yR + count, sourceR);
-        FilterFeedbackRun(sourceL, sourceR, count);
-        m_delayLeft.m_altFeedback = sourceL[count - 1];
-        m_delayRight.m_altFeedback = sourceR[count - 1];
-    }
-    CommitLineRun(m_delayLeft, inL, yL, sourceL, filtered, count);
-    CommitLineRun(m_delayRight, inR, yR, sourceR, filtered, count);
+    ThornCore::RunInWidestBuild([&]() THORN_INLINED_BODY {
+        m_delayLeft.ReadAhead(yL, count);
+        m_delayRight.ReadAhead(yR, count);
+        const double* inL = xL;
+        const double* inR = xR;
+        double midSideL[kMaxChunk];
+        double midSideR[kMaxChunk];
+        if (m_delayMode == DelayMode::MIDSIDE) {
+            for (int i = 0; i < count; ++i)
+                MidSideInputs(xL[i], xR[i], midSideL[i], midSideR[i]);
+            inL = midSideL;
+            inR = midSideR;
+        }
+        double sourceL[kMaxChunk];
+        double sourceR[kMaxChunk];
+        const bool filtered = m_feedbackHPFOn || m_feedbackLPFOn;
+        if (filtered) {
+            std::copy(yL, yL + count, sourceL);
+            std::copy(yR, yR + count, sourceR);
+            FilterFeedbackRun(sourceL, sourceR, count);
+            m_delayLeft.m_altFeedback = sourceL[count - 1];
+            m_delayRight.m_altFeedback = sourceR[count - 1];
+        }
+        CommitLineRun(m_delayLeft, inL, yL, sourceL, filtered, count);
+        CommitLineRun(m_delayRight, inR, yR, sourceR, filtered, count);
+    });
 }
 
 void StereoDelay::CommitLineRun(TQCoreDDLReversible& line, const double* input, const double* pending,

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "dsp/Lanes.h"
 #include "engine/DelayParameters.h"
 #include "engine/SyncTables.h"
 #include "frame/UserFolders.h"
@@ -708,31 +709,33 @@ bool StereoDelayTQSock::processVSTAudioBuffer(float** inputs, float** outputs, u
 void StereoDelayTQSock::ProcessInChunks(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                                         int frames)
 {
-    double left[StereoDelay::kMaxChunk];
-    double right[StereoDelay::kMaxChunk];
-    for (int start = 0; start < frames; start += StereoDelay::kMaxChunk) {
-        const int count = std::min(frames - start, StereoDelay::kMaxChunk);
-        for (int i = 0; i < count; ++i) {
-            // A non-finite host sample would stay in the delay lines for good.
-            const float l = inLeft[start + i];
-            const float r = inRight[start + i];
-            left[i] = std::isfinite(l) ? l : 0.0;
-            right[i] = std::isfinite(r) ? r : 0.0;
-        }
-        m_stereoDelay.ProcessChunk(left, right, count);
-        if (m_ctrlPower == 0) {
-            // Bypassed: the engine still runs, so echoes go on building.
-            std::copy(inLeft + start, inLeft + start + count, outLeft + start);
-            if (outRight)
-                std::copy(inRight + start, inRight + start + count, outRight + start);
-            continue;
-        }
-        for (int i = 0; i < count; ++i)
-            outLeft[start + i] = static_cast<float>(left[i]);
-        if (outRight)
+    ThornCore::RunInWidestBuild([&]() THORN_INLINED_BODY {
+        double left[StereoDelay::kMaxChunk];
+        double right[StereoDelay::kMaxChunk];
+        for (int start = 0; start < frames; start += StereoDelay::kMaxChunk) {
+            const int count = std::min(frames - start, StereoDelay::kMaxChunk);
+            for (int i = 0; i < count; ++i) {
+                // A non-finite host sample would stay in the delay lines for good.
+                const float l = inLeft[start + i];
+                const float r = inRight[start + i];
+                left[i] = std::isfinite(l) ? l : 0.0;
+                right[i] = std::isfinite(r) ? r : 0.0;
+            }
+            m_stereoDelay.ProcessChunk(left, right, count);
+            if (m_ctrlPower == 0) {
+                // Bypassed: the engine still runs, so echoes go on building.
+                std::copy(inLeft + start, inLeft + start + count, outLeft + start);
+                if (outRight)
+                    std::copy(inRight + start, inRight + start + count, outRight + start);
+                continue;
+            }
             for (int i = 0; i < count; ++i)
-                outRight[start + i] = static_cast<float>(right[i]);
-    }
+                outLeft[start + i] = static_cast<float>(left[i]);
+            if (outRight)
+                for (int i = 0; i < count; ++i)
+                    outRight[start + i] = static_cast<float>(right[i]);
+        }
+    });
 }
 
 int StereoDelayTQSock::SkipQuietFrames(const float* inLeft, const float* inRight, float* outLeft, float* outRight,

@@ -345,7 +345,8 @@ TEST_P(ChunkedFlow, SoundsAsTheSingleFrameStepToTheBit)
 
 TEST_P(ChunkedFlow, TwoLanesSoundAsFourLanesToTheBit)
 {
-    // The runs computed four lanes at a time (where the processor has them) against two.
+    // The runs computed four lanes at a time and the loops built for four lanes (where the
+    // processor has them) against two lanes and the plain build.
     const ChunkCase& chunkCase = GetParam();
     PlugInHarness four(chunkCase.sampleRate);
     PlugInHarness two(chunkCase.sampleRate);
