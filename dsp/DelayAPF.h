@@ -7,6 +7,15 @@
 
 namespace ThornCore {
 
+// One step of the all-pass for an input x and the echo its delay path gives: the line stores
+// x + g echo and the output is echo - g stored. For one value or lanes of them.
+template <typename Value>
+[[gnu::always_inline]] inline Value AllPassStep(Value x, Value echo, double gain, Value& stored)
+{
+    stored = x + gain * echo;
+    return echo - gain * stored;
+}
+
 // count all-pass steps whose echoes are known, Lanes at a time: each sample takes its echo and
 // leaves what the line stores. The echoes never overlap the stores.
 template <typename Lanes>
@@ -18,16 +27,13 @@ struct AllPassStretch
         constexpr int kStep = kLaneCount<Lanes>;
         int j = 0;
         for (; j + kStep <= count; j += kStep) {
-            const Lanes echo = LoadLanes<Lanes>(&echoes[j]);
-            const Lanes stored = LoadLanes<Lanes>(&samples[j]) + gain * echo;
-            StoreLanes(&samples[j], echo - gain * stored);
+            Lanes stored;
+            const Lanes output = AllPassStep(LoadLanes<Lanes>(&samples[j]), LoadLanes<Lanes>(&echoes[j]), gain, stored);
+            StoreLanes(&samples[j], output);
             StoreLanes(&stores[j], stored);
         }
-        for (; j < count; ++j) {
-            const double stored = samples[j] + gain * echoes[j];
-            samples[j] = echoes[j] - gain * stored;
-            stores[j] = stored;
-        }
+        for (; j < count; ++j)
+            samples[j] = AllPassStep(samples[j], echoes[j], gain, stores[j]);
     }
 };
 
@@ -55,10 +61,8 @@ inline double TQCoreDelayAPF::ProcessAudioFrame(double x)
     double stored = x;
     double y = x;
     // Equal read and write positions mean a zero delay: the all-pass degenerates to a wire.
-    if (m_readIndex != m_writeIndex) {
-        stored = x + m_gain * delayed;
-        y = delayed - m_gain * stored;
-    }
+    if (m_readIndex != m_writeIndex)
+        y = AllPassStep(x, delayed, m_gain, stored);
     if (m_buffer)
         m_buffer[m_writeIndex] = stored;
 
@@ -70,10 +74,8 @@ inline double TQCoreDelayAPF::ProcessAudioFrame(double x)
 inline void TQCoreDelayAPF::RunAhead(double* signal, const double* delayed, int count, double pendingAfter)
 {
     double stored[kMaxRun];
-    for (int i = 0; i < count; ++i) {
-        stored[i] = signal[i] + m_gain * delayed[i];
-        signal[i] = delayed[i] - m_gain * stored[i];
-    }
+    for (int i = 0; i < count; ++i)
+        signal[i] = AllPassStep(signal[i], delayed[i], m_gain, stored[i]);
     CommitRun(stored, count, pendingAfter);
 }
 
@@ -93,9 +95,7 @@ inline void TQCoreDelayAPF::RunOwnEchoesAhead(double* signal, int count)
     // run wrote. The reads and writes go in stretches up to the buffer's end.
     const auto wrap = [this](int index) { return index >= m_bufferSize ? index - m_bufferSize : index; };
     const double gain = m_gain;
-    const double firstStored = signal[0] + gain * m_output;
-    signal[0] = m_output - gain * firstStored;
-    m_buffer[m_writeIndex] = firstStored;
+    signal[0] = AllPassStep(signal[0], m_output, gain, m_buffer[m_writeIndex]);
     int write = wrap(m_writeIndex + 1);
     int read = wrap(m_readIndex + 1);
     for (int i = 1; i < count;) {

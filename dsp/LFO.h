@@ -75,8 +75,7 @@ struct LFOTableReads
                 above[lane] = table[index >= TQCoreLFO::kTableLength - 1 ? 0 : index + 1];
             }
             // TQCoreWTOscillator::Interpolate, lane by lane.
-            const Lanes f = position - whole;
-            const Lanes read = (1.0 - f) * below + f * above;
+            const Lanes read = TQCoreLFO::Between(below, above, position - whole);
             StoreLanes(&out[i], TQCoreLFO::WithDepth(TQCoreLFO::Unipolar(read, polarity), polarity, depth));
         }
     }

@@ -52,6 +52,12 @@ protected:
     double ReadTable(int table, double position) const;
     // The same for a position already in 0..kTableLength.
     static double Interpolate(const double* table, double position);
+    // The point a fraction of the way from below to above, for one value or lanes of them.
+    template <typename Value>
+    static Value Between(Value below, Value above, Value fraction)
+    {
+        return (1.0 - fraction) * below + fraction * above;
+    }
     // Table of the single-position step (also the one GetSampleAt shows).
     int SinglePositionTable() const { return SinglePositionTableFor(m_wave); }
     int SinglePositionTableFor(OscillatorWave wave) const;
@@ -95,7 +101,7 @@ inline double TQCoreWTOscillator::Interpolate(const double* table, double positi
     const int i = static_cast<int>(position);
     const double f = position - i;
     const int next = i >= kTableLength - 1 ? 0 : i + 1;
-    return (1.0 - f) * table[i] + f * table[next];
+    return Between(table[i], table[next], f);
 }
 
 inline double TQCoreWTOscillator::ReadTable(int table, double position) const

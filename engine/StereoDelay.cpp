@@ -820,7 +820,8 @@ void StereoDelay::CommitLineRun(TQCoreDDLReversible& line, const double* input, 
     line.CommitRun(stored, count, pending[count]);
 }
 
-static_assert(ThornCore::TQCoreDynamicsProcessor::kMaxRun >= StereoDelay::kMaxChunk, "the ducker takes a chunk at once");
+static_assert(ThornCore::TQCoreDynamicsProcessor::kMaxRun >= StereoDelay::kMaxChunk,
+              "the ducker takes a chunk at once");
 static_assert(ThornCore::TQCoreLFO::kMaxRun >= StereoDelay::kMaxChunk, "the gate's LFOs take a chunk at once");
 
 void StereoDelay::RunEffects(const double* xL, const double* xR, double* yL, double* yR, int count)
