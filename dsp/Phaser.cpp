@@ -16,24 +16,21 @@ constexpr double kStageRanges[TQCorePhaser::kMaxStages][2] = {
 };
 constexpr double kOutputFilterCutoff = 18000.0;
 constexpr double kOutputFilterQ = 0.707;
-// One stage's coefficients over a run, Lanes frames at a time, from the sweep's factor at each
-// frame (see SweepCoefficients): tan(pi/4 - a) at the angle a = f pi / fs is the coefficient
-// (1 - tan a) / (1 + tan a), and for 0 <= a < pi/2 its argument lies within the quarter turn where
-// the rational form is accurate. allInRange turns false where an angle lies outside; the lanes
-// past count have room in both arrays.
+
+// Stage coefficients at count factors of a tuning (its angles a = f pi / fs), Lanes at a time:
+// tan(pi/4 - a) is the coefficient (1 - tan a) / (1 + tan a), and for 0 <= a < pi/2 its argument
+// lies within the quarter turn where the rational form is accurate. allInRange turns false where
+// an angle lies outside; both arrays have room for the last lanes.
 template <typename Lanes>
-struct StageSweep
+struct QuarterTurnCoefficients
 {
-    [[gnu::always_inline]] static void Run(const double* factors, int count, const TQCorePhaser::StageTuning* tuning,
+    [[gnu::always_inline]] static void Run(const TQCorePhaser::StageTuning* tuning, const double* factors, int count,
                                             double* coefficients, bool* allInRange)
     {
         using Mask = LaneIntegers<Lanes>;
         Mask outside{};
         for (int i = 0; i < count; i += kLaneCount<Lanes>) {
-            const Lanes factor = LoadLanes<Lanes>(&factors[i]);
-            const Lanes frequency = tuning->logarithmic ? factor * tuning->minFreq
-                                                        : tuning->minFreq + tuning->span * factor;
-            const Lanes angle = frequency * tuning->piOverFs;
+            const Lanes angle = tuning->AngleAt(LoadLanes<Lanes>(&factors[i]));
             const Mask inRange = (angle >= 0.0) & (angle < TQCoreAPF::kHalfPiLessRounding);
             outside |= ~inRange;
             const Lanes argument = inRange ? 0.25 * std::numbers::pi - angle : Lanes{};
@@ -44,6 +41,24 @@ struct StageSweep
                 *allInRange = false;
     }
 };
+
+// The coefficients at count factors of a tuning, each as TQCoreAPF::CalculateGain sets it at the
+// frequency; both arrays have room for the last lanes past count.
+void CoefficientsOf(const TQCorePhaser::StageTuning& tuning, double* factors, int count, double* coefficients)
+{
+    std::fill(factors + count, factors + count + TQCorePhaser::kRunPadding, 0.0);
+    bool allInRange = true;
+    RunInWidestLanes<QuarterTurnCoefficients>(&tuning, static_cast<const double*>(factors), count, coefficients,
+                                              &allInRange);
+    if (allInRange)
+        return;
+    // At or above Nyquist, or below 0 Hz: the stage's own form.
+    for (int i = 0; i < count; ++i) {
+        const double angle = tuning.AngleAt(factors[i]);
+        if (!(angle >= 0.0 && angle < TQCoreAPF::kHalfPiLessRounding))
+            coefficients[i] = TQCoreAPF::CoefficientOutsideQuarterTurn(angle);
+    }
+}
 } // namespace
 
 TQCorePhaser::TQCorePhaser() : m_outputFilter(std::make_unique<TQCoreSVFModule>())
@@ -86,40 +101,56 @@ int TQCorePhaser::ActiveStages() const
     return std::clamp(m_stageCount, 0, kMaxStages);
 }
 
+double TQCorePhaser::SweepFactor(double lfoValue, double decades) const
+{
+    // 10^x as e^(x ln 10): an exponential costs a third of the general power.
+    if (m_offsetMode)
+        return std::exp(lfoValue * decades * std::numbers::ln10);
+    return std::pow(std::clamp(lfoValue, 0.0, 1.0), 2.0 * m_sweepShape);
+}
+
+TQCorePhaser::StageTuning TQCorePhaser::TuningOf(const TQCoreAPF& stage) const
+{
+    return {m_offsetMode, stage.m_minFreq, stage.m_maxFreq - stage.m_minFreq, stage.m_piOverFs};
+}
+
 void TQCorePhaser::SweepCoefficients(const double* lfoValues, int count, Sweep& coefficients) const
 {
     // Stage by stage over the run, the frames of a stage several at a time in lanes: the same
-    // arithmetic as each stage's CalculateGain on its frequency, frame by frame.
+    // arithmetic as each stage's CalculateGain on its frequency, frame by frame. Every stage's
+    // range spans one decade, so the sweep's factors are the same for all of them: they are
+    // computed again only where a stage's span differs from the one before.
+    RunInWidestBuild([&]() THORN_INLINED_BODY {
+        const int active = ActiveStages();
+        double factors[kMaxRun + kRunPadding];
+        for (int k = 0; k < active; ++k) {
+            const TQCoreAPF& stage = m_stages[k];
+            if (k == 0 || stage.m_decades != m_stages[k - 1].m_decades)
+                for (int i = 0; i < count; ++i)
+                    factors[i] = SweepFactor(lfoValues[i], stage.m_decades);
+            CoefficientsOf(TuningOf(stage), factors, count, coefficients[k]);
+        }
+    });
+}
+
+void TQCorePhaser::TuneStagesForOneFrame(double lfoValue, Sweep& coefficients) const
+{
+    // One frame: its stages side by side in the lanes.
     const int active = ActiveStages();
-    // A stage's frequency is its minimum times a power of ten, or its minimum plus its span times
-    // a shaped LFO value. Every stage's range spans one decade, so the powers of ten are the same
-    // for all of them: they are computed again only where a stage's span differs from the one before.
-    double factors[kMaxRun + kRunPadding] = {};
-    double decades = 0.0;
-    if (!m_offsetMode)
-        for (int i = 0; i < count; ++i)
-            factors[i] = std::pow(std::clamp(lfoValues[i], 0.0, 1.0), 2.0 * m_sweepShape);
+    double angles[kMaxStages + kRunPadding];
+    double stageCoefficients[kMaxStages + kRunPadding];
+    double factor = 0.0;
     for (int k = 0; k < active; ++k) {
         const TQCoreAPF& stage = m_stages[k];
-        if (m_offsetMode && (k == 0 || stage.m_decades != decades)) {
-            decades = stage.m_decades;
-            // 10^x as e^(x ln 10): an exponential costs a third of the general power.
-            for (int i = 0; i < count; ++i)
-                factors[i] = std::exp(lfoValues[i] * decades * std::numbers::ln10);
-        }
-        const StageTuning tuning{m_offsetMode, stage.m_minFreq, stage.m_maxFreq - stage.m_minFreq, stage.m_piOverFs};
-        bool allInRange = true;
-        RunInWidestLanes<StageSweep>(static_cast<const double*>(factors), count, &tuning,
-                                     static_cast<double*>(coefficients[k]), &allInRange);
-        if (allInRange)
-            continue;
-        // At or above Nyquist, or below 0 Hz: the stage's own form.
-        for (int i = 0; i < count; ++i) {
-            const double angle = tuning.AngleAt(factors[i]);
-            if (!(angle >= 0.0 && angle < TQCoreAPF::kHalfPiLessRounding))
-                coefficients[k][i] = TQCoreAPF::CoefficientOutsideQuarterTurn(angle);
-        }
+        if (k == 0 || stage.m_decades != m_stages[k - 1].m_decades)
+            factor = SweepFactor(lfoValue, stage.m_decades);
+        angles[k] = TuningOf(stage).AngleAt(factor);
     }
+    // The angles as factors of a tuning that takes them as they are (x 1 x 1, exactly).
+    const StageTuning angleAsItIs{true, 1.0, 0.0, 1.0};
+    CoefficientsOf(angleAsItIs, angles, active, stageCoefficients);
+    for (int k = 0; k < active; ++k)
+        coefficients[k][0] = stageCoefficients[k];
 }
 
 void TQCorePhaser::RunChain(double* left, double* right, int count, const Sweep& coefficients)
@@ -159,9 +190,13 @@ void TQCorePhaser::RunChain(double* left, double* right, int count, const Sweep&
 
 void TQCorePhaser::ProcessAudioFrame(double inL, double inR, double* outL, double* outR)
 {
+    double lfoValue = 0.0;
+    m_lfo.DoOscillate(&lfoValue);
+    Sweep coefficients;
+    TuneStagesForOneFrame(lfoValue, coefficients);
     *outL = inL;
     *outR = inR;
-    ProcessRun(outL, outR, 1);
+    RunChain(outL, outR, 1, coefficients);
 }
 
 void TQCorePhaser::ProcessRun(double* left, double* right, int count)

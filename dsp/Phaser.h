@@ -31,6 +31,8 @@ public:
 
     // The longest run whose coefficients are computed at once.
     static constexpr int kMaxRun = 128;
+    // Room past a run's end for its last lanes (dsp/Lanes.h).
+    static constexpr int kRunPadding = 3;
 
     std::unique_ptr<TQCoreSVFModule> m_outputFilter;
     TQCoreAPF m_stages[kMaxStages];
@@ -56,21 +58,26 @@ public:
         double span;
         double piOverFs;
 
-        double AngleAt(double factor) const
+        // For one factor or lanes of them.
+        template <typename Value>
+        Value AngleAt(Value factor) const
         {
             return (logarithmic ? factor * minFreq : minFreq + span * factor) * piOverFs;
         }
     };
 
 private:
-    // Room past a run's end for its last lanes (dsp/Lanes.h).
-    static constexpr int kRunPadding = 3;
     // Each stage's coefficient for each frame of a run.
     using Sweep = double[kMaxStages][kMaxRun + kRunPadding];
 
     int ActiveStages() const;
     // The coefficients of the active stages at count LFO values (at most kMaxRun).
     void SweepCoefficients(const double* lfoValues, int count, Sweep& coefficients) const;
+    // The same for one frame, into the sweep's first column.
+    void TuneStagesForOneFrame(double lfoValue, Sweep& coefficients) const;
+    // What a stage's tuning takes from the LFO: the power of ten over decades, or the shaped value.
+    double SweepFactor(double lfoValue, double decades) const;
+    StageTuning TuningOf(const TQCoreAPF& stage) const;
     // count frames through the chain in place, each with its column of the sweep.
     void RunChain(double* left, double* right, int count, const Sweep& coefficients);
 };

@@ -360,13 +360,6 @@ double StereoDelay::ProcessSaturation(double x) const
     return first;
 }
 
-void StereoDelay::SaturatePair(double& left, double& right) const
-{
-    double both[2] = {left, right};
-    SaturateRun(both, 2);
-    left = both[0];
-    right = both[1];
-}
 
 namespace {
 
@@ -380,8 +373,9 @@ constexpr int kPaddedChunk = StereoDelay::kMaxChunk + 3;
 template <typename Lanes>
 struct SaturationCurve
 {
-    [[gnu::always_inline]] static void Run(double* samples, int count, double d, double c)
+    [[gnu::always_inline]] static void Run(double* samples, int count, double d)
     {
+        const double c = 0.12 - 0.0004 * d;
         using namespace ThornCore;
         constexpr int kStep = kLaneCount<Lanes>;
         const int padded = (count + kStep - 1) / kStep * kStep;
@@ -423,9 +417,16 @@ void StereoDelay::SaturateRun(double* samples, int count) const
     //   u <  0: c (e^(2u) - e^((1-k)u)) / (e^(2u) + 1)
     // Both signs evaluate e^(-2|u|) and one further exponential, so the sign picks operands
     // instead of a branch (on audio it flips at random).
-    const double d = 0.85 * m_drive + 10.0;
-    const double c = 0.12 - 0.0004 * d;
-    ThornCore::RunInWidestLanes<SaturationCurve>(samples, count, d, c);
+    ThornCore::RunInWidestLanes<SaturationCurve>(samples, count, 0.85 * m_drive + 10.0);
+}
+
+void StereoDelay::SaturatePair(double& left, double& right) const
+{
+    // Two samples fill two lanes: the plain build, without dispatch.
+    double both[2] = {left, right};
+    ThornCore::RunInTwoLanes<SaturationCurve>(static_cast<double*>(both), 2, 0.85 * m_drive + 10.0);
+    left = both[0];
+    right = both[1];
 }
 
 void StereoDelay::UpdateInputEnvelope(double xL, double xR)
@@ -438,31 +439,34 @@ void StereoDelay::UpdateInputEnvelope(double xL, double xR)
     m_delayRight.m_inputEnvelope = envelope;
 }
 
-void StereoDelay::FilterFeedbackRun(double* left, double* right, int count)
+[[gnu::always_inline]] inline void StereoDelay::FilterFeedbackLoop(double* left, double* right, int count)
 {
     // Both filters step in one loop, so that their recursions overlap.
-    ThornCore::RunInWidestBuild([&]() THORN_INLINED_BODY {
-        using ThornCore::DoublePair;
-        ThornCore::TQCoreSVFModule::PairRun lowPass(*m_feedbackLPF);
-        ThornCore::TQCoreSVFModule::PairRun highPass(*m_feedbackHPF);
-        for (int i = 0; i < count; ++i) {
-            DoublePair echo = DoublePair::Of(left[i], right[i]);
-            if (m_feedbackLPFOn)
-                echo = lowPass.StepAs<FilterType::LPF>(echo);
-            if (m_feedbackHPFOn)
-                echo = highPass.StepAs<FilterType::HPF>(echo);
-            echo.Store(left[i], right[i]);
-        }
-        lowPass.Save();
-        highPass.Save();
-    });
+    using ThornCore::DoublePair;
+    ThornCore::TQCoreSVFModule::PairRun lowPass(*m_feedbackLPF);
+    ThornCore::TQCoreSVFModule::PairRun highPass(*m_feedbackHPF);
+    for (int i = 0; i < count; ++i) {
+        DoublePair echo = DoublePair::Of(left[i], right[i]);
+        if (m_feedbackLPFOn)
+            echo = lowPass.StepAs<FilterType::LPF>(echo);
+        if (m_feedbackHPFOn)
+            echo = highPass.StepAs<FilterType::HPF>(echo);
+        echo.Store(left[i], right[i]);
+    }
+    lowPass.Save();
+    highPass.Save();
+}
+
+void StereoDelay::FilterFeedbackRun(double* left, double* right, int count)
+{
+    ThornCore::RunInWidestBuild([&]() THORN_INLINED_BODY { FilterFeedbackLoop(left, right, count); });
 }
 
 void StereoDelay::FilterFeedback(double xL, double xR)
 {
     double fbL = m_delayLeft.m_delaySamples < 1.0 ? xL : m_delayLeft.m_output;
     double fbR = m_delayRight.m_delaySamples < 1.0 ? xR : m_delayRight.m_output;
-    FilterFeedbackRun(&fbL, &fbR, 1);
+    FilterFeedbackLoop(&fbL, &fbR, 1);
     m_delayLeft.m_altFeedback = fbL;
     m_delayRight.m_altFeedback = fbR;
 }
@@ -615,17 +619,28 @@ void StereoDelay::GateRun(double* yL, double* yR, int count)
     });
 }
 
+void StereoDelay::MixGains(double& dry, double& wet) const
+{
+    const double w = m_wetLevel;
+    dry = w <= 0.5 ? 1.0 - 0.6 * w : 1.4 - 1.4 * w;
+    wet = w <= 0.5 ? 1.4 * w : 0.6 * w + 0.4;
+}
+
 void StereoDelay::Mix(double xL, double xR, double& yL, double& yR) const
 {
-    MixRun(&xL, &xR, &yL, &yR, 1);
+    double dry = 0.0;
+    double wet = 0.0;
+    MixGains(dry, wet);
+    yL = yL * wet + xL * dry;
+    yR = yR * wet + xR * dry;
 }
 
 void StereoDelay::MixRun(const double* xL, const double* xR, double* yL, double* yR, int count) const
 {
+    double dry = 0.0;
+    double wet = 0.0;
+    MixGains(dry, wet);
     ThornCore::RunInWidestBuild([&]() THORN_INLINED_BODY {
-        const double w = m_wetLevel;
-        const double dry = w <= 0.5 ? 1.0 - 0.6 * w : 1.4 - 1.4 * w;
-        const double wet = w <= 0.5 ? 1.4 * w : 0.6 * w + 0.4;
         for (int i = 0; i < count; ++i) {
             yL[i] = yL[i] * wet + xL[i] * dry;
             yR[i] = yR[i] * wet + xR[i] * dry;

@@ -160,6 +160,7 @@ private:
     void UpdateInputEnvelope(double xL, double xR);
     // The feedback filters that are on (low-pass, then high-pass) over count echoes in place.
     void FilterFeedbackRun(double* left, double* right, int count);
+    void FilterFeedbackLoop(double* left, double* right, int count);
     void FilterFeedback(double xL, double xR);
     // The lines' inputs in mid/side routing: mid plus and minus the side scaled by the width.
     void MidSideInputs(double xL, double xR, double& left, double& right) const;
@@ -171,6 +172,8 @@ private:
     void GateRun(double* yL, double* yR, int count);
     void Mix(double xL, double xR, double& yL, double& yR) const;
     void MixRun(const double* xL, const double* xR, double* yL, double* yR, int count) const;
+    // The gains of the dry and the wet signal at the Dry / Wet setting.
+    void MixGains(double& dry, double& wet) const;
     void Modulate(double& yL, double& yR);
     void ModulateRun(double* yL, double* yR, int count);
     void UpdateSleepState(double yL, double yR);
