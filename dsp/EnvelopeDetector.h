@@ -36,10 +36,6 @@ public:
     // where the modes agree.
     static void EnvelopeRun(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second, const double* xFirst,
                             const double* xSecond, int count, double* envelopeFirst, double* envelopeSecond);
-    // LevelPair over count frames: the envelopes follow frame by frame, the square roots of the
-    // run are then taken together.
-    static void LevelRun(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second, const double* xFirst,
-                         const double* xSecond, int count, double* levelFirst, double* levelSecond);
     void PrepareForPlay();
     double GetCurrEnvelopeValue() const;
 
@@ -182,27 +178,6 @@ inline void TQCoreEnvelopeDetector::EnvelopeRun(TQCoreEnvelopeDetector& first, T
         envelopeFirst[i] = first.Follow(xFirst[i]);
         envelopeSecond[i] = second.Follow(xSecond[i]);
     }
-}
-
-inline void TQCoreEnvelopeDetector::LevelRun(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second,
-                                             const double* xFirst, const double* xSecond, int count,
-                                             double* levelFirst, double* levelSecond)
-{
-    if (count <= 0)
-        return;
-    EnvelopeRun(first, second, xFirst, xSecond, count, levelFirst, levelSecond);
-    const auto rootsOfRms = [count](const TQCoreEnvelopeDetector& detector, double* levels) {
-        if (detector.m_mode != DetectionMode::RMS)
-            return;
-        for (int i = 0; i + 1 < count; i += 2)
-            Sqrt(DoublePair::At(&levels[i])).StoreAt(&levels[i]);
-        if (count % 2 != 0)
-            levels[count - 1] = std::sqrt(levels[count - 1]);
-    };
-    rootsOfRms(first, levelFirst);
-    rootsOfRms(second, levelSecond);
-    first.m_lastValue = levelFirst[count - 1];
-    second.m_lastValue = levelSecond[count - 1];
 }
 
 inline void TQCoreEnvelopeDetector::DetectPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second,

@@ -51,16 +51,12 @@ struct DoublePair
 
     static DoublePair Of(double first, double second) { return {_mm_set_pd(second, first)}; }
     static DoublePair Both(double value) { return {_mm_set1_pd(value)}; }
-    // Two neighbours of an array, first at values[0].
-    static DoublePair At(const double* values) { return {_mm_loadu_pd(values)}; }
-    void StoreAt(double* values) const { _mm_storeu_pd(values, lanes); }
     double First() const { return _mm_cvtsd_f64(lanes); }
     double Second() const { return _mm_cvtsd_f64(_mm_unpackhi_pd(lanes, lanes)); }
     friend DoublePair operator+(DoublePair a, DoublePair b) { return {_mm_add_pd(a.lanes, b.lanes)}; }
     friend DoublePair operator-(DoublePair a, DoublePair b) { return {_mm_sub_pd(a.lanes, b.lanes)}; }
     friend DoublePair operator*(DoublePair a, DoublePair b) { return {_mm_mul_pd(a.lanes, b.lanes)}; }
     friend DoublePair operator/(DoublePair a, DoublePair b) { return {_mm_div_pd(a.lanes, b.lanes)}; }
-    friend DoublePair operator-(DoublePair a) { return {_mm_xor_pd(a.lanes, _mm_set1_pd(-0.0))}; }
     // |value| < limit ? 0 : value in each lane (NaN kept), as FlushDenormal does.
     DoublePair ZeroWhereSmallerThan(double limit) const
     {
@@ -73,19 +69,12 @@ struct DoublePair
 
     static DoublePair Of(double a, double b) { return {a, b}; }
     static DoublePair Both(double value) { return {value, value}; }
-    static DoublePair At(const double* values) { return {values[0], values[1]}; }
-    void StoreAt(double* values) const
-    {
-        values[0] = first;
-        values[1] = second;
-    }
     double First() const { return first; }
     double Second() const { return second; }
     friend DoublePair operator+(DoublePair a, DoublePair b) { return {a.first + b.first, a.second + b.second}; }
     friend DoublePair operator-(DoublePair a, DoublePair b) { return {a.first - b.first, a.second - b.second}; }
     friend DoublePair operator*(DoublePair a, DoublePair b) { return {a.first * b.first, a.second * b.second}; }
     friend DoublePair operator/(DoublePair a, DoublePair b) { return {a.first / b.first, a.second / b.second}; }
-    friend DoublePair operator-(DoublePair a) { return {-a.first, -a.second}; }
     DoublePair ZeroWhereSmallerThan(double limit) const
     {
         return {std::fabs(first) < limit ? 0.0 : first, std::fabs(second) < limit ? 0.0 : second};
@@ -126,47 +115,6 @@ inline void ExpPair(double a, double b, double& expA, double& expB)
 #else
     expA = std::exp(a);
     expB = std::exp(b);
-#endif
-}
-
-// The lane-wise forms of the functions above, for runs of samples computed two at a time: each
-// lane gives exactly what the scalar pair functions give.
-inline DoublePair Sqrt(DoublePair x)
-{
-#if defined(__SSE2__)
-    return {_mm_sqrt_pd(x.lanes)};
-#else
-    return {std::sqrt(x.first), std::sqrt(x.second)};
-#endif
-}
-
-inline DoublePair Abs(DoublePair x)
-{
-#if defined(__SSE2__)
-    return {_mm_andnot_pd(_mm_set1_pd(-0.0), x.lanes)};
-#else
-    return {std::fabs(x.first), std::fabs(x.second)};
-#endif
-}
-
-inline DoublePair Exp(DoublePair x)
-{
-#if defined(__SSE2__)
-    return {ExpLanes(x.lanes)};
-#else
-    return {std::exp(x.first), std::exp(x.second)};
-#endif
-}
-
-// a >= b ? whenNotLess : otherwise in each lane; a NaN selects otherwise.
-inline DoublePair SelectIfNotLess(DoublePair a, DoublePair b, DoublePair whenNotLess, DoublePair otherwise)
-{
-#if defined(__SSE2__)
-    const __m128d mask = _mm_cmpge_pd(a.lanes, b.lanes);
-    return {_mm_or_pd(_mm_and_pd(mask, whenNotLess.lanes), _mm_andnot_pd(mask, otherwise.lanes))};
-#else
-    return {a.first >= b.first ? whenNotLess.first : otherwise.first,
-            a.second >= b.second ? whenNotLess.second : otherwise.second};
 #endif
 }
 
