@@ -5,25 +5,26 @@
 namespace ThornCore {
 
 namespace {
-std::atomic<bool> g_fourLanesAllowed{true};
 
 bool ProcessorHasFourLanes()
 {
 #if THORN_FOUR_LANES
-    static const bool available = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return available;
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
 #else
     return false;
 #endif
 }
+
+// Asked when the library loads, so that the audio thread never runs a first-use guard.
+const bool g_processorHasFourLanes = ProcessorHasFourLanes();
+std::atomic<bool> g_fourLanesAllowed{true};
+
 } // namespace
 
 bool FourLanesAvailable()
 {
-    return g_fourLanesAllowed.load(std::memory_order_relaxed) && ProcessorHasFourLanes();
+    return g_fourLanesAllowed.load(std::memory_order_relaxed) && g_processorHasFourLanes;
 }
 
 void AllowFourLanes(bool allowed)
