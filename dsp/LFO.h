@@ -20,8 +20,6 @@ public:
     // count single-position steps (at most kMaxRun).
     void OscillateRun(double* out, int count);
     static constexpr int kMaxRun = 128;
-    // Room past a run for its last lanes (dsp/Lanes.h).
-    static constexpr int kLanePadding = 3;
     // The oscillator's two-position step with depth applied to both outputs.
     void DoOscillate(double* out, double* quadOut);
     // Moves the main position to an angle in degrees; the quadrature position stays.

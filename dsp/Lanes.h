@@ -54,6 +54,9 @@ using LaneIntegers = typename LaneDetail::IntegersOf<sizeof(Lanes)>::type;
 template <typename Lanes>
 constexpr int kLaneCount = sizeof(Lanes) / sizeof(double);
 
+// Room an array needs past its last value for a run over it to end in whole lanes of the widest width.
+constexpr int kLanePadding = 3;
+
 // The templates below are inlined into their callers, so that a four-lane caller compiles them
 // for four lanes.
 template <typename Lanes>

@@ -46,7 +46,7 @@ struct QuarterTurnCoefficients
 // frequency; both arrays have room for the last lanes past count.
 void CoefficientsOf(const TQCorePhaser::StageTuning& tuning, double* factors, int count, double* coefficients)
 {
-    std::fill(factors + count, factors + count + TQCorePhaser::kRunPadding, 0.0);
+    std::fill(factors + count, factors + count + kLanePadding, 0.0);
     bool allInRange = true;
     RunInWidestLanes<QuarterTurnCoefficients>(&tuning, static_cast<const double*>(factors), count, coefficients,
                                               &allInRange);
@@ -122,7 +122,7 @@ void TQCorePhaser::SweepCoefficients(const double* lfoValues, int count, Sweep& 
     // computed again only where a stage's span differs from the one before.
     RunInWidestBuild([&]() THORN_INLINED_BODY {
         const int active = ActiveStages();
-        double factors[kMaxRun + kRunPadding];
+        double factors[kMaxRun + kLanePadding];
         for (int k = 0; k < active; ++k) {
             const TQCoreAPF& stage = m_stages[k];
             if (k == 0 || stage.m_decades != m_stages[k - 1].m_decades)
@@ -137,8 +137,8 @@ void TQCorePhaser::TuneStagesForOneFrame(double lfoValue, Sweep& coefficients) c
 {
     // One frame: its stages side by side in the lanes.
     const int active = ActiveStages();
-    double angles[kMaxStages + kRunPadding];
-    double stageCoefficients[kMaxStages + kRunPadding];
+    double angles[kMaxStages + kLanePadding];
+    double stageCoefficients[kMaxStages + kLanePadding];
     double factor = 0.0;
     for (int k = 0; k < active; ++k) {
         const TQCoreAPF& stage = m_stages[k];

@@ -31,8 +31,6 @@ public:
 
     // The longest run whose coefficients are computed at once.
     static constexpr int kMaxRun = 128;
-    // Room past a run's end for its last lanes (dsp/Lanes.h).
-    static constexpr int kRunPadding = 3;
 
     std::unique_ptr<TQCoreSVFModule> m_outputFilter;
     TQCoreAPF m_stages[kMaxStages];
@@ -68,7 +66,7 @@ public:
 
 private:
     // Each stage's coefficient for each frame of a run.
-    using Sweep = double[kMaxStages][kMaxRun + kRunPadding];
+    using Sweep = double[kMaxStages][kMaxRun + kLanePadding];
 
     int ActiveStages() const;
     // The coefficients of the active stages at count LFO values (at most kMaxRun).

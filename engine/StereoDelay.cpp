@@ -364,7 +364,7 @@ double StereoDelay::ProcessSaturation(double x) const
 namespace {
 
 // Room for a chunk padded to a whole number of four lanes.
-constexpr int kPaddedChunk = StereoDelay::kMaxChunk + 3;
+constexpr int kPaddedChunk = StereoDelay::kMaxChunk + ThornCore::kLanePadding;
 
 // The overdrive's curve (see SaturateRun) over count samples, Lanes of them at a time. One
 // sample's curve is a chain of a root and three exponentials that wait on each other; the samples
