@@ -1,7 +1,11 @@
 #include "LiteralModel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -48,6 +52,12 @@ struct Line {
     {
         buffer.assign(static_cast<size_t>(n), 0.0);
         size = n;
+        Clear();
+    }
+    // The plug-in's clear also drops the sample the next step would return.
+    void Clear()
+    {
+        std::fill(buffer.begin(), buffer.end(), 0.0);
         read = write = quietCounter = 0;
         output = 0.0;
     }
@@ -155,8 +165,16 @@ struct SVF {
     double s1[2] = {0.0, 0.0};
     double s2[2] = {0.0, 0.0};
 
+    void FlushStates()
+    {
+        s1[0] = s1[1] = s2[0] = s2[1] = 0.0;
+    }
+    // At and above the Nyquist frequency (w >= pi/2) sin(2w) turns negative and the poles of
+    // this form leave the unit circle (radius 1.38 for 18 kHz at 31.4 kHz): the cutoff is held
+    // at 0.95 of the Nyquist frequency, where the plug-in holds it.
     void Tune(double fc, double q)
     {
+        fc = std::min(fc, 0.95 * (0.5 * fs));
         k = 1.0 / q;
         const double w = fc * kPi / fs;
         const double sin1 = std::sin(w);
@@ -253,12 +271,17 @@ struct LFO {
     double phase = 0.0;
     double quad = 256.0;
     double increment = 0.0;
+    double rate = 0.1;
     int wave = kSine;
     bool bandLimited = false;
     int polarity = 1;
     double depth = 1.0;
 
-    void SetRate(double hz) { increment = hz * 1024.0 / fs; }
+    void SetRate(double hz)
+    {
+        rate = hz;
+        increment = hz * 1024.0 / fs;
+    }
     void SetPhase(double degrees)
     {
         phase = degrees / 360.0 * 1024.0;
@@ -377,7 +400,6 @@ struct Phaser {
         output.kind = kLowPass;
         output.Tune(18000.0, 0.707);
         lfo.fs = rate;
-        lfo.polarity = 1;
     }
     double Process(int ch, double in)
     {
@@ -444,6 +466,13 @@ struct DiffusionSide {
             inner[k].Init(static_cast<int>(lengths[k] * fs / 44100.0), 0.7, false);
         outer.Init(static_cast<int>(4283 * fs / 44100.0), -0.7, true);
     }
+    void Clear()
+    {
+        for (AllPassLine* apf : {&inner[0], &inner[1], &inner[2], &inner[3], &inner[4], &outer}) {
+            apf->line.Clear();
+            apf->line.SetDelay(apf->line.delay);
+        }
+    }
     double Step(double x, double amount)
     {
         double s = outer.line.output;
@@ -455,226 +484,203 @@ struct DiffusionSide {
     }
 };
 
-// ---- The engine and the plug-in's frame loop ----
+// ---- Tempo-sync tables ----
 
-double Param(const Parameters& p, int id, double fallback)
-{
-    const auto it = p.find(id);
-    return it == p.end() ? fallback : it->second;
-}
+// Quarter notes of the 30 synced delay note values, "1/64" to "4/1T": each value straight,
+// dotted (x1.5) and triplet (x2/3).
+constexpr double kSyncedDelayQuarters[30] = {
+    0.0625, 0.09375, 1.0 / 24.0, 0.125, 0.1875, 1.0 / 12.0, 0.25, 0.375, 1.0 / 6.0, 0.5,
+    0.75,   1.0 / 3.0, 1.0,      1.5,   2.0 / 3.0, 2.0,     3.0,  4.0 / 3.0, 4.0,   6.0,
+    8.0 / 3.0, 8.0,    12.0,     16.0 / 3.0, 12.0, 18.0,    8.0,  16.0,      24.0,  32.0 / 3.0};
 
-// Quarter notes of the note values the configurations use, and LFO cycles per beat.
-double QuartersOf(int index)
-{
-    switch (index) {
-    case 9: return 0.5;    // "1/8"
-    case 12: return 1.0;   // "1/4"
-    case 15: return 2.0;   // "1/2"
-    default: return 0.1875;  // "1/32." (the default index 4)
-    }
-}
-double CyclesPerBeatOf(int index)
-{
-    switch (index) {
-    case 9: return 0.5;   // "1/2"
-    case 12: return 1.0;  // "1/4"
-    case 15: return 2.0;  // "1/8"
-    default: return 0.375 / 2.0;  // "2/1T" (the default index 5): 0.375 Hz at 120 BPM
-    }
-}
+// LFO cycles per beat of the 22 synced rates, "4/1" (slowest) to "1/32" (fastest).
+constexpr double kSyncedRateCyclesPerBeat[22] = {
+    0.0625, 1.0 / 12.0, 0.09375, 0.125, 1.0 / 6.0, 0.1875, 0.25, 1.0 / 3.0, 0.375, 0.5, 2.0 / 3.0,
+    0.75,   1.0,        4.0 / 3.0, 1.5,  2.0,       8.0 / 3.0, 3.0, 4.0,    16.0 / 3.0, 6.0, 8.0};
+
+// ---- The engine ----
+
+enum DelayMode { kNormal = 0, kMidSide = 1, kPingPong = 2 };
+enum ModMode { kModOff = 0, kModLowPass = 1, kModNotch = 2, kModHighPass = 3, kModPhaser = 4, kModChorus = 5,
+               kModVolume = 6 };
 
 struct Engine {
-    double fs;
+    double fs = 44100.0;
     Line lines[2];
     SVF lpf, hpf;
     bool lpfOn = false, hpfOn = false;
     Detector inputEnv[2], dbEnv[2], levelEnv[2], duckEnv[2];
-    int mode = 0;
-    double msWidth = 1.0, wet = 0.5, drive = 0.0, ducking = 0.0, diffusionAmount = 0.0;
+    int delayMode = kNormal;
+    double msWidth = 1.0, wet = 0.0, drive = 0.0, ducking = 0.0, bpm = 120.0;
     DiffusionSide diffusion[2];
+    double diffusionAmount = 0.0;
     int outerLength = 0;
-    // gate
     LFO gate[2];
+    int gateCount = 0;
     bool gateActive = false;
     bool gateStopPending = false;
-    // modulation
-    int modMode = 0;  // 0 off, 1 LPF, 2 NOTCH, 3 HPF, 4 phaser, 5 chorus, 6 volume
-    bool modBeforeMix = true;
-    LFO modLFO;  // the swept filter's, chorus's or volume's LFO
+    int modMode = kModOff;
+    bool modBeforeMix = false;
+    // The swept filter and its LFO.
+    LFO filterLFO;
     SVF modFilter;
-    double modMin = 0.0, modDecades = 0.0, modQ = 0.707;
+    double modMin = 100.0, modMax = 10000.0, modDecades = 2.0, modQ = 1.0;
     Phaser phaser;
+    LFO chorusLFO;
     Line chorus[2];
     double chorusMin = 0.0, chorusMax = 0.0;
-    // sleep and gains
+    LFO volumeLFO;
     double sleepThreshold = 1e-6;
     bool asleep = true;
     int sleepCounter = 0;
     double inputGain = 1.0, outputGain = 1.0;
+    // The plug-in runs the reverse logic and the detectors only it reads while a line mixes
+    // reversed audio in; switched on, they start from silence, as after a set-up. Likewise the
+    // limiters' level detectors run only while a feedback is above 100 % and restart from
+    // silence when one goes above.
+    bool reverseTracking = false;
+    bool limiterTracking = true;
 
-    Engine(const Parameters& p, double rate, double tempo) : fs(rate)
+    void Init(int bufferSize, double rate)
     {
-        const double bpm = tempo;
-        const double samplesPerMs = fs / 1000.0;
-        auto syncedSamples = [&](int index) { return fs / (bpm / 60.0) * QuartersOf(index); };
-        const bool link = Param(p, ID::kLinkDelay, 1) != 0;
-        double delayL = Param(p, ID::kSyncLeft, 0) != 0 ? syncedSamples(static_cast<int>(Param(p, ID::kDelayLeftSynced, 4)))
-                                                        : samplesPerMs * Param(p, ID::kDelayLeft, 1000);
-        double delayR = delayL;
-        if (!link)
-            delayR = Param(p, ID::kSyncRight, 0) != 0 ? syncedSamples(static_cast<int>(Param(p, ID::kDelayRightSynced, 4)))
-                                                      : samplesPerMs * Param(p, ID::kDelayRight, 1000);
-        const double fbLeft = Param(p, ID::kFeedbackLeft, 25) / 100.0;
-        const double fbRight = Param(p, ID::kLinkFeedback, 1) != 0 ? fbLeft : Param(p, ID::kFeedbackRight, 25) / 100.0;
-        const double delays[2] = {delayL, delayR};
-        const double feedbacks[2] = {fbLeft, fbRight};
-        mode = static_cast<int>(Param(p, ID::kOutputMode, 0));
+        fs = rate;
         for (int ch = 0; ch < 2; ++ch) {
-            Line& line = lines[ch];
-            line.Allocate(static_cast<int>(8.0 * fs));
-            line.SetDelayReversible(delays[ch]);
-            line.feedback = feedbacks[ch];
-            line.useExternal = mode == 2;
-            line.reverseMix = Param(p, ID::kReverse, 0) / 100.0;
-            line.trigger = line.quietLevel = 1.584893192461114e-05;
+            lines[ch].Allocate(bufferSize);
             inputEnv[ch].Set(fs, 0.1, 15.0);
             dbEnv[ch].Set(fs, 20.0, 15.0);
             levelEnv[ch].Set(fs, 0.0, 15.0);
             duckEnv[ch].Set(fs, 10.0, 100.0);
             diffusion[ch].Init(fs);
-        }
-        outerLength = static_cast<int>(4283 * fs / 44100.0);
-        const double highCut = Param(p, ID::kHighCut, 20000);
-        const double lowCut = Param(p, ID::kLowCut, 10);
-        lpf.fs = hpf.fs = fs;
-        lpf.kind = kLowPass;
-        hpf.kind = kHighPass;
-        lpf.Tune(highCut, 0.707);
-        hpf.Tune(lowCut, 0.707);
-        lpfOn = highCut < 18000.0;
-        hpfOn = lowCut > 10.0;
-        for (Line& line : lines)
-            line.useAlt = lpfOn || hpfOn;
-        msWidth = Param(p, ID::kMidSideWidth, 100) / 100.0;
-        wet = Param(p, ID::kWetLevel, 50) / 100.0;
-        drive = Param(p, ID::kOverdrive, 0) * 0.7;
-        ducking = Param(p, ID::kDucking, 0) / 100.0;
-        diffusionAmount = Param(p, ID::kDiffusion, 0) / 100.0;
-        inputGain = std::pow(10.0, Param(p, ID::kInputGain, 0) / 20.0);
-        outputGain = std::pow(10.0, Param(p, ID::kOutputGain, 0) / 20.0);
-        const double sleepDb = Param(p, ID::kSleep, -120);
-        sleepThreshold = std::pow(10.0, sleepDb / 20.0);
-
-        const int gateCount = static_cast<int>(Param(p, ID::kGate, 0));
-        for (int ch = 0; ch < 2; ++ch) {
             gate[ch].fs = fs;
             gate[ch].wave = kSmoothSquare;
             gate[ch].bandLimited = true;
-            gate[ch].SetPhase(10.0);
+            gate[ch].SetRate(0.1);
         }
-        gateStopPending = true;
-        if (gateCount > 0) {
-            gateActive = true;
+        outerLength = static_cast<int>(4283 * fs / 44100.0);
+        lpf.fs = hpf.fs = fs;
+        lpf.kind = kLowPass;
+        hpf.kind = kHighPass;
+        const double whole = std::trunc(fs);
+        filterLFO.fs = whole;
+        filterLFO.SetRate(0.1);
+        modFilter.fs = whole;
+        modFilter.kind = kLowPass;
+        modQ = 2.0;
+        phaser.Init(whole);
+        chorusLFO.fs = fs;
+        chorusLFO.SetRate(0.1);
+        for (Line& line : chorus)
+            line.Allocate(static_cast<int>(0.2 * fs));
+        chorusMin = 8.0 * fs / 1000.0;
+        chorusMax = 30.0 * fs / 1000.0;
+        volumeLFO.fs = fs;
+        volumeLFO.bandLimited = true;
+        volumeLFO.SetRate(0.1);
+        asleep = true;
+        sleepCounter = 0;
+    }
+
+    // ---- Setters ----
+
+    void SetLineDelay(int ch, double samples)
+    {
+        // The plug-in holds a length inside its line: 0 up to the buffer size.
+        lines[ch].SetDelayReversible(std::clamp(samples, 0.0, static_cast<double>(lines[ch].size)));
+    }
+    double SyncedSamples(int index) const { return fs / (bpm / 60.0) * kSyncedDelayQuarters[index]; }
+    void SetSyncedDelay(int ch, int index)
+    {
+        SetLineDelay(ch, SyncedSamples(index));
+        SetGateCount(gateCount);
+    }
+    void SetDelayMode(int mode)
+    {
+        delayMode = mode;
+        for (Line& line : lines)
+            line.useExternal = mode == kPingPong;
+        UpdateAltFeedback();
+    }
+    void UpdateAltFeedback()
+    {
+        for (Line& line : lines)
+            line.useAlt = lpfOn || hpfOn;
+    }
+    void SetFeedbackLPFCutoff(double fc)
+    {
+        lpf.Tune(fc, 0.707);
+        lpfOn = fc < 18000.0;
+        UpdateAltFeedback();
+    }
+    void SetFeedbackHPFCutoff(double fc)
+    {
+        hpf.Tune(fc, 0.707);
+        hpfOn = fc > 10.0;
+        UpdateAltFeedback();
+    }
+    void SetModulationMode(int mode)
+    {
+        if (mode == kModLowPass || mode == kModNotch || mode == kModHighPass)
+            modFilter.kind = mode == kModLowPass ? kLowPass : (mode == kModNotch ? kNotch : kHighPass);
+        if (mode == kModVolume && modMode != kModVolume)
+            volumeLFO.SetPhase(90.0);
+        modMode = mode;
+    }
+    void SetModFilterValues(double cutoff, double rate, double depth)
+    {
+        filterLFO.SetRate(rate);
+        filterLFO.depth = depth;
+        modMin = std::max(20.0, 0.1 * cutoff);
+        modMax = std::min(20000.0, 10.0 * cutoff);
+        modDecades = -std::log10(modMin / modMax);
+    }
+    void SetModFilterResonance(double v) { modQ = modMode == kModNotch ? std::max(v, 0.05) : 0.707 + 3.293 * v; }
+    void SetLFOWave(int wave)
+    {
+        filterLFO.wave = phaser.lfo.wave = chorusLFO.wave = wave;
+        volumeLFO.wave = wave == kSquare ? kSmoothSquare : wave;
+    }
+    void SetGateCount(int n)
+    {
+        if (gateCount == 0) {
+            gate[0].SetPhase(10.0);
+            gate[1].SetPhase(10.0);
+        }
+        gateCount = n;
+        if (n == 0) {
             gateStopPending = true;
-            for (int ch = 0; ch < 2; ++ch) {
-                if (delays[ch] > 10.0) {
-                    gate[ch].SetRate(gateCount * fs / delays[ch]);
-                    gateStopPending = false;
-                }
+            return;
+        }
+        gateActive = true;
+        gateStopPending = false;
+        if (n < 1)
+            return;
+        bool anySide = false;
+        for (int ch = 0; ch < 2; ++ch) {
+            if (lines[ch].delay > 10.0) {
+                gate[ch].SetRate(n * fs / lines[ch].delay);
+                anySide = true;
             }
         }
-
-        SetUpModulation(p, bpm);
+        if (!anySide)
+            gateStopPending = true;
     }
-
-    void SetUpModulation(const Parameters& p, double bpm)
+    void ClearBuffers()
     {
-        modBeforeMix = Param(p, ID::kModMix, 0) == 0;
-        if (Param(p, ID::kModPower, 0) == 0)
-            return;
-        const int effect = static_cast<int>(Param(p, ID::kModEffect, 0));
-        const double rate = Param(p, ID::kLFOSync, 0) != 0
-                                ? bpm / 60.0 * CyclesPerBeatOf(static_cast<int>(Param(p, ID::kModSyncedRate, 5)))
-                                : Param(p, ID::kModRate, 0.12);
-        const double depth = Param(p, ID::kModDepth, 50) / 100.0;
-        const int waveIndex = static_cast<int>(Param(p, ID::kLFOWave, 0));
-        const int waves[4] = {kTri, kSine, kSaw, kSquare};
-        const int wave = waves[waveIndex];
-        modLFO.fs = fs;
-        modLFO.polarity = 1;
-        modLFO.depth = depth;
-        modLFO.wave = wave;
-        modLFO.SetRate(rate);
-        const double cutoff = Param(p, ID::kModCutoff, 1000);
-        switch (effect) {
-        case 0:
-        case 1:
-        case 2: {
-            modMode = effect == 0 ? 1 : (effect == 1 ? 2 : 3);
-            modFilter.fs = fs;
-            modFilter.kind = effect == 0 ? kLowPass : (effect == 1 ? kNotch : kHighPass);
-            modMin = std::max(20.0, 0.1 * cutoff);
-            const double modMax = std::min(20000.0, 10.0 * cutoff);
-            modDecades = -std::log10(modMin / modMax);
-            modQ = effect == 1 ? std::max(cutoff / Param(p, ID::kModNotch, 1000), 0.05)
-                               : 0.707 + 3.293 * Param(p, ID::kModResonance, 0) / 5.0;
-            break;
+        for (Line& line : lines) {
+            line.Clear();
+            line.alt = line.external = 0.0;
         }
-        case 3:
-            modMode = 4;
-            phaser.Init(fs);
-            phaser.feedback = 0.9 * Param(p, ID::kModIntensity, 50) / 100.0;
-            phaser.lfo.depth = depth;
-            phaser.lfo.wave = wave;
-            phaser.lfo.SetRate(rate);
-            break;
-        case 4:
-            modMode = 5;
-            for (Line& line : chorus)
-                line.Allocate(static_cast<int>(0.2 * fs));
-            chorusMin = 8.0 * fs / 1000.0;
-            chorusMax = 30.0 * fs / 1000.0;
-            break;
-        default:
-            modMode = 6;
-            modLFO.bandLimited = true;
-            modLFO.wave = wave == kSquare ? kSmoothSquare : wave;
-            modLFO.SetPhase(90.0);
-            break;
-        }
+        lpf.FlushStates();
+        hpf.FlushStates();
+        asleep = true;
+    }
+    void ClearDiffusion()
+    {
+        for (DiffusionSide& side : diffusion)
+            side.Clear();
     }
 
-    void Modulate(double& l, double& r)
-    {
-        switch (modMode) {
-        case 1:
-        case 2:
-        case 3: {
-            const double v = modLFO.Single();
-            modFilter.Tune(modMin * std::pow(10.0, modDecades * v), modQ);
-            l = modFilter.Step(0, l);
-            r = modFilter.Step(1, r);
-            break;
-        }
-        case 4: phaser.Frame(l, r); break;
-        case 5: {
-            double v = 0.0, vq = 0.0;
-            modLFO.Double(v, vq);
-            chorus[0].SetDelay(chorusMin + (chorusMax - chorusMin) * v);
-            chorus[1].SetDelay(chorusMin + (chorusMax - chorusMin) * vq);
-            l = chorus[0].Step(l, 0.0, false) * 0.7 + l * 0.7;
-            r = chorus[1].Step(r, 0.0, false) * 0.7 + r * 0.7;
-            break;
-        }
-        case 6: {
-            const double g = modLFO.Single() + 0.5 - 0.5 * modLFO.depth;
-            l *= g;
-            r *= g;
-            break;
-        }
-        default: break;
-        }
-    }
+    // ---- The frame ----
 
     static double Overdrive(double y, double drive)
     {
@@ -686,11 +692,75 @@ struct Engine {
         return (0.12 - 0.0004 * d) * (E - F) * E / (E * E + 1.0);
     }
 
+    void Modulate(double& l, double& r)
+    {
+        switch (modMode) {
+        case kModLowPass:
+        case kModNotch:
+        case kModHighPass: {
+            const double v = filterLFO.Single();
+            modFilter.Tune(modMin * std::pow(10.0, modDecades * v), modQ);
+            l = modFilter.Step(0, l);
+            r = modFilter.Step(1, r);
+            break;
+        }
+        case kModPhaser: phaser.Frame(l, r); break;
+        case kModChorus: {
+            double v = 0.0, vq = 0.0;
+            chorusLFO.Double(v, vq);
+            chorus[0].SetDelay(chorusMin + (chorusMax - chorusMin) * v);
+            chorus[1].SetDelay(chorusMin + (chorusMax - chorusMin) * vq);
+            l = chorus[0].Step(l, 0.0, false) * 0.7 + l * 0.7;
+            r = chorus[1].Step(r, 0.0, false) * 0.7 + r * 0.7;
+            break;
+        }
+        case kModVolume: {
+            const double g = volumeLFO.Single() + 0.5 - 0.5 * volumeLFO.depth;
+            l *= g;
+            r *= g;
+            break;
+        }
+        default: break;
+        }
+    }
+
+    void FollowReverseAndLimiterUse()
+    {
+        const bool reverse = lines[0].reverseMix > 0.0 || lines[1].reverseMix > 0.0;
+        if (reverse && !reverseTracking) {
+            for (int ch = 0; ch < 2; ++ch) {
+                inputEnv[ch].envelope = levelEnv[ch].envelope = 0.0;
+                Line& line = lines[ch];
+                line.inputEnvelope = line.outputLevel = line.reverseGain = 0.0;
+                line.reverseActive = line.rearmed = false;
+                line.quietCounter = 0;
+            }
+        }
+        reverseTracking = reverse;
+        const bool limiter = lines[0].feedback > 1.0 || lines[1].feedback > 1.0;
+        if (limiter && !limiterTracking) {
+            for (int ch = 0; ch < 2; ++ch) {
+                dbEnv[ch].envelope = 0.0;
+                lines[ch].outputLevelDb = -120.0;
+            }
+        }
+        limiterTracking = limiter;
+    }
+
+    double StepLine(int ch, double input, double altInput, bool useAltInput)
+    {
+        return reverseTracking ? lines[ch].StepReversible(input, altInput, useAltInput)
+                               : lines[ch].Step(input, altInput, useAltInput);
+    }
+
     void Frame(double inL, double inR, double& outL, double& outR)
     {
         const double x[2] = {inL * inputGain, inR * inputGain};
-        const double e = (inputEnv[0].Rms(x[0]) + inputEnv[1].Rms(x[1])) * 0.5;
-        lines[0].inputEnvelope = lines[1].inputEnvelope = e;
+        FollowReverseAndLimiterUse();
+        if (reverseTracking) {
+            const double e = (inputEnv[0].Rms(x[0]) + inputEnv[1].Rms(x[1])) * 0.5;
+            lines[0].inputEnvelope = lines[1].inputEnvelope = e;
+        }
         if (lpfOn || hpfOn) {
             for (int ch = 0; ch < 2; ++ch) {
                 double fb = lines[ch].delay < 1.0 ? x[ch] : lines[ch].output;
@@ -702,24 +772,27 @@ struct Engine {
             }
         }
         double y[2] = {0.0, 0.0};
-        if (mode == 0) {
-            y[0] = lines[0].StepReversible(x[0], 0.0, false);
-            y[1] = lines[1].StepReversible(x[1], 0.0, false);
-        } else if (mode == 1) {
+        if (delayMode == kNormal) {
+            y[0] = StepLine(0, x[0], 0.0, false);
+            y[1] = StepLine(1, x[1], 0.0, false);
+        } else if (delayMode == kMidSide) {
             const double mid = (x[0] + x[1]) * 0.5;
             const double side = (x[0] - x[1]) * msWidth * 0.5;
-            y[0] = lines[0].StepReversible(mid + side, 0.0, false);
-            y[1] = lines[1].StepReversible(mid - side, 0.0, false);
+            y[0] = StepLine(0, mid + side, 0.0, false);
+            y[1] = StepLine(1, mid - side, 0.0, false);
         } else {
             lines[0].external = lines[1].feedback * (lines[1].useAlt ? lines[1].alt : lines[1].output);
             lines[1].external = lines[0].output;
-            y[0] = lines[0].StepReversible(x[0], (x[0] + x[1]) * 0.707, true);
-            y[1] = lines[1].StepReversible(x[1], 0.0, true);
+            y[0] = StepLine(0, x[0], (x[0] + x[1]) * 0.707, true);
+            y[1] = StepLine(1, x[1], 0.0, true);
         }
-        for (int ch = 0; ch < 2; ++ch)
-            lines[ch].outputLevelDb = Detector::Db(dbEnv[ch].Rms(lines[ch].output));
-        const double level = (levelEnv[0].Rms(lines[0].output) + levelEnv[1].Rms(lines[1].output)) * 0.5;
-        lines[0].outputLevel = lines[1].outputLevel = level;
+        if (limiterTracking)
+            for (int ch = 0; ch < 2; ++ch)
+                lines[ch].outputLevelDb = Detector::Db(dbEnv[ch].Rms(lines[ch].output));
+        if (reverseTracking) {
+            const double level = (levelEnv[0].Rms(lines[0].output) + levelEnv[1].Rms(lines[1].output)) * 0.5;
+            lines[0].outputLevel = lines[1].outputLevel = level;
+        }
 
         if (drive > 0.1)
             for (double& v : y)
@@ -745,7 +818,8 @@ struct Engine {
             }
             if (gateStopPending && g >= 0.99) {
                 gateActive = false;
-                gate[0].increment = gate[1].increment = 0.0;
+                gate[0].SetRate(0.0);
+                gate[1].SetRate(0.0);
             }
         }
         const double dry = wet <= 0.5 ? 1.0 - 0.6 * wet : 1.4 - 1.4 * wet;
@@ -773,42 +847,469 @@ struct Engine {
     }
 };
 
+// ---- The plug-in: parameters, their mapping, smoothing and blocks ----
+
+enum class Kind { Int, Float, Double, List };
+
+struct Record {
+    int id;
+    Kind kind;
+    double min, max, defaultValue;
+    bool voltOctave;
+};
+
+// The 36 parameters by list position.
+const Record kRecords[36] = {
+    {ID::kDelayLeft, Kind::Int, 0, 2000, 1000, false},
+    {ID::kFeedbackLeft, Kind::Float, 0, 120, 25, false},
+    {ID::kWetLevel, Kind::Float, 0, 100, 50, false},
+    {ID::kOutputMode, Kind::List, 0, 2, 0, false},
+    {ID::kHighCut, Kind::Int, 200, 20000, 20000, false},
+    {ID::kLowCut, Kind::Int, 10, 1000, 10, false},
+    {ID::kFeedbackRight, Kind::Float, 0, 120, 25, false},
+    {ID::kReverse, Kind::Int, 0, 100, 0, false},
+    {ID::kDiffusion, Kind::Int, 0, 100, 0, false},
+    {ID::kModEffect, Kind::List, 0, 5, 0, false},
+    {ID::kModRate, Kind::Double, static_cast<float>(0.01), 15, 0.12, true},
+    {ID::kModDepth, Kind::Int, 0, 100, 50, false},
+    {ID::kLFOWave, Kind::List, 0, 3, 0, false},
+    {ID::kModCutoff, Kind::Int, 20, 20000, 1000, true},
+    {ID::kModIntensity, Kind::Float, 0, 100, 50, false},
+    {ID::kModMix, Kind::List, 0, 1, 0, false},
+    {ID::kModResonance, Kind::Float, 0, 5, 0, false},
+    {ID::kDucking, Kind::Int, 0, 100, 0, false},
+    {ID::kOverdrive, Kind::Int, 0, 100, 0, false},
+    {ID::kSyncLeft, Kind::List, 0, 1, 0, false},
+    {ID::kDelayLeftSynced, Kind::Int, 0, 29, 4, false},
+    {ID::kMidSideWidth, Kind::Int, 0, 200, 100, false},
+    {ID::kModSyncedRate, Kind::Int, 0, 21, 5, false},
+    {ID::kGate, Kind::Int, 0, 10, 0, false},
+    {ID::kDelayRight, Kind::Int, 0, 2000, 1000, false},
+    {ID::kSyncRight, Kind::List, 0, 1, 0, false},
+    {ID::kDelayRightSynced, Kind::Int, 0, 29, 4, false},
+    {ID::kLFOSync, Kind::List, 0, 1, 0, false},
+    {ID::kModNotch, Kind::Int, 500, 5000, 1000, false},
+    {ID::kInputGain, Kind::Float, -12, 12, 0, false},
+    {ID::kSleep, Kind::Int, -120, -30, -120, false},
+    {ID::kOutputGain, Kind::Float, -12, 12, 0, false},
+    {ID::kLinkDelay, Kind::List, 0, 1, 1, false},
+    {ID::kLinkFeedback, Kind::List, 0, 1, 1, false},
+    {ID::kModPower, Kind::List, 0, 1, 0, false},
+    {ID::kPower, Kind::List, 0, 1, 1, false},
+};
+
+// The host's fast approximations of log2 and 2^x, which its volt/octave mapping uses.
+float FastLog2(float a)
+{
+    const uint32_t i = std::bit_cast<uint32_t>(a);
+    const float m = std::bit_cast<float>((i & 0x007FFFFFu) | 0x3F000000u);
+    return static_cast<float>(i) * 1.1920929e-7f - 124.22552f - 1.4980303f * m - 1.72588f / (0.35208872f + m);
+}
+float FastPow2(float p)
+{
+    const float c = std::max(p, -126.0f);
+    const float z = c - static_cast<float>(static_cast<int>(c)) + (p < 0.0f ? 1.0f : 0.0f);
+    const float bits = static_cast<float>(1 << 23) * (c + 121.274055f + 27.728024f / (4.8425255f - z) - 1.4901291f * z);
+    return std::bit_cast<float>(static_cast<uint32_t>(static_cast<int>(bits)));
+}
+
+struct Smoother {
+    double a = 0.0, oneMinusA = 1.0, current = 0.0;
+    void Start(double seconds, double fs, double value)
+    {
+        a = std::exp(-2.0 * kPi / (seconds * fs));
+        oneMinusA = 1.0 - a;
+        current = value;
+    }
+    // One step towards the target; true when the engine value is to be rewritten. The plug-in
+    // lands a glide on its target once within 0.001 of it (or once a step no longer moves).
+    bool Step(double target)
+    {
+        if (current == target)
+            return false;
+        const double next = current * a + oneMinusA * target;
+        current = std::fabs(next - target) <= 0.001 || next == current ? target : next;
+        return true;
+    }
+};
+
+class PlugIn {
+public:
+    explicit PlugIn(int sampleRate) : m_fs(sampleRate)
+    {
+        for (int p = 0; p < 36; ++p)
+            m_values[p] = kRecords[p].defaultValue;
+    }
+
+    // A state restore's plain value.
+    void SetPlain(int id, double plain)
+    {
+        const int p = PositionOf(id);
+        Store(p, static_cast<float>(plain), false);
+    }
+
+    // A value the host delivers, normalized.
+    void SetNormalized(int position, double normalized)
+    {
+        const Record& r = kRecords[position];
+        float v = static_cast<float>(std::clamp(normalized, 0.0, 1.0));
+        const float lo = static_cast<float>(r.min);
+        const float hi = static_cast<float>(r.max);
+        if (r.voltOctave)
+            v = (lo * FastPow2(v * FastLog2(hi / lo)) - lo) / (hi - lo);
+        Store(position, lo + (hi - lo) * v, true);
+    }
+
+    void Prepare()
+    {
+        m_delayLeft.Start(1.0000000474974513, m_fs, V(ID::kDelayLeft));
+        m_delayRight.Start(1.0000000474974513, m_fs, V(ID::kDelayRight));
+        m_outputGain.Start(0.050000002374872565, m_fs, V(ID::kOutputGain));
+        m_inputGain.Start(0.050000002374872565, m_fs, V(ID::kInputGain));
+        m_wetLevel.Start(0.050000002374872565, m_fs, V(ID::kWetLevel));
+        m_engine.Init(static_cast<int>(8.0 * m_fs), m_fs);
+        m_engine.ClearBuffers();
+        PushEverything();
+    }
+
+    void ProcessBlock(const float* inL, const float* inR, float* outL, float* outR, int frames, double tempo)
+    {
+        FollowTempo(tempo);
+        const bool sleepSkip = V(ID::kSleep) >= -119 && V(ID::kPower) == 1;
+        for (int n = 0; n < frames; ++n) {
+            const double l = inL[n];
+            const double r = inR[n];
+            const double t = m_sleepGateThreshold;
+            if (sleepSkip && l * l <= t * t && r * r <= t * t && m_engine.asleep) {
+                outL[n] = outR[n] = 0.0f;
+                continue;
+            }
+            UpdateSmoothing();
+            double yl = 0.0, yr = 0.0;
+            m_engine.Frame(l, r, yl, yr);
+            const bool on = V(ID::kPower) != 0;
+            outL[n] = on ? static_cast<float>(yl) : inL[n];
+            outR[n] = on ? static_cast<float>(yr) : inR[n];
+        }
+    }
+
+private:
+    static int PositionOf(int id)
+    {
+        for (int p = 0; p < 36; ++p)
+            if (kRecords[p].id == id)
+                return p;
+        return -1;
+    }
+    double V(int id) const { return m_values[PositionOf(id)]; }
+    int I(int id) const { return static_cast<int>(V(id)); }
+
+    void Store(int p, float plain, bool rounded)
+    {
+        const Record& r = kRecords[p];
+        double value = plain;
+        switch (r.kind) {
+        case Kind::Int: value = rounded ? std::floor(value + 0.5) : std::trunc(value); break;
+        case Kind::Float:
+        case Kind::Double: break;
+        case Kind::List:
+            value = std::floor(value + 0.5);
+            if (value == m_values[p])
+                return;
+            break;
+        }
+        // The plug-in holds every value inside its range.
+        if (r.kind != Kind::List)
+            value = std::clamp(value, r.min, r.max);
+        m_values[p] = value;
+        Changed(r.id);
+    }
+
+    void Changed(int id)
+    {
+        Engine& e = m_engine;
+        switch (id) {
+        case ID::kFeedbackLeft:
+            e.lines[0].feedback = V(ID::kFeedbackLeft) / 100.0;
+            if (V(ID::kLinkFeedback) == 1)
+                e.lines[1].feedback = V(ID::kFeedbackLeft) / 100.0;
+            break;
+        case ID::kOutputMode:
+            SetDelayMode();
+            SetFeedback();
+            break;
+        case ID::kHighCut: e.SetFeedbackLPFCutoff(V(ID::kHighCut)); break;
+        case ID::kLowCut: e.SetFeedbackHPFCutoff(V(ID::kLowCut)); break;
+        case ID::kFeedbackRight:
+            if (V(ID::kLinkFeedback) == 0)
+                e.lines[1].feedback = V(ID::kFeedbackRight) / 100.0;
+            break;
+        case ID::kReverse: e.lines[0].reverseMix = e.lines[1].reverseMix = V(ID::kReverse) / 100.0; break;
+        case ID::kDiffusion: SetDiffusion(); break;
+        case ID::kModEffect:
+        case ID::kModPower: SetModPower(); break;
+        case ID::kModRate:
+        case ID::kModDepth:
+        case ID::kModCutoff:
+        case ID::kModIntensity:
+        case ID::kModSyncedRate:
+        case ID::kLFOSync: UpdateModValues(); break;
+        case ID::kLFOWave: e.SetLFOWave(LFOWave()); break;
+        case ID::kModMix: e.modBeforeMix = V(ID::kModMix) == 0; break;
+        case ID::kModResonance:
+        case ID::kModNotch: ResonanceRule(); break;
+        case ID::kDucking: e.ducking = V(ID::kDucking) / 100.0; break;
+        case ID::kOverdrive: e.drive = V(ID::kOverdrive) * 0.7; break;
+        case ID::kSyncLeft:
+        case ID::kDelayLeftSynced:
+        case ID::kSyncRight:
+        case ID::kDelayRightSynced:
+            LimitSyncedDelayValues();
+            UpdateDelayLengths();
+            break;
+        case ID::kMidSideWidth: e.msWidth = V(ID::kMidSideWidth) / 100.0; break;
+        case ID::kGate: e.SetGateCount(I(ID::kGate)); break;
+        case ID::kSleep:
+            SetSleep();
+            // A new threshold decides afresh, so a ringing tail is not cut off.
+            e.asleep = false;
+            e.sleepCounter = 0;
+            break;
+        case ID::kLinkDelay: UpdateDelayLengths(); break;
+        case ID::kLinkFeedback: SetFeedback(); break;
+        default: break;
+        }
+    }
+
+    int LFOWave() const
+    {
+        const int waves[4] = {kTri, kSine, kSaw, kSquare};
+        return waves[I(ID::kLFOWave)];
+    }
+    void SetDelayMode()
+    {
+        const int mode = I(ID::kOutputMode);
+        m_engine.SetDelayMode(mode == 2 ? kPingPong : (mode == 1 ? kMidSide : kNormal));
+    }
+    void SetFeedback()
+    {
+        m_engine.lines[0].feedback = V(ID::kFeedbackLeft) / 100.0;
+        m_engine.lines[1].feedback = (V(ID::kLinkFeedback) == 1 ? V(ID::kFeedbackLeft) : V(ID::kFeedbackRight)) / 100.0;
+    }
+    void SetDiffusion()
+    {
+        m_engine.diffusionAmount = V(ID::kDiffusion) / 100.0;
+        if (m_engine.diffusionAmount <= 0.0)
+            m_engine.ClearDiffusion();
+    }
+    void SetModPower()
+    {
+        if (V(ID::kModPower) != 0)
+            UpdateModValues();
+        else
+            m_engine.SetModulationMode(kModOff);
+    }
+    void SetSleep()
+    {
+        m_sleepGateThreshold = std::pow(10.0, V(ID::kSleep) / 20.0);
+        m_engine.sleepThreshold = m_sleepGateThreshold;
+    }
+    void ResonanceRule()
+    {
+        const int effect = I(ID::kModEffect);
+        if (effect == 0 || effect == 2)
+            m_engine.SetModFilterResonance(V(ID::kModResonance) / 5.0);
+        else if (effect == 1)
+            m_engine.SetModFilterResonance(V(ID::kModCutoff) / V(ID::kModNotch));
+    }
+    void UpdateModValues()
+    {
+        Engine& e = m_engine;
+        const double rate = V(ID::kLFOSync) == 1 ? m_hostTempo / 60.0 * kSyncedRateCyclesPerBeat[I(ID::kModSyncedRate)]
+                                                 : V(ID::kModRate);
+        const double depth = V(ID::kModDepth) / 100.0;
+        if (V(ID::kModPower) == 0 || I(ID::kModEffect) > 5) {
+            e.SetModulationMode(kModOff);
+            return;
+        }
+        switch (I(ID::kModEffect)) {
+        case 0:
+        case 1:
+        case 2:
+            e.SetModulationMode(I(ID::kModEffect) == 0 ? kModLowPass : (I(ID::kModEffect) == 1 ? kModNotch : kModHighPass));
+            e.SetModFilterValues(V(ID::kModCutoff), rate, depth);
+            break;
+        case 3:
+            e.SetModulationMode(kModPhaser);
+            e.phaser.feedback = 0.9 * (V(ID::kModIntensity) / 100.0);
+            e.phaser.lfo.SetRate(rate);
+            e.phaser.lfo.depth = depth;
+            break;
+        case 4:
+            e.SetModulationMode(kModChorus);
+            e.chorusLFO.SetRate(rate);
+            e.chorusLFO.depth = depth;
+            break;
+        default:
+            e.SetModulationMode(kModVolume);
+            e.volumeLFO.SetRate(rate);
+            e.volumeLFO.depth = depth;
+            break;
+        }
+        ResonanceRule();
+    }
+    void UpdateDelayLengths()
+    {
+        Engine& e = m_engine;
+        const double samplesPerMs = m_fs / 1000.0;
+        if (V(ID::kSyncLeft) != 0) {
+            e.SetSyncedDelay(0, I(ID::kDelayLeftSynced));
+            e.SetSyncedDelay(1, I(ID::kDelayLeftSynced));
+        } else {
+            for (int ch = 0; ch < 2; ++ch) {
+                e.SetLineDelay(ch, samplesPerMs * V(ID::kDelayLeft));
+                e.SetGateCount(e.gateCount);
+            }
+            // A length written directly ends the glide towards it.
+            m_delayLeft.current = V(ID::kDelayLeft);
+        }
+        if (V(ID::kLinkDelay) == 1)
+            return;
+        if (V(ID::kSyncRight) != 0) {
+            e.SetSyncedDelay(1, I(ID::kDelayRightSynced));
+        } else {
+            e.SetLineDelay(1, samplesPerMs * V(ID::kDelayRight));
+            e.SetGateCount(e.gateCount);
+            m_delayRight.current = V(ID::kDelayRight);
+        }
+    }
+    void LimitSyncedDelayValues()
+    {
+        int allowed = 0;
+        for (double q : kSyncedDelayQuarters)
+            if (q / (m_hostTempo / 60.0) <= 4.0)
+                ++allowed;
+        // At tempos where every value is allowed, the count is one past the last index.
+        const double highest = std::min(allowed, 29);
+        for (int id : {ID::kDelayLeftSynced, ID::kDelayRightSynced})
+            m_values[PositionOf(id)] = std::min(V(id), highest);
+    }
+    void PushEverything()
+    {
+        Engine& e = m_engine;
+        e.bpm = m_hostTempo;
+        LimitSyncedDelayValues();
+        UpdateDelayLengths();
+        SetDelayMode();
+        SetModPower();
+        e.SetLFOWave(LFOWave());
+        ResonanceRule();
+        e.SetFeedbackLPFCutoff(V(ID::kHighCut));
+        e.SetFeedbackHPFCutoff(V(ID::kLowCut));
+        e.lines[0].reverseMix = e.lines[1].reverseMix = V(ID::kReverse) / 100.0;
+        SetFeedback();
+        e.wet = V(ID::kWetLevel) / 100.0;
+        SetDiffusion();
+        e.ducking = V(ID::kDucking) / 100.0;
+        e.SetGateCount(I(ID::kGate));
+        e.drive = V(ID::kOverdrive) * 0.7;
+        e.outputGain = std::pow(10.0, V(ID::kOutputGain) / 20.0);
+        e.inputGain = std::pow(10.0, V(ID::kInputGain) / 20.0);
+        e.modBeforeMix = V(ID::kModMix) == 0;
+        SetSleep();
+        for (Line& line : e.lines)
+            line.trigger = line.quietLevel = 1.584893192461114e-05;
+        e.msWidth = V(ID::kMidSideWidth) / 100.0;
+    }
+    void FollowTempo(double tempo)
+    {
+        if (!(tempo > 10.0 && tempo < 400.0) || tempo == m_hostTempo)
+            return;
+        m_hostTempo = tempo;
+        m_engine.bpm = tempo;
+        LimitSyncedDelayValues();
+        UpdateDelayLengths();
+        UpdateModValues();
+    }
+    void UpdateSmoothing()
+    {
+        Engine& e = m_engine;
+        const double samplesPerMs = m_fs / 1000.0;
+        if (V(ID::kSyncLeft) == 0 && m_delayLeft.Step(V(ID::kDelayLeft))) {
+            const double samples = m_delayLeft.current * samplesPerMs;
+            e.SetLineDelay(0, samples);
+            if (V(ID::kLinkDelay) == 1)
+                e.SetLineDelay(1, samples);
+            e.SetGateCount(e.gateCount);
+        }
+        if (V(ID::kLinkDelay) == 0 && V(ID::kSyncRight) == 0 && m_delayRight.Step(V(ID::kDelayRight))) {
+            e.SetLineDelay(1, m_delayRight.current * samplesPerMs);
+            e.SetGateCount(e.gateCount);
+        }
+        if (m_outputGain.Step(V(ID::kOutputGain)))
+            e.outputGain = std::pow(10.0, m_outputGain.current / 20.0);
+        if (m_inputGain.Step(V(ID::kInputGain)))
+            e.inputGain = std::pow(10.0, m_inputGain.current / 20.0);
+        if (m_wetLevel.Step(V(ID::kWetLevel)))
+            e.wet = m_wetLevel.current / 100.0;
+    }
+
+    double m_fs;
+    double m_values[36];
+    Engine m_engine;
+    Smoother m_delayLeft, m_delayRight, m_outputGain, m_inputGain, m_wetLevel;
+    double m_hostTempo = 60.0;
+    double m_sleepGateThreshold = 1e-6;
+};
+
 }  // namespace
 
 void Render(const Parameters& parameters, double sampleRate, double tempo, const std::vector<float>& inLeft,
             const std::vector<float>& inRight, std::vector<float>& outLeft, std::vector<float>& outRight,
             const std::vector<Change>& changes)
 {
-    Engine engine(parameters, sampleRate, tempo);
-    const double sleepDb = Param(parameters, ID::kSleep, -120);
-    const double threshold = std::pow(10.0, sleepDb / 20.0);
-    const size_t frames = inLeft.size();
+    auto plugIn = std::make_unique<PlugIn>(static_cast<int>(sampleRate));
+    for (const auto& [id, value] : parameters)
+        plugIn->SetPlain(id, value);
+    plugIn->Prepare();
+    const int frames = static_cast<int>(inLeft.size());
     outLeft.assign(frames, 0.0f);
     outRight.assign(frames, 0.0f);
-    size_t nextChange = 0;
-    double feedbackLeft = Param(parameters, ID::kFeedbackLeft, 25);
-    double feedbackRight = Param(parameters, ID::kFeedbackRight, 25);
-    const bool linkedFeedback = Param(parameters, ID::kLinkFeedback, 1) != 0;
-    for (size_t n = 0; n < frames; ++n) {
-        while (nextChange < changes.size() && static_cast<size_t>(changes[nextChange].frame) == n) {
-            const Change& c = changes[nextChange++];
-            if (c.controlID == ID::kReverse) {
-                engine.lines[0].reverseMix = engine.lines[1].reverseMix = c.value / 100.0;
-            } else {
-                (c.controlID == ID::kFeedbackLeft ? feedbackLeft : feedbackRight) = c.value;
-                engine.lines[0].feedback = feedbackLeft / 100.0;
-                engine.lines[1].feedback = (linkedFeedback ? feedbackLeft : feedbackRight) / 100.0;
-            }
+    size_t next = 0;
+    constexpr int kBlock = 512;
+    for (int start = 0; start < frames; start += kBlock) {
+        for (; next < changes.size() && changes[next].frame <= start; ++next)
+            plugIn->SetPlain(changes[next].controlID, changes[next].value);
+        const int count = std::min(kBlock, frames - start);
+        plugIn->ProcessBlock(&inLeft[start], &inRight[start], &outLeft[start], &outRight[start], count, tempo);
+    }
+}
+
+void RenderAsHost(const HostSession& session, const std::vector<float>& inLeft, const std::vector<float>& inRight,
+                  std::vector<float>& outLeft, std::vector<float>& outRight)
+{
+    auto plugIn = std::make_unique<PlugIn>(session.sampleRate);
+    plugIn->Prepare();
+    const int frames = static_cast<int>(inLeft.size());
+    outLeft.assign(frames, 0.0f);
+    outRight.assign(frames, 0.0f);
+    int block = 0;
+    for (int start = 0; start < frames; start += session.blockSize, ++block) {
+        const int count = std::min(session.blockSize, frames - start);
+        // The block's last value of each parameter, in the order the parameters first appear.
+        std::vector<int> order;
+        std::map<int, double> last;
+        for (const HostChange& c : session.changes) {
+            if (c.frame < start || c.frame >= start + count)
+                continue;
+            if (!last.contains(c.position))
+                order.push_back(c.position);
+            last[c.position] = c.normalized;
         }
-        const double l = inLeft[n];
-        const double r = inRight[n];
-        const bool quiet = l * l <= threshold * threshold && r * r <= threshold * threshold;
-        if (sleepDb >= -119 && quiet && engine.asleep)
-            continue;  // silenced without running the engine
-        double yl = 0.0, yr = 0.0;
-        engine.Frame(l, r, yl, yr);
-        outLeft[n] = static_cast<float>(yl);
-        outRight[n] = static_cast<float>(yr);
+        for (int position : order)
+            plugIn->SetNormalized(position, last[position]);
+        const double tempo = session.tempos[std::min<size_t>(block, session.tempos.size() - 1)];
+        plugIn->ProcessBlock(&inLeft[start], &inRight[start], &outLeft[start], &outRight[start], count, tempo);
     }
 }
 

@@ -1,13 +1,17 @@
 // The plug-in against the slow literal model of its audio path (LiteralModel.h), over a table
 // of configurations: every routing, every modulation effect before and after the mix, reverse,
 // diffusion, overdrive, ducking, gate, feedback above 100 %, sleep, tempo sync at two tempos
-// and three sample rates. Both render the same input; they must agree within 1e-6 of the
-// signal's peak on every sample (the plug-in's fast exponentials and tangents are a few units
-// in the last place from the library's).
+// and three sample rates; and over a seeded table of random sessions in which a host drives
+// the processor with every parameter drawn over its range and changes inside blocks. Both
+// render the same input; they must agree within 1e-6 of the signal's peak on every sample (the
+// plug-in's fast exponentials and tangents are a few units in the last place from the
+// library's).
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,11 @@
 
 #include "EngineTestSupport.h"
 #include "LiteralModel.h"
+#include "frame/Processor.h"
+#include "frame/SockPluginFactory.h"
+#include "tests/frame/Vst3HostDoubles.h"
+
+CPlugIn* CSockPluginFactory::getSockPlugIn() { return new StereoDelayTQSock(); }
 
 using namespace EngineTest;
 namespace ID = DelayControlID;
@@ -281,4 +290,195 @@ TEST(LiteralModel, FeedbackAboveFullOnOneSideGivesMirroredOutputForMirroredInput
         ASSERT_NEAR(rightAbove.right[n], leftAbove.left[n], kRelativeTolerance * peak) << "frame " << n;
         ASSERT_NEAR(rightAbove.left[n], leftAbove.right[n], kRelativeTolerance * peak) << "frame " << n;
     }
+}
+
+namespace {
+
+using Steinberg::Vst::Sock2VST3::Processor;
+
+// The processor as a host drives it: set up at a sample rate for blocks of a size, then blocks
+// with their parameter changes (normalized values at sample offsets) and tempo.
+class HostedProcessor {
+public:
+    HostedProcessor(int sampleRate, int blockSize) : m_processor(new Processor())
+    {
+        using namespace Steinberg;
+        using namespace Steinberg::Vst;
+        EXPECT_EQ(m_processor->initialize(nullptr), kResultOk);
+        ProcessSetup setup{kRealtime, kSample32, blockSize, static_cast<double>(sampleRate)};
+        EXPECT_EQ(m_processor->setupProcessing(setup), kResultOk);
+        EXPECT_EQ(m_processor->setActive(true), kResultOk);
+        m_processor->setProcessing(true);
+    }
+    ~HostedProcessor()
+    {
+        m_processor->setProcessing(false);
+        m_processor->setActive(false);
+        m_processor->terminate();
+        m_processor->release();
+    }
+    HostedProcessor(const HostedProcessor&) = delete;
+    HostedProcessor& operator=(const HostedProcessor&) = delete;
+
+    // One block of frames starting at start; no transport position is reported, only the tempo.
+    void Process(const StereoBuffer& input, StereoBuffer& output, int start, int frames,
+                 vst3test::ParamChanges& changes, double tempo)
+    {
+        using namespace Steinberg::Vst;
+        float* in[2] = {const_cast<float*>(&input.left[start]), const_cast<float*>(&input.right[start])};
+        float* out[2] = {&output.left[start], &output.right[start]};
+        AudioBusBuffers inputBus{};
+        inputBus.numChannels = 2;
+        inputBus.channelBuffers32 = in;
+        AudioBusBuffers outputBus{};
+        outputBus.numChannels = 2;
+        outputBus.channelBuffers32 = out;
+        ProcessContext context{};
+        context.state = ProcessContext::kTempoValid;
+        context.tempo = tempo;
+        ProcessData data;
+        data.processMode = kRealtime;
+        data.symbolicSampleSize = kSample32;
+        data.numSamples = frames;
+        data.numInputs = 1;
+        data.numOutputs = 1;
+        data.inputs = &inputBus;
+        data.outputs = &outputBus;
+        data.inputParameterChanges = &changes;
+        data.processContext = &context;
+        EXPECT_EQ(m_processor->process(data), Steinberg::kResultOk);
+    }
+
+private:
+    Processor* m_processor;
+};
+
+constexpr int kParameterCount = 36;
+constexpr int kPowerPosition = 35;
+constexpr int kModPowerPosition = 34;
+
+// A session drawn from a seed: the sample rate, the block size, the tempo of each block, the
+// input, every parameter over its range in the first block and a few changes at random frames.
+struct RandomSession {
+    LiteralModel::HostSession host;
+    StereoBuffer input;
+};
+
+RandomSession DrawSession(unsigned seed)
+{
+    std::mt19937 random(seed);
+    auto uniform = [&random](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    auto integer = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    RandomSession s;
+    LiteralModel::HostSession& host = s.host;
+    host.sampleRate = integer(22050, 96000);
+    const int blockSizes[] = {32, 64, 100, 256, 512, 1024};
+    host.blockSize = blockSizes[integer(0, 5)];
+    const int frames = static_cast<int>(uniform(0.4, 0.8) * host.sampleRate);
+    const int blocks = (frames + host.blockSize - 1) / host.blockSize;
+    host.tempos.assign(1, uniform(40.0, 240.0));
+    if (integer(0, 2) == 0) {
+        host.tempos.resize(integer(1, blocks), host.tempos[0]);
+        host.tempos.push_back(uniform(40.0, 240.0));
+    }
+
+    // Every parameter over its range, in the first block at random offsets; the effect is on
+    // and the modulation on in most sessions, so that the engine's output is heard.
+    const int firstBlock = std::min(host.blockSize, frames);
+    for (int position = 0; position < kParameterCount; ++position) {
+        double value = uniform(0.0, 1.0);
+        if (position == kPowerPosition)
+            value = integer(0, 9) > 0 ? 1.0 : 0.0;
+        else if (position == kModPowerPosition)
+            value = integer(0, 3) > 0 ? 1.0 : 0.0;
+        host.changes.push_back({integer(0, firstBlock - 1), position, value});
+    }
+    // Changes inside later blocks, one or two values each (the host's last one counts).
+    for (int n = integer(3, 8); n > 0; --n) {
+        const int frame = integer(firstBlock, frames - 1);
+        const int position = integer(0, kParameterCount - 1);
+        host.changes.push_back({frame, position, uniform(0.0, 1.0)});
+        const int blockEnd = (frame / host.blockSize + 1) * host.blockSize;
+        if (integer(0, 1) == 0 && frame + 1 < std::min(blockEnd, frames))
+            host.changes.push_back({integer(frame + 1, std::min(blockEnd, frames) - 1), position, uniform(0.0, 1.0)});
+    }
+    std::stable_sort(host.changes.begin(), host.changes.end(),
+                     [](const auto& a, const auto& b) { return a.frame < b.frame; });
+
+    // Noise bursts of random level and length with silence between, and a click.
+    s.input = Silence(frames);
+    std::normal_distribution<float> noise(0.0f, 1.0f);
+    for (int start = 0; start < frames;) {
+        const int length = integer(host.sampleRate / 50, host.sampleRate / 6);
+        const float level = static_cast<float>(uniform(0.02, 0.4));
+        for (int n = start; n < std::min(frames, start + length); ++n) {
+            s.input.left[n] = level * noise(random);
+            s.input.right[n] = level * noise(random);
+        }
+        start += length + integer(host.sampleRate / 20, host.sampleRate / 4);
+    }
+    s.input.left[integer(0, frames - 1)] = 0.9f;
+    return s;
+}
+
+std::string Describe(const RandomSession& s)
+{
+    std::ostringstream text;
+    text << "fs " << s.host.sampleRate << ", blocks of " << s.host.blockSize << ", " << s.input.left.size()
+         << " frames, tempo " << s.host.tempos.front();
+    if (s.host.tempos.size() > 1)
+        text << " then " << s.host.tempos.back() << " from block " << s.host.tempos.size() - 1;
+    text << "\n  changes (frame: position = normalized):";
+    for (const LiteralModel::HostChange& c : s.host.changes)
+        text << " " << c.frame << ":" << c.position << "=" << c.normalized;
+    return text.str();
+}
+
+Rendered RenderAsHost(const RandomSession& s)
+{
+    Rendered rendered;
+    const int frames = static_cast<int>(s.input.left.size());
+    rendered.product = Silence(frames);
+    HostedProcessor processor(s.host.sampleRate, s.host.blockSize);
+    size_t next = 0;
+    int block = 0;
+    for (int start = 0; start < frames; start += s.host.blockSize, ++block) {
+        const int count = std::min(s.host.blockSize, frames - start);
+        vst3test::ParamChanges changes;
+        for (; next < s.host.changes.size() && s.host.changes[next].frame < start + count; ++next) {
+            const LiteralModel::HostChange& c = s.host.changes[next];
+            const auto position = static_cast<Steinberg::Vst::ParamID>(c.position);
+            const std::pair<Steinberg::int32, double> point{c.frame - start, c.normalized};
+            if (vst3test::ParamQueue* queue = changes.find(position))
+                queue->addPoint(point.first, point.second, *std::make_unique<Steinberg::int32>());
+            else
+                changes.add(position, {point});
+        }
+        const double tempo = s.host.tempos[std::min<size_t>(block, s.host.tempos.size() - 1)];
+        processor.Process(s.input, rendered.product, start, count, changes, tempo);
+    }
+    LiteralModel::RenderAsHost(s.host, s.input.left, s.input.right, rendered.model.left, rendered.model.right);
+    return rendered;
+}
+
+}  // namespace
+
+TEST(LiteralModel, PlugInMatchesTheModelInRandomSessionsAsAHostDrivesIt)
+{
+    constexpr unsigned kFirstSeed = 5700;
+    constexpr unsigned kSessions = 60;
+    int failed = 0;
+    for (unsigned seed = kFirstSeed; seed < kFirstSeed + kSessions; ++seed) {
+        const RandomSession session = DrawSession(seed);
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ": " << Describe(session));
+        const Rendered r = RenderAsHost(session);
+        const double peak = Peak(r.model);
+        ASSERT_TRUE(std::isfinite(Peak(r.product)));
+        ASSERT_TRUE(std::isfinite(peak));
+        const auto [largest, at] = LargestDifference(r);
+        EXPECT_LE(largest, kRelativeTolerance * peak) << "at frame " << at << " of peak " << peak;
+        failed += !(largest <= kRelativeTolerance * peak);
+        if (std::getenv("MODEL_DEBUG")) printf("seed %u %s\nproduct peak %g peak %g largest %g rel %g at %d\n", seed, Describe(session).c_str(), Peak(r.product), peak, largest, largest / peak, at);
+    }
+    RecordProperty("failed", failed);
 }

@@ -7,8 +7,6 @@ vantrel_test(engine_tests
     ${CMAKE_CURRENT_LIST_DIR}/ParameterMappingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RenderCheckTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EngineStatesTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/LiteralModel.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/LiteralModelTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SleepAndRateTest.cpp
   LIBS engine sndfile)
 
@@ -18,6 +16,16 @@ vantrel_test(engine_thread_tests
     ${CMAKE_CURRENT_LIST_DIR}/ThreadHandOverTest.cpp
   LIBS engine
   LABELS threads)
+
+# The plug-in against the literal model, also as a host drives the processor.
+if(TARGET frame_vst3)
+  vantrel_test(engine_model_tests
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/EngineTestSupport.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/LiteralModel.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/LiteralModelTest.cpp
+    LIBS frame_vst3 engine)
+endif()
 
 # Counts every operator new while the processor runs blocks; the replaced operators need a
 # program of their own.
