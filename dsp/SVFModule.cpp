@@ -26,7 +26,10 @@ void TQCoreSVFModule::FlushDelays()
 
 void TQCoreSVFModule::CalculateCoeffs(double cutoffHz, double q, double /*gainDb*/)
 {
-    const double cutoff = std::min(cutoffHz, m_maxCutoff);
+    // Below the Nyquist frequency the formulas hold as they stand, with the response bounded by Q
+    // however close the cutoff comes. At and above it (sin 2w <= 0) the poles reach or leave the
+    // unit circle, so such a cutoff, and one that is not a number, is held at m_maxCutoff.
+    const double cutoff = cutoffHz < m_nyquist ? cutoffHz : m_maxCutoff;
     const double k = 1.0 / q;
     const double w = cutoff * std::numbers::pi / m_sampleRate;
     const double s1 = std::sin(w);

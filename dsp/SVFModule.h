@@ -33,8 +33,8 @@ public:
     ~TQCoreSVFModule() = default;
 
     void FlushDelays() override;
-    // gainDb is ignored. Cutoffs above m_maxCutoff are held there: the filter is unstable at and
-    // above the Nyquist frequency.
+    // gainDb is ignored. Cutoffs at or above the Nyquist frequency, where the filter is unstable,
+    // are held at m_maxCutoff; every cutoff below it is used as it is.
     void CalculateCoeffs(double cutoffHz, double q, double gainDb) override;
     double ProcessLeftAudioFrame(double x) override;
     double ProcessRightAudioFrame(double x) override;
