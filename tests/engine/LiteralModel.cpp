@@ -169,12 +169,13 @@ struct SVF {
     {
         s1[0] = s1[1] = s2[0] = s2[1] = 0.0;
     }
-    // At and above the Nyquist frequency (w >= pi/2) sin(2w) turns negative and the poles of
-    // this form leave the unit circle (radius 1.38 for 18 kHz at 31.4 kHz): the cutoff is held
-    // at 0.95 of the Nyquist frequency, where the plug-in holds it.
+    // At the Nyquist frequency (w = pi/2) the poles of this form sit on the unit circle, and
+    // above it sin(2w) turns negative and they leave it (radius 1.38 for 18 kHz at 31.4 kHz):
+    // such a cutoff is held at 0.95 of the Nyquist frequency, as the plug-in holds it.
     void Tune(double fc, double q)
     {
-        fc = std::min(fc, 0.95 * (0.5 * fs));
+        const double nyquist = 0.5 * fs;
+        fc = fc < nyquist ? fc : 0.95 * nyquist;
         k = 1.0 / q;
         const double w = fc * kPi / fs;
         const double sin1 = std::sin(w);

@@ -353,9 +353,19 @@ private:
     Processor* m_processor;
 };
 
+// List positions of the parameters (their host parameter IDs).
 constexpr int kParameterCount = 36;
-constexpr int kPowerPosition = 35;
+constexpr int kSyncLeftPosition = 19;
+constexpr int kDelayLeftSyncedPosition = 20;
+constexpr int kModSyncedRatePosition = 22;
+constexpr int kSyncRightPosition = 25;
+constexpr int kDelayRightSyncedPosition = 26;
+constexpr int kLFOSyncPosition = 27;
+constexpr int kLinkDelayPosition = 32;
 constexpr int kModPowerPosition = 34;
+constexpr int kPowerPosition = 35;
+constexpr int kSyncedDelayCount = 30;
+constexpr int kSyncedRateCount = 22;
 
 // A session drawn from a seed: the sample rate, the block size, the tempo of each block, the
 // input, every parameter over its range in the first block and a few changes at random frames.
@@ -376,22 +386,47 @@ RandomSession DrawSession(unsigned seed)
     host.blockSize = blockSizes[integer(0, 5)];
     const int frames = static_cast<int>(uniform(0.4, 0.8) * host.sampleRate);
     const int blocks = (frames + host.blockSize - 1) / host.blockSize;
-    host.tempos.assign(1, uniform(40.0, 240.0));
+    // Even sessions run the delays in sync with the tempo and odd ones the right delay alone;
+    // between them they take every note value on each side, and the even ones every LFO rate.
+    // Their tempos offer every note value (at 270 BPM and above none is longer than 4 s).
+    const bool synced = seed % 2 == 0;
+    const int syncedIndex = static_cast<int>(seed / 2);
+    host.tempos.assign(1, uniform(synced || seed % 4 == 1 ? 270.0 : 30.0, 399.0));
     if (integer(0, 2) == 0) {
         host.tempos.resize(integer(1, blocks), host.tempos[0]);
-        host.tempos.push_back(uniform(40.0, 240.0));
+        host.tempos.push_back(uniform(30.0, 399.0));
     }
 
-    // Every parameter over its range, in the first block at random offsets; the effect is on
-    // and the modulation on in most sessions, so that the engine's output is heard.
+    // Every parameter over its range, in the first block at random offsets. The effect starts
+    // on (later changes may switch it) and the modulation is on in most sessions, so that the
+    // engine's output is heard.
     const int firstBlock = std::min(host.blockSize, frames);
     for (int position = 0; position < kParameterCount; ++position) {
         double value = uniform(0.0, 1.0);
-        if (position == kPowerPosition)
-            value = integer(0, 9) > 0 ? 1.0 : 0.0;
-        else if (position == kModPowerPosition)
+        if (position == kModPowerPosition)
             value = integer(0, 3) > 0 ? 1.0 : 0.0;
         host.changes.push_back({integer(0, firstBlock - 1), position, value});
+    }
+    auto set = [&host](int position, double value) {
+        for (LiteralModel::HostChange& c : host.changes)
+            if (c.position == position)
+                c.normalized = value;
+    };
+    // A note value arriving in the first block is limited at the tempo before the host's (60
+    // BPM, where nothing beyond 4 s is offered); it arrives again in the second block.
+    const double noteValue = (syncedIndex % kSyncedDelayCount) / (kSyncedDelayCount - 1.0);
+    const int secondBlock = integer(firstBlock, std::min(2 * host.blockSize, frames) - 1);
+    set(kPowerPosition, 1.0);
+    if (synced) {
+        set(kSyncLeftPosition, 1.0);
+        host.changes.push_back({secondBlock, kDelayLeftSyncedPosition, noteValue});
+        set(kModPowerPosition, 1.0);
+        set(kLFOSyncPosition, 1.0);
+        set(kModSyncedRatePosition, (syncedIndex % kSyncedRateCount) / (kSyncedRateCount - 1.0));
+    } else {
+        set(kLinkDelayPosition, 0.0);
+        set(kSyncRightPosition, 1.0);
+        host.changes.push_back({secondBlock, kDelayRightSyncedPosition, noteValue});
     }
     // Changes inside later blocks, one or two values each (the host's last one counts).
     for (int n = integer(3, 8); n > 0; --n) {
@@ -467,7 +502,6 @@ TEST(LiteralModel, PlugInMatchesTheModelInRandomSessionsAsAHostDrivesIt)
 {
     constexpr unsigned kFirstSeed = 5700;
     constexpr unsigned kSessions = 60;
-    int failed = 0;
     for (unsigned seed = kFirstSeed; seed < kFirstSeed + kSessions; ++seed) {
         const RandomSession session = DrawSession(seed);
         SCOPED_TRACE(testing::Message() << "seed " << seed << ": " << Describe(session));
@@ -477,8 +511,105 @@ TEST(LiteralModel, PlugInMatchesTheModelInRandomSessionsAsAHostDrivesIt)
         ASSERT_TRUE(std::isfinite(peak));
         const auto [largest, at] = LargestDifference(r);
         EXPECT_LE(largest, kRelativeTolerance * peak) << "at frame " << at << " of peak " << peak;
-        failed += !(largest <= kRelativeTolerance * peak);
-        if (std::getenv("MODEL_DEBUG")) printf("seed %u %s\nproduct peak %g peak %g largest %g rel %g at %d\n", seed, Describe(session).c_str(), Peak(r.product), peak, largest, largest / peak, at);
     }
-    RecordProperty("failed", failed);
+}
+
+namespace {
+
+// The swept low-pass computed from its formulas in long double: the LFO's single-position step
+// on its table, the logarithmic cutoff law and the trapezoidal state-variable filter, applied
+// to a signal, one channel. A third computation beside the plug-in and the model.
+struct SweptLowPassReference {
+    long double fs, increment, depth, minCutoff, decades, damping;
+    int wave;
+    long double phase = 0.0L, band = 0.0L, low = 0.0L;
+
+    SweptLowPassReference(int sampleRate, double rateHz, double depthFraction, double cutoff, double q, int waveItem)
+        : fs(sampleRate), increment(rateHz * 1024.0L / sampleRate), depth(depthFraction),
+          minCutoff(std::max(20.0L, 0.1L * cutoff)), damping(1.0L / q), wave(waveItem)
+    {
+        const long double maxCutoff = std::min(20000.0L, 10.0L * cutoff);
+        decades = -std::log10(minCutoff / maxCutoff);
+    }
+    // The table point i of the wave of an "LFO Wave" item: TRI, SINE, SAW, SQUARE.
+    long double TablePoint(int i) const
+    {
+        constexpr long double kPiL = 3.141592653589793238462643383279502884L;
+        switch (wave) {
+        case 0: return i < 256 ? i / 256.0L : (i < 768 ? 1.0L - (i - 256) / 256.0L : (i - 768) / 256.0L - 1.0L);
+        case 1: return std::sin(2.0L * kPiL * i / 1024.0L);
+        case 2: return i <= 511 ? i / 512.0L : (i - 511) / 512.0L - 1.0L;
+        default: return i == 0 ? 0.0L : (i <= 511 ? 1.0L : -1.0L);
+        }
+    }
+    long double Cutoff()
+    {
+        const int i = static_cast<int>(phase);
+        const long double f = phase - i;
+        const long double read = (1.0L - f) * TablePoint(i) + f * TablePoint(i >= 1023 ? 0 : i + 1);
+        phase += increment;
+        while (phase >= 1024.0L)
+            phase -= 1024.0L;
+        const long double v = (0.5L * read + 0.5L) * depth - 0.5L * depth + 0.5L;
+        return minCutoff * std::pow(10.0L, decades * v);
+    }
+    long double Step(long double u)
+    {
+        constexpr long double kPiL = 3.141592653589793238462643383279502884L;
+        const long double w = Cutoff() * kPiL / fs;
+        const long double s1 = std::sin(w), s2 = std::sin(2.0L * w);
+        const long double n = 1.0L / (2.0L + damping * s2);
+        const long double g0 = s2 * n, g1 = (-2.0L * s1 * s1 - damping * s2) * n, g2 = 2.0L * s1 * s1 * n;
+        const long double t0 = u - low;
+        const long double t1 = g0 * t0 + g1 * band;
+        const long double t2 = g2 * t0 + g0 * band;
+        const long double out = low + t2;
+        band += 2.0L * t1;
+        low += 2.0L * t2;
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(LiteralModel, SweptResonantLowPassMatchesALongDoubleComputationOfItsFormulas)
+{
+    // The dry signal alone (Dry / Wet 0) goes through the swept low-pass after the mix, so the
+    // output is the filter's response to the input. Sweeps of about 5 Hz with resonances of 4
+    // to 4.6 at 22.05 and 44.1 kHz; the last three reach above 0.95 of the Nyquist frequency
+    // but stay below it, where the filter is stable and nothing is held.
+    struct Case {
+        int sampleRate;
+        double cutoff, resonance, rate;
+        int depth, wave;
+    };
+    const Case cases[] = {
+        {22050, 1000, 4.0f, 5.0, 100, 1}, {22050, 1040, 4.6f, 4.8, 100, 0}, {22050, 300, 4.3f, 5.2, 80, 2},
+        {22050, 3000, 4.5f, 5.0, 50, 3},  {44100, 2000, 4.6f, 5.0, 100, 1}, {44100, 1500, 4.2f, 5.1, 100, 0},
+        {44100, 5000, 4.0f, 4.9, 60, 2},  {44100, 20000, 4.4f, 5.0, 100, 1}, {22050, 1050, 4.0f, 5.0, 100, 1},
+        {22050, 1080, 4.6f, 5.0, 100, 1}, {22050, 1100, 4.3f, 5.0, 100, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sampleRate << " Hz, cutoff " << c.cutoff << ", resonance " << c.resonance
+                                        << ", wave " << c.wave);
+        const LiteralModel::Parameters parameters = {
+            {ID::kModPower, 1},  {ID::kModEffect, 0},          {ID::kModMix, 1},           {ID::kWetLevel, 0},
+            {ID::kModRate, c.rate}, {ID::kModResonance, c.resonance}, {ID::kModCutoff, c.cutoff},
+            {ID::kModDepth, c.depth}, {ID::kLFOWave, c.wave}};
+        const StereoBuffer input = TestSignal(c.sampleRate, 17);
+        const Rendered r = RenderBoth(parameters, c.sampleRate, 120.0, input);
+        SweptLowPassReference reference(c.sampleRate, static_cast<float>(c.rate), c.depth / 100.0, c.cutoff,
+                                        0.707 + 3.293 * (static_cast<float>(c.resonance) / 5.0), c.wave);
+        std::vector<long double> expected;
+        for (float x : input.left)
+            expected.push_back(reference.Step(x));
+        long double peak = 0.0L, product = 0.0L, model = 0.0L;
+        for (size_t n = 0; n < expected.size(); ++n) {
+            peak = std::max(peak, std::fabs(expected[n]));
+            product = std::max(product, std::fabs(r.product.left[n] - expected[n]));
+            model = std::max(model, std::fabs(r.model.left[n] - expected[n]));
+        }
+        EXPECT_LE(product, 1e-7L * peak);
+        EXPECT_LE(model, 1e-7L * peak);
+    }
 }
