@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -483,11 +482,11 @@ Rendered RenderAsHost(const RandomSession& s)
         for (; next < s.host.changes.size() && s.host.changes[next].frame < start + count; ++next) {
             const LiteralModel::HostChange& c = s.host.changes[next];
             const auto position = static_cast<Steinberg::Vst::ParamID>(c.position);
-            const std::pair<Steinberg::int32, double> point{c.frame - start, c.normalized};
+            Steinberg::int32 index = 0;
             if (vst3test::ParamQueue* queue = changes.find(position))
-                queue->addPoint(point.first, point.second, *std::make_unique<Steinberg::int32>());
+                queue->addPoint(c.frame - start, c.normalized, index);
             else
-                changes.add(position, {point});
+                changes.add(position, {{c.frame - start, c.normalized}});
         }
         const double tempo = s.host.tempos[std::min<size_t>(block, s.host.tempos.size() - 1)];
         processor.Process(s.input, rendered.product, start, count, changes, tempo);
