@@ -10,6 +10,7 @@ vantrel_test(engine_tests
     ${CMAKE_CURRENT_LIST_DIR}/LiteralModel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LiteralModelTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SleepAndRateTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TransportFollowTest.cpp
   LIBS engine sndfile)
 
 vantrel_test(engine_thread_tests
