@@ -318,8 +318,8 @@ void StereoDelay::PlaceLFOs(double seconds, double beats, bool modulationSynced)
 {
     // Each LFO starts where its owner restarts it: the tremolo a quarter into its cycle (the top
     // of a sine), the gates just inside their open part, the effects' LFOs at 0 (where they are
-    // built). An effect not
-    // selected is placed at the rate it last had, and stands there until it is selected again.
+    // built). An effect not selected is placed at the rate it last had, and stands there until it
+    // is selected again.
     const double beatsPerSecond = m_bpm / 60.0;
     auto place = [&](TQCoreLFO& lfo, double startDegrees, bool synced) {
         // A synced rate is its cycles per beat at the engine's tempo.
