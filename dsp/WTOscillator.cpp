@@ -27,6 +27,16 @@ TQCoreWTOscillator::TQCoreWTOscillator()
     BuildTables();
 }
 
+void TQCoreWTOscillator::SetPhaseInCycles(double cycles)
+{
+    if (!std::isfinite(cycles))
+        return;
+    const double main = WrapPosition((cycles - std::floor(cycles)) * kTableLength);
+    // Each position is stored once, so a reader on another thread sees it in range.
+    m_phaseIndex = main;
+    m_quadPhaseIndex = WrapPosition(main + kTableLength / 4);
+}
+
 void TQCoreWTOscillator::BuildTables()
 {
     for (int i = 0; i < N; ++i) {

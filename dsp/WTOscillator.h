@@ -36,6 +36,10 @@ public:
 
     // One step of both read positions; with polarity 1 the values are moved to 0..1.
     void DoOscillate(double* out, double* quadOut);
+    // Moves the main read position to a phase counted in cycles (whole cycles are dropped, so a
+    // count from far along a timeline still lands in the table) and the second position a quarter
+    // cycle ahead of it. A count that is not finite leaves both where they are.
+    void SetPhaseInCycles(double cycles);
 
     double m_tables[kTableCount][kTableLength];
     double m_phaseIndex = 0.0;

@@ -141,9 +141,17 @@ void StereoDelay::SetLineDelay(TQCoreDDLReversible& line, double samples)
     line.SetDelayLength(std::min(samples, limit));
 }
 
-void StereoDelay::SetLeftDelayLength(double samples) { SetLineDelay(m_delayLeft, samples); }
+void StereoDelay::SetLeftDelayLength(double samples)
+{
+    SetLineDelay(m_delayLeft, samples);
+    m_leftDelaySynced = false;
+}
 
-void StereoDelay::SetRightDelayLength(double samples) { SetLineDelay(m_delayRight, samples); }
+void StereoDelay::SetRightDelayLength(double samples)
+{
+    SetLineDelay(m_delayRight, samples);
+    m_rightDelaySynced = false;
+}
 
 double StereoDelay::SyncedDelaySamples(int index) const
 {
@@ -153,12 +161,14 @@ double StereoDelay::SyncedDelaySamples(int index) const
 void StereoDelay::SetLeftSyncedDelayLength(int index)
 {
     SetLineDelay(m_delayLeft, SyncedDelaySamples(index));
+    m_leftDelaySynced = true;
     SetGateCount(m_gateCount);
 }
 
 void StereoDelay::SetRightSyncedDelayLength(int index)
 {
     SetLineDelay(m_delayRight, SyncedDelaySamples(index));
+    m_rightDelaySynced = true;
     SetGateCount(m_gateCount);
 }
 
@@ -302,6 +312,29 @@ void StereoDelay::UpdateGateRates()
     }
     if (!anySideGated)
         m_gateStopPending = true;
+}
+
+void StereoDelay::PlaceLFOs(double seconds, double beats, bool modulationSynced)
+{
+    // Each LFO starts where its owner restarts it: the tremolo a quarter into its cycle (the top
+    // of a sine), the gates just inside their open part, the effects' LFOs at 0 (where they are
+    // built). An effect not selected is placed at the rate it last had, and stands there until it
+    // is selected again.
+    const double beatsPerSecond = m_bpm / 60.0;
+    auto place = [&](TQCoreLFO& lfo, double startDegrees, bool synced) {
+        // A synced rate is its cycles per beat at the engine's tempo.
+        const double cycles = synced ? lfo.m_rate / beatsPerSecond * beats : lfo.m_rate * seconds;
+        lfo.SetPhaseInCycles(startDegrees / 360.0 + cycles);
+    };
+    place(m_volumeLFO, kVolumeStartPhaseDegrees, modulationSynced);
+    place(m_modFilter.m_lfo, 0.0, modulationSynced);
+    place(m_phaser.m_lfo, 0.0, modulationSynced);
+    // The chorus's second line reads the quarter-cycle-ahead position, which moves along.
+    place(m_chorus.m_lfo, 0.0, modulationSynced);
+    // A gate runs a whole number of cycles per echo period: with a synced delay that is a fixed
+    // number of cycles per beat.
+    place(m_gateLFOLeft, kGateStartPhaseDegrees, m_leftDelaySynced);
+    place(m_gateLFORight, kGateStartPhaseDegrees, m_rightDelaySynced);
 }
 
 const TQCoreLFO* StereoDelay::ActiveLFO() const

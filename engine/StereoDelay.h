@@ -64,6 +64,13 @@ public:
     void SetLFOModWaveType(OscillatorWave wave);
     void SetGateCount(int count);
 
+    // Gives every LFO the phase it would have reached running from the start of the host's
+    // timeline at its present rate from its start phase: an LFO whose rate follows the tempo
+    // counts its cycles in beats (quarter notes), a free one in seconds. The modulation's LFOs
+    // follow the tempo when modulationSynced; a gate LFO does while its line's delay is a synced
+    // note value, so that a synced gate stays on the beat.
+    void PlaceLFOs(double seconds, double beats, bool modulationSynced);
+
     // Position of the active effect's LFO in its cycle, 0 <= index < 1 (0 without modulation).
     double GetLFOIndex() const;
     // count raw samples (-1..1) of the display LFO's wave across one cycle.
@@ -139,6 +146,9 @@ public:
     double m_msWidth = 1.0;
     double m_outputGain = 1.0;
     double m_inputGain = 1.0;
+    // Whether each line's delay was last set as a synced note value (its gate then follows the tempo).
+    bool m_leftDelaySynced = false;
+    bool m_rightDelaySynced = false;
     // Whether the lines' reverse logic and the level detectors only it reads are running. They
     // run only while a line mixes reversed audio in; switched on, they start from silence.
     bool m_reverseTracking = false;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <numbers>
+#include <utility>
 
 #include "dsp/Lanes.h"
 #include "engine/DelayParameters.h"
@@ -292,6 +293,8 @@ bool StereoDelayTQSock::prepareForPlay()
     // thread, and everything marked so far is pushed below anyway.
     m_audioThread.store(std::thread::id{});
     m_deferredChanges.store(0);
+    // The first block that plays after a set-up starts playback.
+    m_hostWasPlaying = false;
     InitDelayVariables();
     return CPlugIn::prepareForPlay();
 }
@@ -618,6 +621,33 @@ void StereoDelayTQSock::FollowHostTempo()
     m_tempoChanged.store(true, std::memory_order_release);
 }
 
+bool StereoDelayTQSock::processSockMessage(uint32_t message, PROCESS_INFO& info)
+{
+    if (message == SOCK_MSG_TRANSPORT && info.transport)
+        m_transportArrived = true;
+    return CPlugIn::processSockMessage(message, info);
+}
+
+void StereoDelayTQSock::FollowTransport(int frames)
+{
+    // Without a transport for this block the base still holds the last one: its position is
+    // stale, and the timeline is taken to run on with the LFOs.
+    if (!std::exchange(m_transportArrived, false)) {
+        m_timelineAfterBlock = static_cast<int64_t>(static_cast<uint64_t>(m_timelineAfterBlock) + frames);
+        return;
+    }
+    const TRANSPORT_INFO& transport = m_transport;
+    const bool playsOn = m_hostWasPlaying && transport.samplePosition == m_timelineAfterBlock;
+    if (transport.playing && !playsOn) {
+        // A host without a position in quarter notes is taken at the tempo the rates follow.
+        const double beats =
+            transport.quarterNotesValid ? transport.quarterNotes : transport.seconds * m_hostTempo / 60.0;
+        m_stereoDelay.PlaceLFOs(transport.seconds, beats, m_ctrlLFOSync == 1);
+    }
+    m_hostWasPlaying = transport.playing;
+    m_timelineAfterBlock = static_cast<int64_t>(static_cast<uint64_t>(transport.samplePosition) + frames);
+}
+
 void StereoDelayTQSock::UpdateSmoothingParameters()
 {
     StereoDelay& engine = m_stereoDelay;
@@ -657,7 +687,10 @@ bool StereoDelayTQSock::processVSTAudioBuffer(float** inputs, float** outputs, u
     m_audioThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     ApplyDeferredChanges();
     FollowHostTempo();
-    if (channels == 0 || !inputs || !outputs || !inputs[0] || !outputs[0] || frames <= 0)
+    const bool hasAudio = channels != 0 && inputs && outputs && inputs[0] && outputs[0] && frames > 0;
+    // A block left unprocessed moves no LFO.
+    FollowTransport(hasAudio ? frames : 0);
+    if (!hasAudio)
         return true;
 
     const bool stereo = channels == 2 && inputs[1] && outputs[1];

@@ -96,6 +96,8 @@ public:
     bool midiClock() override;
     bool midiMessage(uint8_t channel, uint8_t status, uint8_t data1, uint8_t data2) override;
     bool initUI() override;
+    // The base keeps the transport; this notes that the host sent one for the coming block.
+    bool processSockMessage(uint32_t message, PROCESS_INFO& info) override;
     void* showGUI(void* info) override;
     bool processAuxInputBus(audioProcessData* data) override;
     // Mouse notifications of the editor's views; the plug-in itself has nothing to do.
@@ -197,6 +199,11 @@ private:
     void ApplyResonanceRule();
     void ApplySleepThreshold();
     void FollowHostTempo();
+    // Once per block, before its frames: when the host plays from a position that is not where
+    // the last block ended (playback starts, or jumps), the LFOs take the phases of that
+    // position, so that every playback and export from one place sounds alike. While playback
+    // runs on, while the transport stands and without a position from the host, they run on.
+    void FollowTransport(int frames);
     // Silences the quiet frames from start on and returns the first frame that is not quiet.
     static int SkipQuietFrames(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int start,
                                int frames, double thresholdSquared);
@@ -212,6 +219,12 @@ private:
     std::atomic<double> m_tempoForDisplay{0.0};
     std::atomic<bool> m_lfoWaveChanged{false};
     std::atomic<double> m_lfoIndexForDisplay{0.0};
+    // The transport step's state (audio thread): whether the host sent its transport for this
+    // block, whether it played in the last block that had one, and the timeline position where
+    // the last block ended.
+    bool m_transportArrived = false;
+    bool m_hostWasPlaying = false;
+    int64_t m_timelineAfterBlock = 0;
 
     static DelayEditorFactory s_editorFactory;
 };

@@ -12,13 +12,19 @@
 class CVSTParameterConnector;
 namespace VSTGUI { struct CColor; }
 
-// Host transport, copied into the plug-in before each block.
+// Host transport, copied into the plug-in before each block: the block's first frame on the
+// host's timeline (in samples, all 64 bits, and in seconds), tempo and time signature, whether
+// the transport plays, and the position in quarter notes when the host gives one. Frame-by-frame
+// processing moves the sample position and seconds on with each frame, not the quarter notes.
 struct TRANSPORT_INFO {
-    uint64_t samplePosition = 0;
+    int64_t samplePosition = 0;
     double seconds = 0.0;
     double tempo = 0.0;
     float timeSigNumerator = 0.0f;
     uint32_t timeSigDenominator = 0;
+    bool playing = false;
+    bool quarterNotesValid = false;
+    double quarterNotes = 0.0;
     uint32_t reserved[8] = {};
 };
 

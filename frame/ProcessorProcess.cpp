@@ -110,9 +110,14 @@ void Processor::sendTransport(const ProcessData& data, TRANSPORT_INFO& transport
     transport.tempo = context.tempo;
     transport.timeSigNumerator = float(context.timeSigNumerator);
     transport.timeSigDenominator = uint32_t(context.timeSigDenominator);
-    transport.samplePosition = uint32_t(uint64_t(context.projectTimeSamples) & 0xFFFFFFFFu);
+    // All 64 bits: a position past 2^32 samples (a day at 48 kHz, six hours at 192 kHz, or a
+    // project placed far along its timeline) must not fold back to the start.
+    transport.samplePosition = context.projectTimeSamples;
     const int32_t rate = m_plugIn->m_sampleRate;
     transport.seconds = rate > 0 ? double(transport.samplePosition) * (1.0 / rate) : 0.0;
+    transport.playing = (context.state & ProcessContext::kPlaying) != 0;
+    transport.quarterNotesValid = (context.state & ProcessContext::kProjectTimeMusicValid) != 0;
+    transport.quarterNotes = transport.quarterNotesValid ? context.projectTimeMusic : 0.0;
     PROCESS_INFO info{};
     info.transport = &transport;
     info.guiParamCount = 0xFFFFFFFFu;

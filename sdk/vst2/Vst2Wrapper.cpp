@@ -931,14 +931,19 @@ void Vst2Wrapper::fillContext()
     auto* time = reinterpret_cast<const VstTimeInfo*>(audioMaster_(&effect_, audioMasterGetTime, 0, wanted, nullptr, 0.0f));
     if (!time)
         return;
-    context_.projectTimeSamples = static_cast<TSamples>(time->samplePos);
+    // The position is the one field every host fills. Whole samples, rounded so that a position
+    // carried in floating point just below a block boundary still lands on it; one that no
+    // sample count holds (not finite, or beyond 64 bits) leaves the own advancing position.
+    constexpr double kLargestPosition = 9.0e18;
+    if (std::isfinite(time->samplePos) && std::fabs(time->samplePos) < kLargestPosition)
+        context_.projectTimeSamples = std::llround(time->samplePos);
     if (time->flags & kVstTransportPlaying)
         context_.state |= ProcessContext::kPlaying;
     if ((time->flags & kVstTempoValid) && time->tempo > 0.0) {
         context_.tempo = time->tempo;
         context_.state |= ProcessContext::kTempoValid;
     }
-    if (time->flags & kVstPpqPosValid) {
+    if ((time->flags & kVstPpqPosValid) && std::isfinite(time->ppqPos)) {
         context_.projectTimeMusic = time->ppqPos;
         context_.state |= ProcessContext::kProjectTimeMusicValid;
     }

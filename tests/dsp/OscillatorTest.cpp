@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace DspTest;
@@ -174,6 +175,33 @@ TEST(DspLFO, SetPhaseMovesOnlyTheMainPosition)
     lfo->SetPhase(10.0);
     EXPECT_NEAR(lfo->m_phaseIndex, 28.444444444, 1e-6);
     EXPECT_EQ(lfo->m_quadPhaseIndex, 256.0);
+}
+
+TEST(DspOscillator, PhaseInCyclesPlacesBothPositionsAQuarterApart)
+{
+    // The sine read at both positions: sin and cos of the phase, wherever the count lands.
+    for (double cycles : {0.0, 0.25, 0.8, -0.25, -3.7, 1e6 + 0.125, 123456789.6}) {
+        SCOPED_TRACE(cycles);
+        auto lfo = MakeLFO(Wave::SINE, 0, 1.0);
+        lfo->m_phaseIndex = 500.0;
+        lfo->m_quadPhaseIndex = 17.0;
+        lfo->SetPhaseInCycles(cycles);
+        double out = 0.0;
+        double quad = 0.0;
+        lfo->DoOscillate(&out, &quad);
+        const double angle = 2.0 * kPi * cycles;
+        EXPECT_NEAR(out, std::sin(angle), 1e-4);
+        EXPECT_NEAR(quad, std::cos(angle), 1e-4);
+    }
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    for (double cycles : {std::numeric_limits<double>::quiet_NaN(), kInfinity, -kInfinity}) {
+        auto lfo = MakeLFO(Wave::SINE, 0, 1.0);
+        lfo->m_phaseIndex = 500.0;
+        lfo->m_quadPhaseIndex = 756.0;
+        lfo->SetPhaseInCycles(cycles);
+        EXPECT_EQ(lfo->m_phaseIndex, 500.0);
+        EXPECT_EQ(lfo->m_quadPhaseIndex, 756.0);
+    }
 }
 
 TEST(DspOscillator, TwoPositionStepRunsAQuarterCycleApart)

@@ -51,6 +51,15 @@ void PlugInHarness::Set(int controlID, double plain)
 
 void PlugInHarness::Prepare() { m_plugIn->prepareForPlay(); }
 
+void PlugInHarness::SendTransport(const TRANSPORT_INFO& transport)
+{
+    TRANSPORT_INFO copy = transport;
+    PROCESS_INFO info{};
+    info.transport = &copy;
+    info.guiParamCount = 0xFFFFFFFFu;
+    m_plugIn->processSockMessage(SOCK_MSG_TRANSPORT, info);
+}
+
 StereoBuffer PlugInHarness::Process(const StereoBuffer& input, int blockSize)
 {
     const int frames = static_cast<int>(input.left.size());

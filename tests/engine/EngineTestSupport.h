@@ -26,6 +26,8 @@ public:
     void Set(int controlID, double plain);
     void Prepare();
     void SetTempo(double bpm) { m_plugIn->m_transport.tempo = bpm; }
+    // Hands over the host's transport for the next block, as the adapter does.
+    void SendTransport(const TRANSPORT_INFO& transport);
 
     // Runs the input through the plug-in in blocks of blockSize frames (stereo).
     StereoBuffer Process(const StereoBuffer& input, int blockSize = 512);

@@ -8,6 +8,7 @@ vantrel_test(engine_tests
     ${CMAKE_CURRENT_LIST_DIR}/RenderCheckTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EngineStatesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SleepAndRateTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TransportFollowTest.cpp
   LIBS engine sndfile)
 
 vantrel_test(engine_thread_tests

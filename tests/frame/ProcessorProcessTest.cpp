@@ -116,23 +116,41 @@ TEST_F(ProcessorTest, TransportFollowsTheContextAndStaysWithoutOne)
     make();
     activate(48000.0);
     ProcessContext context{};
+    context.state = ProcessContext::kPlaying | ProcessContext::kProjectTimeMusicValid;
     context.tempo = 128.0;
     context.timeSigNumerator = 7;
     context.timeSigDenominator = 8;
-    context.projectTimeSamples = (int64(1) << 32) + 96000;  // only the low 32 bits are kept
+    // Past 2^32 samples: a day into the timeline.
+    context.projectTimeSamples = (int64(1) << 32) + 96000;
+    context.projectTimeMusic = 190887.5;
     AudioBlock block(32);
     block.data.processContext = &context;
     processor->process(block.data);
-    EXPECT_EQ(plugIn->m_transport.tempo, 128.0);
-    EXPECT_EQ(plugIn->m_transport.timeSigNumerator, 7.0f);
-    EXPECT_EQ(plugIn->m_transport.timeSigDenominator, 8u);
-    EXPECT_EQ(plugIn->m_transport.samplePosition, 96000u);
-    EXPECT_DOUBLE_EQ(plugIn->m_transport.seconds, 2.0);
+    const TRANSPORT_INFO& transport = plugIn->m_transport;
+    EXPECT_EQ(transport.tempo, 128.0);
+    EXPECT_EQ(transport.timeSigNumerator, 7.0f);
+    EXPECT_EQ(transport.timeSigDenominator, 8u);
+    EXPECT_EQ(transport.samplePosition, (int64(1) << 32) + 96000);
+    EXPECT_DOUBLE_EQ(transport.seconds, 4294967296.0 / 48000.0 + 2.0);
+    EXPECT_TRUE(transport.playing);
+    EXPECT_TRUE(transport.quarterNotesValid);
+    EXPECT_EQ(transport.quarterNotes, 190887.5);
+
+    // Stopped, and no position in quarter notes: the flags say so, whatever the fields hold.
+    context.state = 0;
+    context.projectTimeSamples = -480;  // before the timeline's start, as in a count-in
+    AudioBlock stopped(32);
+    stopped.data.processContext = &context;
+    processor->process(stopped.data);
+    EXPECT_FALSE(transport.playing);
+    EXPECT_FALSE(transport.quarterNotesValid);
+    EXPECT_EQ(transport.samplePosition, -480);
+    EXPECT_DOUBLE_EQ(transport.seconds, -0.01);
 
     AudioBlock without(32);
     processor->process(without.data);
-    EXPECT_EQ(plugIn->m_transport.tempo, 128.0);
-    EXPECT_EQ(plugIn->m_transport.samplePosition, 96000u);
+    EXPECT_EQ(transport.tempo, 128.0);
+    EXPECT_EQ(transport.samplePosition, -480);
 }
 
 TEST_F(ProcessorTest, CallsWithoutUsableAudioStillDeliverChanges)

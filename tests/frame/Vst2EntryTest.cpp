@@ -422,6 +422,55 @@ TEST_F(Vst2Entry, EchoFollowsTheHostTempo)
     call(e, effClose);
 }
 
+// The host's time info reaches the plug-in as playing and position: a tremolo synced to one
+// cycle a beat, on a constant after the mix, gives at each jump the gain its place on the
+// timeline calls for, 0.5 + 0.5 cos(2 pi beats) (it starts a quarter cycle in, at its top).
+TEST_F(Vst2Entry, LFOsTakeTheirPhaseFromTheHostsPosition)
+{
+    AEffect* e = open();
+    ASSERT_NE(e, nullptr);
+    const struct {
+        const char* name;
+        float value;
+    } settings[] = {{"Mod Power", 1.0f}, {"Mod Effect", 1.0f},     {"LFO Sync", 1.0f},   {"Mod Synced Rate", 12.0f / 21.0f},
+                    {"Mod Depth", 1.0f}, {"LFO Wave", 1.0f / 3.0f}, {"Dry / Wet", 0.0f}, {"Mod Mix", 1.0f}};
+    for (const auto& setting : settings) {
+        const int index = indexOf(e, setting.name);
+        ASSERT_GE(index, 0) << setting.name;
+        e->setParameter(e, index, setting.value);
+    }
+    start(e);
+    run(e, std::vector<float>(64, 0.0f));
+    // A restart puts the smoothed mix at its new value at once.
+    call(e, effMainsChanged, 0, 0);
+    call(e, effMainsChanged, 0, 1);
+    const double twoPi = 2.0 * 3.14159265358979323846;
+    const struct {
+        const char* name;
+        double samplePos;
+        double ppqPos;  // < 0: no position in quarter notes
+        bool playing;
+        double gain;
+    } cases[] = {
+        {"on a beat", 0.0, 0.0, true, 1.0},
+        {"between beats", 252000.0, 10.5, true, 0.0},
+        {"a quarter beat on", 78000.0, 3.25, true, 0.5},
+        {"in samples only, past 2^32", 4294967296.0, -1.0, true, 0.5 + 0.5 * std::cos(twoPi * 4294967296.0 / 24000.0)},
+        {"in samples only, a beat and a half", 36000.0, -1.0, true, 0.0},
+        // Stopped: the tremolo runs on from a beat and a half and 64 frames, near its bottom.
+        {"stopped", 0.0, 0.0, false, 0.5 + 0.5 * std::cos(twoPi * (1.5 + 64.0 / 24000.0))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hostTime.samplePos = c.samplePos;
+        hostTime.ppqPos = c.ppqPos;
+        hostTime.flags = kVstTempoValid | kVstTimeSigValid | (c.ppqPos >= 0.0 ? kVstPpqPosValid : 0) |
+                         (c.playing ? kVstTransportPlaying : 0);
+        EXPECT_NEAR(run(e, std::vector<float>(64, 1.0f))[0], c.gain, 1e-3);
+    }
+    call(e, effClose);
+}
+
 TEST_F(Vst2Entry, MidiControllersMoveTheirMappedParameters)
 {
     AEffect* e = open();

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,32 @@ size_t countListedParameters(const std::string& text)
         listed += digits > at + 6 && digits < text.size() && text[digits] == ' ';
     }
     return listed;
+}
+
+// A mono 32-bit float WAV at 48 kHz.
+void writeMonoWav(const std::string& path, const std::vector<float>& samples)
+{
+    SF_INFO info{};
+    info.samplerate = 48000;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << path;
+    sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+}
+
+// The interleaved samples of a WAV file, and its format in info (no frames when unreadable).
+std::vector<float> readWav(const std::string& path, SF_INFO& info)
+{
+    info = SF_INFO{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file)
+        return {};
+    std::vector<float> samples(static_cast<size_t>(info.frames * info.channels));
+    sf_readf_float(file, samples.data(), info.frames);
+    sf_close(file);
+    return samples;
 }
 
 class ArdourHost : public ::testing::Test {
@@ -91,26 +118,14 @@ TEST_F(ArdourHost, RendersEchoesThroughTheHost)
     fs::create_directories(dir);
     const std::string in = (dir / "impulse.wav").string();
     const std::string out = (dir / "out.wav").string();
-    {
-        SF_INFO info{};
-        info.samplerate = 48000;
-        info.channels = 1;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-        SNDFILE* file = sf_open(in.c_str(), SFM_WRITE, &info);
-        std::vector<float> samples(48000, 0.0f);
-        samples[0] = 1.0f;
-        sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-        sf_close(file);
-    }
+    std::vector<float> impulse(48000, 0.0f);
+    impulse[0] = 1.0f;
+    writeMonoWav(in, impulse);
     // Feedback is not smoothed, so the host's value is in force from the first sample.
     const Result r = runScript(scripts() + "/render.sh -p 'FB Left=50' -t 1.1 " + bundle() + " " + in + " " + out);
     ASSERT_EQ(r.status, 0) << r.output;
-    SF_INFO info{};
-    SNDFILE* file = sf_open(out.c_str(), SFM_READ, &info);
-    ASSERT_NE(file, nullptr);
-    std::vector<float> samples(static_cast<size_t>(info.frames * info.channels));
-    sf_readf_float(file, samples.data(), info.frames);
-    sf_close(file);
+    SF_INFO info;
+    const std::vector<float> samples = readWav(out, info);
     fs::remove_all(dir);
     ASSERT_EQ(info.channels, 2);
     ASSERT_EQ(info.frames, 48000 + 52800);
@@ -123,6 +138,50 @@ TEST_F(ArdourHost, RendersEchoesThroughTheHost)
                 expected = gain;
         ASSERT_NEAR(samples[2 * i], expected, 2e-3) << "left at " << i;
     }
+}
+
+// A user exports one project twice, the plug-in running on between the exports with the
+// transport stopped: with a synced tremolo and a gate (on a delay in milliseconds) the two
+// files are equal to the bit, at small and at large blocks, and the block size changes nothing.
+// The LFOs take their phases from the timeline when the export starts rolling; left to run on,
+// they would start each export elsewhere.
+TEST_F(ArdourHost, ExportingAProjectTwiceGivesTheSameFileWithTheLFOsRunning)
+{
+    const fs::path dir = fs::temp_directory_path() / ("ardour_export_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string in = (dir / "noise.wav").string();
+    std::vector<float> noise(72000);
+    unsigned state = 57;
+    for (float& sample : noise) {
+        state = state * 1664525u + 1013904223u;
+        sample = static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
+    }
+    writeMonoWav(in, noise);
+    const std::string settings = "-p 'Mod Power=1' -p 'Mod Effect=5' -p 'LFO Sync=1' -p 'Mod Synced Rate=15' "
+                                 "-p 'Mod Depth=100' -p 'Mod Mix=1' -p 'Gate=3' -p 'Delay Left=150' -t 0.5 ";
+    std::vector<float> at64;
+    for (const int blockSize : {64, 1024}) {
+        SCOPED_TRACE(testing::Message() << blockSize << "-frame blocks");
+        const std::string first = (dir / ("first" + std::to_string(blockSize) + ".wav")).string();
+        const std::string again = (dir / ("again" + std::to_string(blockSize) + ".wav")).string();
+        const Result r = runScript(scripts() + "/render.sh -b " + std::to_string(blockSize) + " -e " + again + " " +
+                                   settings + bundle() + " " + in + " " + first);
+        ASSERT_EQ(r.status, 0) << r.output;
+        SF_INFO firstInfo;
+        SF_INFO againInfo;
+        const std::vector<float> a = readWav(first, firstInfo);
+        const std::vector<float> b = readWav(again, againInfo);
+        ASSERT_EQ(firstInfo.frames, 72000 + 24000);
+        ASSERT_EQ(againInfo.frames, firstInfo.frames);
+        EXPECT_GT(*std::max_element(a.begin(), a.end()), 0.1f);
+        for (size_t i = 0; i < a.size(); ++i)
+            ASSERT_EQ(a[i], b[i]) << "sample " << i << " of the second export";
+        if (blockSize == 64)
+            at64 = a;
+        else
+            EXPECT_TRUE(a == at64) << "the export at 64-frame blocks differs from the one at 1024";
+    }
+    fs::remove_all(dir);
 }
 
 // A user saves the session and opens it again: every parameter comes back as the host showed
