@@ -293,8 +293,8 @@ public:
                     "fastest round (median beside it); ratios of the fastest rounds, peers at the same block length;\n"
                     "the last column: per frame against the effect's own cost at %d-frame blocks. %.0f s.\n\n",
                     m_options.rounds, kFramesPerRound, kSampleRate, lengths.back(), seconds);
-        std::printf("| effect | settings | frames a block | min ns/frame | median | x bare delay | x ZamDelay pair | "
-                    "x LSP | x own at %d |\n",
+        std::printf("| effect | settings | frames a block | min ns/frame | median | × bare delay | × ZamDelay pair | "
+                    "× LSP | × own at %d |\n",
                     lengths.back());
         std::printf("|---|---|---|---|---|---|---|---|---|\n");
         for (const Subject& s : m_subjects) {
