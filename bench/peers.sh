@@ -1,12 +1,14 @@
 #!/bin/sh
 # Installs the peer delay plug-ins the side-by-side bench loads (Debian packages), when missing,
-# then builds and runs the bench. Usage: bench/peers.sh [build-dir] [rounds] [bundle-before]
+# then builds and runs the bench. Usage: bench/peers.sh [build-dir] [rounds] [bundle-before] [frames]
 # bundle-before: another build's VantrelDelay.vst3 (an earlier commit), measured in the same run.
+# frames: the block lengths, comma-separated (default 64,512).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-"$here/../build"}
 rounds=${2:-15}
 before=${3:-}
+frames=${4:-64,512}
 
 missing=""
 for package in zam-plugins lsp-plugins-vst; do
@@ -20,7 +22,7 @@ if [ -n "$missing" ]; then
 fi
 
 cmake --build "$build" -j4 --target peer_bench VantrelDelay
-exec "$build/bench/peer_bench" --rounds "$rounds" \
+exec "$build/bench/peer_bench" --rounds "$rounds" --frames "$frames" \
     --bundle "$build/VantrelDelay.vst3" \
     --zam-vst3 "$(dpkg -L zam-plugins | grep '/ZamDelay.vst3$' | head -n 1)" \
     --zam-vst2 "$(dpkg -L zam-plugins | grep '/ZamDelay-vst.so$' | head -n 1)" \

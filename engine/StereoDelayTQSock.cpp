@@ -386,6 +386,9 @@ bool StereoDelayTQSock::userInterfaceChange(int controlID)
 
 void StereoDelayTQSock::ApplyDeferredChanges()
 {
+    // Mostly nothing is waiting: a plain load then, and no locked exchange.
+    if (m_deferredChanges.load(std::memory_order_relaxed) == 0)
+        return;
     uint64_t pending = m_deferredChanges.exchange(0, std::memory_order_acq_rel);
     while (pending) {
         const int controlID = __builtin_ctzll(pending);

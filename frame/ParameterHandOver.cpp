@@ -2,6 +2,7 @@
 
 #include "frame/PlugIn.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -30,7 +31,9 @@ void CParameterHandOver::attach(CPlugIn* plugIn, bool bypass)
     m_plugIn = plugIn;
     m_recordCount = plugIn ? plugIn->m_controlCount : 0;
     m_pending = std::make_unique<std::atomic<uint64_t>[]>(slotCount());
+    m_posted.resize(slotCount());
     m_published = std::make_unique<std::atomic<float>[]>(slotCount());
+    m_nextInTurn = 0;
     for (uint32_t slot = 0; slot < slotCount(); ++slot)
         m_pending[slot].store(0, std::memory_order_relaxed);
     publish(bypass);
@@ -41,13 +44,16 @@ void CParameterHandOver::detach()
     m_plugIn = nullptr;
     m_recordCount = 0;
     m_pending.reset();
+    m_posted.resize(0);
     m_published.reset();
 }
 
 void CParameterHandOver::post(uint32_t slot, Kind kind, float value)
 {
-    if (m_pending && slot < slotCount())
-        m_pending[slot].store(pack(kind, value), std::memory_order_release);
+    if (!m_pending || slot >= slotCount())
+        return;
+    m_pending[slot].store(pack(kind, value), std::memory_order_release);
+    m_posted.mark(slot);
 }
 
 void CParameterHandOver::postPlainValue(uint32_t index, float plain)
@@ -84,30 +90,35 @@ void CParameterHandOver::apply(uint32_t slot, Kind kind, float value, bool& bypa
             m_plugIn->setNormalizedParameter(slot, value, false);
         else
             m_plugIn->setParameterValue(slot, value);
-        m_published[slot].store(m_plugIn->getParameterValue(slot), std::memory_order_relaxed);
-        return;
+    } else {
+        switch (slot - m_recordCount) {
+        case kBypassSlot: bypass = value != 0.0f; break;
+        case kJoystickXSlot: m_plugIn->setVectorJSXValue(value, true); break;
+        case kJoystickYSlot: m_plugIn->setVectorJSYValue(value, true); break;
+        default: break;
+        }
     }
-    switch (slot - m_recordCount) {
-    case kBypassSlot: bypass = value != 0.0f; break;
-    case kJoystickXSlot: m_plugIn->setVectorJSXValue(value, true); break;
-    case kJoystickYSlot: m_plugIn->setVectorJSYValue(value, true); break;
-    default: break;
-    }
-    publish(bypass);
+    // Published before the slot stops being pending, so a save never reads the old value.
+    publishSlot(slot, bypass);
 }
 
 void CParameterHandOver::applyPending(bool& bypass)
 {
     if (!m_pending || !m_plugIn)
         return;
-    for (uint32_t slot = 0; slot < slotCount(); ++slot) {
+    bool applied = false;
+    m_posted.take([&](uint32_t slot) {
         uint64_t word = m_pending[slot].load(std::memory_order_acquire);
         if (!word)
-            continue;
+            return;  // applied with an earlier mark already
         apply(slot, kindOf(word), valueOf(word), bypass);
-        // A newer value posted meanwhile stays pending for the next block.
+        applied = true;
+        // A newer value posted meanwhile stays pending, and marked, for the next block.
         m_pending[slot].compare_exchange_strong(word, 0, std::memory_order_acq_rel);
-    }
+    });
+    // What the plug-in did with them may have moved other records too.
+    if (applied)
+        publish(bypass);
 }
 
 void CParameterHandOver::publish(bool bypass)
@@ -115,13 +126,47 @@ void CParameterHandOver::publish(bool bypass)
     if (!m_published || !m_plugIn)
         return;
     for (uint32_t i = 0; i < m_recordCount; ++i)
-        m_published[i].store(m_plugIn->getParameterValue(i), std::memory_order_relaxed);
+        publishRecord(i);
+    publishFixed(bypass);
+}
+
+void CParameterHandOver::publishRecord(uint32_t index)
+{
+    if (m_published && m_plugIn && index < m_recordCount)
+        m_published[index].store(m_plugIn->getParameterValue(index), std::memory_order_relaxed);
+}
+
+void CParameterHandOver::publishFixed(bool bypass)
+{
+    if (!m_published || !m_plugIn)
+        return;
     float x = 0.0f;
     float y = 0.0f;
     m_plugIn->getVectorJSValues(x, y);
     m_published[fixedSlot(kBypassSlot)].store(bypass ? 1.0f : 0.0f, std::memory_order_relaxed);
     m_published[fixedSlot(kJoystickXSlot)].store(x, std::memory_order_relaxed);
     m_published[fixedSlot(kJoystickYSlot)].store(y, std::memory_order_relaxed);
+}
+
+void CParameterHandOver::publishSlot(uint32_t slot, bool bypass)
+{
+    if (slot < m_recordCount)
+        publishRecord(slot);
+    else
+        publishFixed(bypass);
+}
+
+void CParameterHandOver::publishInTurn(bool bypass, int32_t frames)
+{
+    if (!m_published || !m_plugIn)
+        return;
+    // The records, then bypass and the joystick as one more turn.
+    const uint32_t turns = m_recordCount + 1;
+    const uint32_t count = std::min(turns, uint32_t(std::max(frames, int32_t(1)) + 31) / 32);
+    for (uint32_t n = 0; n < count; ++n) {
+        publishSlot(m_nextInTurn, bypass);
+        m_nextInTurn = m_nextInTurn + 1 < turns ? m_nextInTurn + 1 : 0;
+    }
 }
 
 float CParameterHandOver::publishedValue(uint32_t slot) const

@@ -7,13 +7,22 @@
 // One slot per record, plus bypass and the two joystick axes. A slot holds the latest pending
 // value together with how it is to be applied, packed into one atomic word, so a newer value
 // simply replaces an older one that was not applied yet (the plug-in only ever needs the last
-// one). The audio thread applies the pending slots at the start of a block, in slot order, and
-// publishes what the plug-in then holds; the main thread reads those published values, or the
-// pending value itself while it is still waiting.
+// one); a changed-slot mark beside it lets the audio thread find the waiting values without
+// visiting the others. The audio thread applies the pending slots at the start of a block, in
+// slot order, and publishes what the plug-in then holds; the main thread reads those published
+// values, or the pending value itself while it is still waiting.
+//
+// Publishing, so that a block without changes costs the same whatever the number of records:
+// everything after main-thread values were applied; a record the host changed, right after it
+// is delivered; and, every block, a few slots in turn (one per 32 frames), which carries what
+// the plug-in changes by itself (a value it clamps, a smoothed value) within about 32 frames
+// per slot.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+
+#include "sdk/vst3/ChangedSlots.h"
 
 class CPlugIn;
 class CUICtrl;
@@ -35,10 +44,15 @@ public:
     void postJoystickY(float y);
 
     // Audio thread (or the main thread while no block is processed): applies every pending
-    // value to the plug-in, in record order, then bypass, X and Y.
+    // value to the plug-in, in record order, then bypass, X and Y, and then publishes all.
     void applyPending(bool& bypass);
-    // Audio thread: the plug-in's values after a block, for the main thread's state saves.
+    // Audio thread (or the main thread while no block is processed): the plug-in's values, for
+    // the main thread's state saves. All of them; one record the host changed; bypass and the
+    // joystick; or the next few slots in turn after a block of `frames` frames.
     void publish(bool bypass);
+    void publishRecord(uint32_t index);
+    void publishFixed(bool bypass);
+    void publishInTurn(bool bypass, int32_t frames);
 
     // Main thread: the value a state save reports while blocks are being processed.
     float recordValue(uint32_t index) const;
@@ -54,6 +68,7 @@ private:
 
     void post(uint32_t slot, Kind kind, float value);
     void apply(uint32_t slot, Kind kind, float value, bool& bypass);
+    void publishSlot(uint32_t slot, bool bypass);
     float publishedValue(uint32_t slot) const;
     float expectedRecordValue(const CUICtrl& ctrl, Kind kind, float value) const;
     uint32_t slotCount() const { return m_recordCount + kFixedSlots; }
@@ -62,5 +77,7 @@ private:
     CPlugIn* m_plugIn = nullptr;
     uint32_t m_recordCount = 0;
     std::unique_ptr<std::atomic<uint64_t>[]> m_pending;
+    Steinberg::ChangedSlots m_posted;
     std::unique_ptr<std::atomic<float>[]> m_published;
+    uint32_t m_nextInTurn = 0;  // audio thread
 };

@@ -81,7 +81,7 @@ tresult Processor::process(ProcessData& data)
     doControlUpdate(data);
     const int32 channels = usableChannels(data);
     if (channels == 0 || data.numSamples <= 0) {
-        m_handOver.publish(m_bypass);
+        m_handOver.publishInTurn(m_bypass, 0);
         return kResultOk;
     }
     TRANSPORT_INFO transport{};
@@ -98,7 +98,7 @@ tresult Processor::process(ProcessData& data)
         if (m_midiEventList)
             m_midiEventList->setHostEvents(nullptr);
     }
-    m_handOver.publish(m_bypass);
+    m_handOver.publishInTurn(m_bypass, data.numSamples);
     return kResultOk;
 }
 
@@ -137,9 +137,11 @@ void Processor::processBypassed(ProcessData& data, int32 channels)
 
 bool Processor::auxBusUsable(const ProcessData& data) const
 {
+    if (!m_auxInputEnabled)
+        return false;
     const AudioBus* aux = getAudioInput(1);
-    return m_auxInputEnabled && aux && aux->isActive() && data.numInputs > 1 && data.inputs &&
-           data.inputs[1].channelBuffers32 && data.inputs[1].numChannels > 0;
+    return aux && aux->isActive() && data.numInputs > 1 && data.inputs && data.inputs[1].channelBuffers32 &&
+           data.inputs[1].numChannels > 0;
 }
 
 void Processor::passAuxBlock(ProcessData& data)
@@ -230,7 +232,7 @@ void Processor::processFrames(ProcessData& data, int32 channels, TRANSPORT_INFO&
 
 void Processor::updateMeters(ProcessData& data, bool silent)
 {
-    if (!data.outputParameterChanges || !m_plugIn)
+    if (!data.outputParameterChanges || !m_plugIn || m_meterParameterIDs.empty())
         return;
     for (size_t k = 0; k < m_meterParameterIDs.size(); ++k) {
         const int id = m_meterParameterIDs[k];
@@ -288,8 +290,10 @@ bool Processor::doControlUpdate(ProcessData& data)
                 ctrl->updateQueue = m_updateQueues[id];
             }
             m_plugIn->setNormalizedParameter(id, deliveredValue(*ctrl, v), false);
+            m_handOver.publishRecord(id);
         } else {
             deliverFixedParameter(id, v);
+            m_handOver.publishFixed(m_bypass);
         }
     }
     return delivered;

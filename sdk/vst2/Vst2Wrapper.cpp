@@ -228,7 +228,9 @@ void Vst2Wrapper::collectParameters()
         params_.push_back(program);
     }
     effect_.numParams = static_cast<VstInt32>(visible.size());
-    pending_ = std::make_unique<PendingValue[]>(params_.size());
+    pendingValues_ = std::make_unique<std::atomic<double>[]>(params_.size());
+    forProcessor_.resize(static_cast<uint32>(params_.size()));
+    forController_.resize(static_cast<uint32>(params_.size()));
     inputChanges_.setCapacity(static_cast<int32>(params_.size()));
     outputChanges_.setCapacity(static_cast<int32>(params_.size()));
 }
@@ -574,10 +576,8 @@ VstIntPtr Vst2Wrapper::setChunk(const void* data, VstIntPtr size)
         return 0;
     // Values set before the restore are stale: neither the next block nor the controller may
     // take them after the chunk's values.
-    for (size_t i = 0; i < params_.size(); ++i) {
-        pending_[i].forProcessor.store(false, std::memory_order_release);
-        pending_[i].forController.store(false, std::memory_order_release);
-    }
+    forProcessor_.clearAll();
+    forController_.clearAll();
     ChunkStream componentState(bytes + 16, a);
     if (component_->setState(&componentState) != kResultOk)
         return 0;
@@ -717,26 +717,23 @@ float Vst2Wrapper::getParameter(VstInt32 index)
 {
     if (!validIndex(index))
         return 0.0f;
-    PendingValue& pending = pending_[static_cast<size_t>(index)];
-    if (pending.forController.load(std::memory_order_acquire))
-        return static_cast<float>(pending.value.load(std::memory_order_relaxed));
+    if (forController_.isMarked(static_cast<uint32>(index)))
+        return static_cast<float>(pendingValues_[static_cast<size_t>(index)].load(std::memory_order_relaxed));
     return static_cast<float>(controller_->getParamNormalized(params_[static_cast<size_t>(index)].id));
 }
 
 void Vst2Wrapper::queueValue(int32 slot, ParamValue value)
 {
-    PendingValue& pending = pending_[static_cast<size_t>(slot)];
-    pending.value.store(value, std::memory_order_relaxed);
-    pending.forProcessor.store(true, std::memory_order_release);
-    pending.forController.store(true, std::memory_order_release);
+    pendingValues_[static_cast<size_t>(slot)].store(value, std::memory_order_relaxed);
+    forProcessor_.mark(static_cast<uint32>(slot));
+    forController_.mark(static_cast<uint32>(slot));
 }
 
 void Vst2Wrapper::flushControllerValues()
 {
-    for (size_t i = 0; i < params_.size(); ++i) {
-        if (pending_[i].forController.exchange(false, std::memory_order_acquire))
-            controller_->setParamNormalized(params_[i].id, pending_[i].value.load(std::memory_order_relaxed));
-    }
+    forController_.take([this](uint32 slot) {
+        controller_->setParamNormalized(params_[slot].id, pendingValues_[slot].load(std::memory_order_relaxed));
+    });
 }
 
 int32 Vst2Wrapper::slotOfId(ParamID id) const
@@ -761,9 +758,8 @@ tresult Vst2Wrapper::performEdit(ParamID id, ParamValue valueNormalized)
     if (slot < 0)
         return kResultFalse;
     // The controller already holds the value: only the processor still needs it.
-    PendingValue& pending = pending_[static_cast<size_t>(slot)];
-    pending.value.store(valueNormalized, std::memory_order_relaxed);
-    pending.forProcessor.store(true, std::memory_order_release);
+    pendingValues_[static_cast<size_t>(slot)].store(valueNormalized, std::memory_order_relaxed);
+    forProcessor_.mark(static_cast<uint32>(slot));
     if (validIndex(slot) && audioMaster_)
         audioMaster_(&effect_, audioMasterAutomate, slot, 0, nullptr, static_cast<float>(valueNormalized));
     return kResultOk;
@@ -908,10 +904,9 @@ void Vst2Wrapper::processReplacing(float** inputs, float** outputs, VstInt32 fra
 void Vst2Wrapper::collectBlockChanges()
 {
     inputChanges_.clear();
-    for (size_t i = 0; i < params_.size(); ++i) {
-        if (pending_[i].forProcessor.exchange(false, std::memory_order_acquire))
-            inputChanges_.setValue(params_[i].id, pending_[i].value.load(std::memory_order_relaxed));
-    }
+    forProcessor_.take([this](uint32 slot) {
+        inputChanges_.setValue(params_[slot].id, pendingValues_[slot].load(std::memory_order_relaxed));
+    });
 }
 
 void Vst2Wrapper::fillContext()

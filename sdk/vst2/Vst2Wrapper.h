@@ -9,6 +9,7 @@
 #include "sdk/vst2/EditorFrame.h"
 #include "sdk/vst2/ChunkStream.h"
 #include "sdk/vst2/Vst2Abi.h"
+#include "sdk/vst3/ChangedSlots.h"
 #include "sdk/vst3/IAudioProcessor.h"
 #include "sdk/vst3/IComponent.h"
 #include "sdk/vst3/IEditController.h"
@@ -52,14 +53,6 @@ public:
     AEffect* effect() { return &effect_; }
 
 private:
-    // Latest value set for one parameter, handed from any host thread to the audio thread
-    // (and to the controller) without a lock: the value is stored first, then the flags.
-    struct PendingValue {
-        std::atomic<double> value{0.0};
-        std::atomic<bool> forProcessor{false};
-        std::atomic<bool> forController{false};
-    };
-
     Vst2Wrapper(audioMasterCallback audioMaster, VstInt32 uniqueID);
     bool connect(IPluginFactory* factory, const TUID cid);
     void readClassInfo(IPluginFactory* factory, const TUID cid);
@@ -130,7 +123,13 @@ private:
     std::vector<ParameterInfo> params_;
     int32 bypassSlot_ = -1;
     int32 programSlot_ = -1;
-    std::unique_ptr<PendingValue[]> pending_;
+    // The latest value set for each slot, handed from any host thread to the audio thread (and
+    // to the controller) without a lock: the value is stored first, then the slot is marked
+    // for the processor and, unless the controller holds the value already, for the
+    // controller. A block without changes finds no mark and touches no slot.
+    std::unique_ptr<std::atomic<double>[]> pendingValues_;
+    ChangedSlots forProcessor_;
+    ChangedSlots forController_;
 
     ProgramListID programList_ = kNoProgramListId;
     int32 currentProgram_ = 0;

@@ -349,5 +349,40 @@ TEST_F(ProcessorTest, ValuesFromTheMainThreadArriveWithTheNextBlock)
     EXPECT_EQ(plugIn->m_int, 500);  // inactive: applied at once
 }
 
+// While blocks run a save reports what the plug-in holds: what the host changed, right after its
+// block; what the plug-in changed by itself, once a few blocks have run.
+TEST_F(ProcessorTest, SavesWhileBlocksRunFollowTheHostAndThePlugIn)
+{
+    config.logCalls = false;
+    config.hiddenFromBlocks = 9;
+    make();
+    activate();
+    auto savedField = [this](size_t offset, auto field) {
+        const std::vector<uint8> state = saved(*processor);
+        std::memcpy(&field, state.data() + offset, sizeof field);
+        return field;
+    };
+    constexpr size_t kListAt = 24, kHiddenAt = 40, kBypassAt = 48, kJoystickXAt = 50;
+
+    AudioBlock block(64);
+    ParamChanges changes;
+    changes.add(kList, {{0, 1.0}}).add(HOST_PARAM_JOYSTICK_X, {{10, 0.75}});
+    block.data.inputParameterChanges = &changes;
+    processor->process(block.data);
+    EXPECT_EQ(savedField(kListAt, uint32(0)), 2u);
+    EXPECT_EQ(savedField(kJoystickXAt, 0.0f), 0.5f);
+
+    block.data.inputParameterChanges = nullptr;
+    for (int frames = 64; frames < 512; frames += 64)
+        processor->process(block.data);
+    EXPECT_EQ(savedField(kHiddenAt, int32(0)), 9);
+
+    ParamChanges bypass;
+    bypass.add(HOST_PARAM_BYPASS, {{0, 1.0}});
+    block.data.inputParameterChanges = &bypass;
+    processor->process(block.data);
+    EXPECT_EQ(savedField(kBypassAt, int16(0)), 1);
+}
+
 } // namespace
 } // namespace vst3test

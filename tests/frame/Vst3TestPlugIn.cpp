@@ -41,6 +41,7 @@ TestPlugIn::TestPlugIn()
     m_sampleAccurateUpdates = config.sampleAccurate ? 1 : 0;
     m_updateGranularity = uint32_t(config.granularity);
     m_tailTimeMs = 500.0f;
+    hiddenFromBlocks = config.hiddenFromBlocks;
     for (const auto& [slot, name] : config.presetNames)
         m_factoryPresetNames[slot] = name;
     for (int b = 0; b < 3; ++b)
@@ -133,6 +134,8 @@ bool TestPlugIn::processVSTAudioBuffer(float** in, float** out, uint32_t channel
     for (uint32_t c = 0; c < channels; ++c)
         for (int i = 0; i < frames; ++i)
             out[c][i] = in[c][i] + 10.0f;
+    if (hiddenFromBlocks >= 0)
+        m_hidden = hiddenFromBlocks;
     if (config.logCalls)
         calls.push_back(format("block %g %g", channels, frames));
     return true;

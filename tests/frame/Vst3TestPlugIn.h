@@ -39,6 +39,8 @@ struct TestConfig {
     std::vector<std::pair<int, const char*>> presetNames{{0, "Init"}};
     const char* buttonNames[3] = {"B1", "B2", "B3"};
     bool logCalls = true;
+    // A value the plug-in gives record Hidden by itself in every block it processes (-1: none).
+    int hiddenFromBlocks = -1;
     // Editor answers: ownEditor sets m_ownEditor; customEditor answers the query with an editor
     // of editorWidth x editorHeight; editorOpens decides the answer to the open message.
     bool ownEditor = false;
@@ -84,6 +86,7 @@ public:
     int m_hidden = 7;
     float m_meter = 0.25f;
     float m_smooth = 50.0f;
+    int hiddenFromBlocks = -1;
 
     // What the processor did (audio-thread hooks and main-thread GUI messages apart).
     std::vector<std::string> calls;

@@ -4,6 +4,14 @@ vantrel_test(bundle_vst2_tests
   LIBS ${CMAKE_DL_LIBS})
 add_dependencies(bundle_vst2_tests VantrelDelay)
 
+# Parameters set on one thread while another processes; test.sh also runs it under ThreadSanitizer.
+find_package(Threads REQUIRED)
+vantrel_test(bundle_vst2_threads_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/Vst2ThreadTest.cpp
+  LIBS ${CMAKE_DL_LIBS} Threads::Threads
+  LABELS threads)
+add_dependencies(bundle_vst2_threads_tests VantrelDelay)
+
 vantrel_test(vst2_editor_frame_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/EditorFrameTest.cpp
   LIBS vst2sdk)

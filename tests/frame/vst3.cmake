@@ -8,6 +8,7 @@ vantrel_test(frame_vst3_tests
     ${CMAKE_CURRENT_LIST_DIR}/HostParametersTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SampleAccurateTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorHostingTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HandOverTest.cpp
   LIBS frame_vst3)
 
 find_package(Threads REQUIRED)
