@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "editor/EditorFactory.h"
 #include "frame/UserFolders.h"
@@ -139,6 +140,39 @@ std::string OpenEditor::saveRender(const std::string& name) const
     m_editor->getFrame()->saveAsPNG(path);
     return path;
 }
+
+namespace {
+RepaintRecorder* g_recorder = nullptr;
+}  // namespace
+
+class RecordingWindow : public IPlatformFrame {
+public:
+    void invalidRect(const CRect& rect) override
+    {
+        if (g_recorder)
+            g_recorder->m_areas.push_back(rect);
+    }
+    void setSize(const CRect&) override {}
+    bool getCurrentMousePosition(CPoint&) const override { return false; }
+};
+
+namespace {
+IPlatformFrame* makeRecordingWindow(CFrame*, void*, PlatformType) { return new RecordingWindow; }
+}  // namespace
+
+RepaintRecorder::RepaintRecorder()
+{
+    g_recorder = this;
+    CFrame::setPlatformFrameFactory(&makeRecordingWindow);
+}
+
+RepaintRecorder::~RepaintRecorder()
+{
+    CFrame::setPlatformFrameFactory(nullptr);
+    g_recorder = nullptr;
+}
+
+std::vector<CRect> RepaintRecorder::take() { return std::exchange(m_areas, {}); }
 
 namespace {
 struct Pixel {

@@ -99,6 +99,23 @@ private:
     int m_colourScheme = 0;  // any non-null parent: the frame opens headless
 };
 
+// Stands in for the window of every frame opened while it lives and records each area such a
+// frame asks its window to repaint (frame coordinates, whole pixels). Only one at a time.
+class RepaintRecorder {
+public:
+    RepaintRecorder();
+    ~RepaintRecorder();
+    RepaintRecorder(const RepaintRecorder&) = delete;
+    RepaintRecorder& operator=(const RepaintRecorder&) = delete;
+
+    // The areas asked for since the last call.
+    std::vector<CRect> take();
+
+private:
+    friend class RecordingWindow;
+    std::vector<CRect> m_areas;
+};
+
 struct Rgb {
     double r, g, b;
     double brightness() const { return (r + g + b) / 3; }
