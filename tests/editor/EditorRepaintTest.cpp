@@ -66,42 +66,40 @@ bool settle(OpenEditor& w, Window& window)
     return false;
 }
 
-// Runs the engine for a tenth of a second of silence: its LFO moves on.
-void processAudio(StereoDelayTQSock& plugIn)
-{
-    constexpr int kFrames = 4800;
-    std::vector<float> left(kFrames, 0.f), right(kFrames, 0.f), outLeft(kFrames), outRight(kFrames);
-    float* inputs[] = {left.data(), right.data()};
-    float* outputs[] = {outLeft.data(), outRight.data()};
-    plugIn.processVSTAudioBuffer(inputs, outputs, 2, kFrames);
-}
+// Frames the engine runs between two ticks (a tenth of a second): its LFO moves on.
+constexpr int kLfoStep = 4800;
 
 // Ticks of a window whose state stands still: only the LFO head may move, and only while the
 // modulation runs and the engine moves it; then the LFO picture alone is repainted, each tick.
+// Switched off, the picture draws nothing, however the engine's LFO still moves.
 TEST(EditorRepaint, ATickPaintsOnlyWhatChangedOnScreen)
 {
     const struct {
         const char* what;
-        bool modulation;
-        bool audio;
+        bool switchedOff;
+        bool engineRunning;
         bool lfoRepainted;
     } cases[] = {
-        {"modulation off, the engine running", false, true, false},
-        {"modulation on, the engine stopped", true, false, false},
-        {"modulation on, the engine running", true, true, true},
+        {"modulation switched off, the engine running", true, true, false},
+        {"modulation on, the engine stopped", false, false, false},
+        {"modulation on, the engine running", false, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RepaintRecorder recorder;
         OpenEditor w;
-        w.hostSets(kModPower, c.modulation ? 1.f : 0.f);
+        w.hostSets(kModPower, 1.f);
+        processSilence(w.plugIn(), kLfoStep);
+        w.tick();  // the LFO head leaves its start
+        if (c.switchedOff)
+            w.hostSets(kModPower, 0.f);
         Window window(w.editor().getFrame());
         ASSERT_TRUE(settle(w, window)) << "the window kept changing";
         const CRect lfo = repaintAreaOf(w.panel().m_waveView);
         for (int tick = 0; tick < 3; ++tick) {
             SCOPED_TRACE("tick " + std::to_string(tick));
-            if (c.audio)
-                processAudio(w.plugIn());
+            if (c.engineRunning)
+                processSilence(w.plugIn(), kLfoStep);
             recorder.take();
             w.tick();
             for (const CRect& area : recorder.take())

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "editor/EditorFactory.h"
 #include "frame/UserFolders.h"
@@ -12,15 +13,28 @@
 
 namespace editor_test {
 
-void EchoingConnector::guiControlValueChanged(int index, float normalized)
+void deliverHostValue(StereoDelayTQSock& plugIn, int index, float normalized)
 {
-    calls.push_back({'v', index, normalized});
-    m_plugIn.setNormalizedParameter(static_cast<uint32_t>(index), normalized, true);
+    plugIn.setNormalizedParameter(static_cast<uint32_t>(index), normalized, true);
     VSTGUI_VIEW_INFO info;
     info.messageCode = GUI_MSG_PARAMETER_CHANGED;
     info.parameterIndex = static_cast<uint32_t>(index);
     info.parameterValue = normalized;
-    m_plugIn.showGUI(&info);
+    plugIn.showGUI(&info);
+}
+
+void processSilence(StereoDelayTQSock& plugIn, int frames)
+{
+    std::vector<float> left(static_cast<size_t>(frames), 0.f), right(left), outLeft(left), outRight(left);
+    float* inputs[] = {left.data(), right.data()};
+    float* outputs[] = {outLeft.data(), outRight.data()};
+    plugIn.processVSTAudioBuffer(inputs, outputs, 2, frames);
+}
+
+void EchoingConnector::guiControlValueChanged(int index, float normalized)
+{
+    calls.push_back({'v', index, normalized});
+    deliverHostValue(m_plugIn, index, normalized);
 }
 
 int EchoingConnector::valueCallsFor(int index) const
@@ -106,16 +120,7 @@ CControl* OpenEditor::control(int controlID) const
     return it == m_editor->m_controlMap.end() ? nullptr : it->second;
 }
 
-void OpenEditor::hostSets(int controlID, float normalized)
-{
-    const int index = indexOf(controlID);
-    m_plugIn.setNormalizedParameter(static_cast<uint32_t>(index), normalized, true);
-    VSTGUI_VIEW_INFO info;
-    info.messageCode = GUI_MSG_PARAMETER_CHANGED;
-    info.parameterIndex = static_cast<uint32_t>(index);
-    info.parameterValue = normalized;
-    m_plugIn.showGUI(&info);
-}
+void OpenEditor::hostSets(int controlID, float normalized) { deliverHostValue(m_plugIn, indexOf(controlID), normalized); }
 
 float OpenEditor::positionOf(int controlID, double actual) const
 {

@@ -47,6 +47,13 @@ private:
     StereoDelayTQSock& m_plugIn;
 };
 
+// A parameter value from the host, as the hosting view delivers it: set in the plug-in, then
+// shown to its editor (if any).
+void deliverHostValue(StereoDelayTQSock& plugIn, int index, float normalized);
+// Runs the engine over `frames` frames of silence, as the host's audio thread would: its LFO
+// moves on, and what it publishes for the window waits for the editor's next tick.
+void processSilence(StereoDelayTQSock& plugIn, int frames);
+
 // Points the view kit at the generated pictures and the user folders at a temporary home,
 // once for the whole test program.
 void setUpEnvironment();
