@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "sdk/vstgui/DrawContext.h"
 #include "sdk/vstgui/PressSeries.h"
@@ -550,9 +551,8 @@ void PlatformFrame::paint() {
     m_painting = true;
     m_paintPending = false;
     if (ensureBackBuffer()) {
-        CRect dirty = m_frame->getDirtyRect();
-        dirty.bound(CRect(0, 0, m_width, m_height));
-        if (!dirty.isEmpty()) {
+        const std::vector<CRect> areas = m_frame->getDirtyRects();
+        if (!areas.empty()) {
             {
                 CDrawContext context(m_backBuffer, CRect(0, 0, m_width, m_height));
                 // Views that invalidate themselves while drawing are drawn again on the
@@ -561,9 +561,13 @@ void PlatformFrame::paint() {
                 context.endDraw();
             }
             m_backBufferValid = true;
-            blit(dirty);
+            CRect painted;
+            for (const CRect& area : areas) {
+                blit(area);
+                painted = painted.isEmpty() ? area : painted.unite(area);
+            }
             ++m_paintRecord.paints;
-            m_paintRecord.lastArea = dirty;
+            m_paintRecord.lastArea = painted;
         }
         m_paintPending = m_paintPending || !m_frame->getDirtyRect().isEmpty();
     }

@@ -25,7 +25,8 @@ void installPlatformFrame();
 uint32 getWindowId(const CFrame* frame);
 
 // What an open frame's window has repainted since it opened: the repaints that drew something,
-// and the area the last one drew (window coordinates). All zero for a frame without a window.
+// and the rectangle around the areas the last one drew (window coordinates). All zero for a
+// frame without a window.
 struct PaintRecord {
     uint64 paints = 0;
     CRect lastArea;
