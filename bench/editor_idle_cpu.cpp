@@ -13,6 +13,7 @@
 // editor_idle.sh). Prints one line: the process's CPU seconds, the main thread's (the editor
 // and its window), and the share of one core.
 
+#include <dlfcn.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -21,20 +22,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <dlfcn.h>
 
 #include "sdk/vst2/Vst2Abi.h"
 #include "sdk/vst3/IPlugView.h"
