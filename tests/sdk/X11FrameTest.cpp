@@ -491,6 +491,8 @@ TEST_F(X11Frame, AnUnchangedWindowPaintsNothingAndAChangeOnlyTheViewThatShowsIt)
     const X11::PaintRecord hovered = X11::getPaintRecord(view->getFrame());
     EXPECT_EQ(hovered.paints, before + 1);
     EXPECT_EQ(hovered.lastArea, kHoverRect);
+    host->movePointer(600, 600);  // the pointer leaves, as it came
+    EXPECT_TRUE(waitForPixel(190, 70, kNotHovered));
 }
 
 // The host is busy elsewhere for `ms` milliseconds: its loop serves nothing meanwhile. This is
