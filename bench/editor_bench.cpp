@@ -1,6 +1,6 @@
 // Cost of the product's editor as a host drives it, opened without a window: opening at "100%"
 // (1026 x 504) and "200%" (1710 x 840), a full repaint of the window at both, one idle tick
-// when nothing changed (with the repaint it asks for), and a rebuild of the whole view tree at
+// when nothing changed (which repaints nothing), and a rebuild of the whole view tree at
 // a new scale. Targets: open at most 100 ms, full repaint at "200%" at most 8 ms, idle tick at
 // most 0.2 ms.
 

@@ -420,8 +420,13 @@ void DelayMainPanel::Update(double lfoIndex)
         position = 0;
     if (position > points)
         position = points;
+    // Repainted only when the head moved, and not while the view draws nothing (modulation off):
+    // a stopped or switched-off LFO costs the window no painting.
+    if (position == m_waveView->m_position)
+        return;
     m_waveView->m_position = position;
-    m_waveView->invalid();
+    if (!m_waveView->m_disabled)
+        m_waveView->invalid();
 }
 
 void DelayMainPanel::UpdateOutputMode(float normalized)

@@ -120,7 +120,6 @@ void TQGUIKnob::drawBitmapOverlay(CDrawContext* context) {
       strokeArc(context, square, arc);
     }
   }
-  invalid();
 }
 
 void TQGUIKnob::drawVectorKnob(CDrawContext* context) {
@@ -170,7 +169,6 @@ void TQGUIKnob::drawVectorKnob(CDrawContext* context) {
   context->setFrameColor(CColor(255, 255, 255, 255));
   context->drawLine(CPoint(centre.x + 0.3 * radius * direction.x, centre.y + 0.3 * radius * direction.y),
                     CPoint(centre.x + 0.98 * radius * direction.x, centre.y + 0.98 * radius * direction.y));
-  invalid();
 }
 
 }  // namespace VSTGUI

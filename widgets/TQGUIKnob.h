@@ -15,6 +15,9 @@ class TQGUIKnob : public CAnimKnob, public IThornGUIControl {
   // Without a film strip the knob draws itself entirely as vectors.
   TQGUIKnob(const CRect& size, IControlListener* listener, int32_t tag);
 
+  // Draws what the knob shows now and nothing more: the knob is drawn again only when that changes
+  // (its value, through a drag or a host change; its enabled look, through its container; the
+  // colour scheme, through the editor), so an idle window repaints no knob.
   void draw(CDrawContext* context) override;
   CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
   // The wheel touches the knob as a press does, so the scoreboard shows its value.

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "sdk/vstgui/DrawContext.h"
@@ -134,33 +135,62 @@ void CFrame::invalidRect(const CRect& rect) {
     // coverage, and translucent layers would add up on it with every repaint: the area to
     // redraw always covers whole pixels.
     r.roundOutward();
-    if (m_dirtyRect.isEmpty())
-        m_dirtyRect = r;
-    else
-        m_dirtyRect.unite(r);
+    addDirtyArea(r);
     if (m_platformFrame)
         m_platformFrame->invalidRect(r);
 }
 
+void CFrame::addDirtyArea(CRect area) {
+    // Overlapping areas become one, so that a paint draws no pixel twice; merged, an area may
+    // reach others, which join it too.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = m_dirtyRects.begin(); it != m_dirtyRects.end();) {
+            if (it->rectOverlap(area)) {
+                area.unite(*it);
+                it = m_dirtyRects.erase(it);
+                merged = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    m_dirtyRects.push_back(area);
+    if (m_dirtyRect.isEmpty())
+        m_dirtyRect = area;
+    else
+        m_dirtyRect.unite(area);
+    // Many scattered areas (a rebuild, a dialog) are painted as the one rectangle around them.
+    constexpr size_t kMaxDirtyAreas = 16;
+    if (m_dirtyRects.size() > kMaxDirtyAreas)
+        m_dirtyRects.assign(1, m_dirtyRect);
+}
+
+void CFrame::forgetDirtyAreas() {
+    m_dirtyRects.clear();
+    m_dirtyRect = CRect();
+}
+
 void CFrame::drawTo(CDrawContext* context) {
     drawRect(context, CRect(CPoint(), m_size.getSize()));
-    m_dirtyRect = CRect();
+    forgetDirtyAreas();
 }
 
 void CFrame::drawDirty(CDrawContext* context) {
-    if (m_dirtyRect.isEmpty())
-        return;
-    // Whole pixels already: invalidRect rounds every area it collects.
-    const CRect dirty = m_dirtyRect;
-    m_dirtyRect = CRect();
-    context->saveGlobalState();
-    context->setClipRect(dirty);
-    drawRect(context, dirty);
-    context->restoreGlobalState();
+    // Whole pixels already: invalidRect rounds every area it collects. Forgotten before
+    // drawing, so what a view invalidates while it draws waits for the next paint.
+    const std::vector<CRect> areas = std::move(m_dirtyRects);
+    forgetDirtyAreas();
+    for (const CRect& area : areas) {
+        context->saveGlobalState();
+        context->setClipRect(area);
+        drawRect(context, area);
+        context->restoreGlobalState();
+    }
 }
 
 CRect CFrame::paintDirty(cairo_surface_t* surface) {
-    if (!surface || m_dirtyRect.isEmpty())
+    if (!surface || m_dirtyRects.empty())
         return CRect();
     const CRect painted = m_dirtyRect;
     CDrawContext context(surface, CRect(CPoint(), m_size.getSize()));

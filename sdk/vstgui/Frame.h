@@ -115,17 +115,20 @@ public:
     void invalid() override;
     // `rect` is in frame coordinates.
     void invalidRect(const CRect& rect) override;
-    // The area invalidated since the last drawDirty, grown to whole pixels (empty when
-    // nothing is).
+    // The areas invalidated since the last drawDirty, grown to whole pixels: areas that
+    // overlap are one, areas apart stay apart (a change at the top of the window and one at its
+    // bottom repaint nothing between them). Empty when nothing is invalid.
+    const std::vector<CRect>& getDirtyRects() const { return m_dirtyRects; }
+    // The smallest rectangle around them (empty when nothing is).
     const CRect& getDirtyRect() const { return m_dirtyRect; }
     // Draws the whole tree.
     void drawTo(CDrawContext* context);
-    // Draws the invalidated area and forgets it.
+    // Draws the invalidated areas, each on its own, and forgets them.
     void drawDirty(CDrawContext* context);
-    // Paints the invalidated area into `surface` (a window's surface, frame coordinates)
+    // Paints the invalidated areas into `surface` (a window's surface, frame coordinates)
     // through a draw context made for this paint alone: nothing one paint leaves in its
-    // context (an error state, a clip, an offset) reaches the next. Returns the painted area,
-    // empty when nothing was invalid.
+    // context (an error state, a clip, an offset) reaches the next. Returns the rectangle
+    // around the painted areas, empty when nothing was invalid.
     CRect paintDirty(cairo_surface_t* surface);
     // Renders the whole frame into a new ARGB32 image surface (the caller destroys it).
     cairo_surface_t* renderToImage();
@@ -168,6 +171,8 @@ protected:
 
 private:
     void invalidateDirtyViews(CViewContainer* container);
+    void addDirtyArea(CRect area);
+    void forgetDirtyAreas();
     void updateMouseOver(const CPoint& where, const CButtonState& buttons);
     void setMouseOverView(CView* view, const CPoint& where, const CButtonState& buttons);
     bool isInside(CView* view, CView* ancestor) const;
@@ -177,6 +182,7 @@ private:
     IPlatformFrame* m_platformFrame = nullptr;
     void* m_parent = nullptr;
     bool m_open = false;
+    std::vector<CRect> m_dirtyRects;
     CRect m_dirtyRect;
     CPoint m_mousePosition;
     bool m_mouseInside = false;

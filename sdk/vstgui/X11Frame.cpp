@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "sdk/vstgui/DrawContext.h"
 #include "sdk/vstgui/PressSeries.h"
@@ -133,6 +134,7 @@ public:
 
     bool open(xcb_window_t parent);
     xcb_window_t window() const { return m_window; }
+    const PaintRecord& paintRecord() const { return m_paintRecord; }
 
     void invalidRect(const CRect& rect) override;
     void setSize(const CRect& size) override;
@@ -180,6 +182,7 @@ private:
     int32 m_buttonsDown = 0;
     bool m_pointerInside = false;
     CPressSeries m_pressSeries;
+    PaintRecord m_paintRecord;
 };
 
 PlatformFrame::~PlatformFrame() {
@@ -548,9 +551,8 @@ void PlatformFrame::paint() {
     m_painting = true;
     m_paintPending = false;
     if (ensureBackBuffer()) {
-        CRect dirty = m_frame->getDirtyRect();
-        dirty.bound(CRect(0, 0, m_width, m_height));
-        if (!dirty.isEmpty()) {
+        const std::vector<CRect> areas = m_frame->getDirtyRects();
+        if (!areas.empty()) {
             {
                 CDrawContext context(m_backBuffer, CRect(0, 0, m_width, m_height));
                 // Views that invalidate themselves while drawing are drawn again on the
@@ -559,7 +561,13 @@ void PlatformFrame::paint() {
                 context.endDraw();
             }
             m_backBufferValid = true;
-            blit(dirty);
+            CRect painted;
+            for (const CRect& area : areas) {
+                blit(area);
+                painted = painted.isEmpty() ? area : painted.unite(area);
+            }
+            ++m_paintRecord.paints;
+            m_paintRecord.lastArea = painted;
         }
         m_paintPending = m_paintPending || !m_frame->getDirtyRect().isEmpty();
     }
@@ -569,16 +577,25 @@ void PlatformFrame::paint() {
 void PlatformFrame::blit(const CRect& rect) {
     if (!m_backBuffer)
         return;
+    CRect area = rect;
+    area.bound(CRect(0, 0, m_width, m_height));
+    if (area.isEmpty())
+        return;
     cairo_surface_flush(m_backBuffer);
+    // Only the area's pixels go to the server: painted from the whole back buffer, cairo would
+    // send every pixel of the window for each repaint, however small.
+    cairo_surface_t* part =
+        cairo_surface_create_for_rectangle(m_backBuffer, area.left, area.top, area.getWidth(), area.getHeight());
     cairo_t* cr = cairo_create(m_windowSurface);
     // `rect` covers whole pixels (the frame's dirty area, or an exposed area): exactly the
     // pixels the frame redrew.
-    cairo_rectangle(cr, rect.left, rect.top, rect.getWidth(), rect.getHeight());
+    cairo_rectangle(cr, area.left, area.top, area.getWidth(), area.getHeight());
     cairo_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, m_backBuffer, 0, 0);
+    cairo_set_source_surface(cr, part, area.left, area.top);
     cairo_paint(cr);
     cairo_destroy(cr);
+    cairo_surface_destroy(part);
     cairo_surface_flush(m_windowSurface);
     xcb_flush(m_connection);
 }
@@ -614,9 +631,20 @@ IPlatformFrame* createPlatformFrame(CFrame* frame, void* parent, PlatformType ty
 
 void installPlatformFrame() { CFrame::setPlatformFrameFactory(&createPlatformFrame); }
 
+namespace {
+PlatformFrame* platformFrameOf(const CFrame* frame) {
+    return frame ? dynamic_cast<PlatformFrame*>(frame->getPlatformFrame()) : nullptr;
+}
+}  // namespace
+
 uint32 getWindowId(const CFrame* frame) {
-    auto* platformFrame = frame ? dynamic_cast<PlatformFrame*>(frame->getPlatformFrame()) : nullptr;
+    PlatformFrame* platformFrame = platformFrameOf(frame);
     return platformFrame ? platformFrame->window() : 0;
+}
+
+PaintRecord getPaintRecord(const CFrame* frame) {
+    PlatformFrame* platformFrame = platformFrameOf(frame);
+    return platformFrame ? platformFrame->paintRecord() : PaintRecord();
 }
 
 }  // namespace X11

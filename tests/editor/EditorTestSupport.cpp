@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "editor/EditorFactory.h"
 #include "frame/UserFolders.h"
@@ -11,15 +13,28 @@
 
 namespace editor_test {
 
-void EchoingConnector::guiControlValueChanged(int index, float normalized)
+void deliverHostValue(StereoDelayTQSock& plugIn, int index, float normalized)
 {
-    calls.push_back({'v', index, normalized});
-    m_plugIn.setNormalizedParameter(static_cast<uint32_t>(index), normalized, true);
+    plugIn.setNormalizedParameter(static_cast<uint32_t>(index), normalized, true);
     VSTGUI_VIEW_INFO info;
     info.messageCode = GUI_MSG_PARAMETER_CHANGED;
     info.parameterIndex = static_cast<uint32_t>(index);
     info.parameterValue = normalized;
-    m_plugIn.showGUI(&info);
+    plugIn.showGUI(&info);
+}
+
+void processSilence(StereoDelayTQSock& plugIn, int frames)
+{
+    std::vector<float> left(static_cast<size_t>(frames), 0.f), right(left), outLeft(left), outRight(left);
+    float* inputs[] = {left.data(), right.data()};
+    float* outputs[] = {outLeft.data(), outRight.data()};
+    plugIn.processVSTAudioBuffer(inputs, outputs, 2, frames);
+}
+
+void EchoingConnector::guiControlValueChanged(int index, float normalized)
+{
+    calls.push_back({'v', index, normalized});
+    deliverHostValue(m_plugIn, index, normalized);
 }
 
 int EchoingConnector::valueCallsFor(int index) const
@@ -105,16 +120,7 @@ CControl* OpenEditor::control(int controlID) const
     return it == m_editor->m_controlMap.end() ? nullptr : it->second;
 }
 
-void OpenEditor::hostSets(int controlID, float normalized)
-{
-    const int index = indexOf(controlID);
-    m_plugIn.setNormalizedParameter(static_cast<uint32_t>(index), normalized, true);
-    VSTGUI_VIEW_INFO info;
-    info.messageCode = GUI_MSG_PARAMETER_CHANGED;
-    info.parameterIndex = static_cast<uint32_t>(index);
-    info.parameterValue = normalized;
-    m_plugIn.showGUI(&info);
-}
+void OpenEditor::hostSets(int controlID, float normalized) { deliverHostValue(m_plugIn, indexOf(controlID), normalized); }
 
 float OpenEditor::positionOf(int controlID, double actual) const
 {
@@ -139,6 +145,39 @@ std::string OpenEditor::saveRender(const std::string& name) const
     m_editor->getFrame()->saveAsPNG(path);
     return path;
 }
+
+namespace {
+RepaintRecorder* g_recorder = nullptr;
+}  // namespace
+
+class RecordingWindow : public IPlatformFrame {
+public:
+    void invalidRect(const CRect& rect) override
+    {
+        if (g_recorder)
+            g_recorder->m_areas.push_back(rect);
+    }
+    void setSize(const CRect&) override {}
+    bool getCurrentMousePosition(CPoint&) const override { return false; }
+};
+
+namespace {
+IPlatformFrame* makeRecordingWindow(CFrame*, void*, PlatformType) { return new RecordingWindow; }
+}  // namespace
+
+RepaintRecorder::RepaintRecorder()
+{
+    g_recorder = this;
+    CFrame::setPlatformFrameFactory(&makeRecordingWindow);
+}
+
+RepaintRecorder::~RepaintRecorder()
+{
+    CFrame::setPlatformFrameFactory(nullptr);
+    g_recorder = nullptr;
+}
+
+std::vector<CRect> RepaintRecorder::take() { return std::exchange(m_areas, {}); }
 
 namespace {
 struct Pixel {

@@ -47,6 +47,13 @@ private:
     StereoDelayTQSock& m_plugIn;
 };
 
+// A parameter value from the host, as the hosting view delivers it: set in the plug-in, then
+// shown to its editor (if any).
+void deliverHostValue(StereoDelayTQSock& plugIn, int index, float normalized);
+// Runs the engine over `frames` frames of silence, as the host's audio thread would: its LFO
+// moves on, and what it publishes for the window waits for the editor's next tick.
+void processSilence(StereoDelayTQSock& plugIn, int frames);
+
 // Points the view kit at the generated pictures and the user folders at a temporary home,
 // once for the whole test program.
 void setUpEnvironment();
@@ -97,6 +104,23 @@ private:
     RavoziDerirOZOZAZ* m_editor = nullptr;
     int m_parentWindow = 0;
     int m_colourScheme = 0;  // any non-null parent: the frame opens headless
+};
+
+// Stands in for the window of every frame opened while it lives and records each area such a
+// frame asks its window to repaint (frame coordinates, whole pixels). Only one at a time.
+class RepaintRecorder {
+public:
+    RepaintRecorder();
+    ~RepaintRecorder();
+    RepaintRecorder(const RepaintRecorder&) = delete;
+    RepaintRecorder& operator=(const RepaintRecorder&) = delete;
+
+    // The areas asked for since the last call.
+    std::vector<CRect> take();
+
+private:
+    friend class RecordingWindow;
+    std::vector<CRect> m_areas;
 };
 
 struct Rgb {

@@ -3,7 +3,8 @@
 // resize menu, a dialog), the window shows what a full redraw of the same state shows. The
 // window is repainted piece by piece, so a repaint area that does not cover whole pixels
 // leaves traces behind; the inexact scales ("125%", "175%") put view edges between pixels.
-// Each comparison writes the window, the full redraw and their difference as pictures.
+// Each comparison writes the window, the full redraw and their difference as pictures. An idle
+// window paints nothing at all, and the LFO animation repaints the LFO picture alone.
 
 #include <X11/keysym.h>
 
@@ -44,6 +45,10 @@ constexpr int kAllowedPixels = 2;
 constexpr int kMidFade = 5;
 // Steps of two paint rounds after which a window that keeps changing fails the test.
 constexpr int kSettleSteps = 200;
+// Ticks of the editor's 50 ms timer over which an idle window is watched.
+constexpr int kIdleTicks = 10;
+// Frames the engine runs between two looks at the LFO animation (a tenth of a second).
+constexpr int kLfoStep = 4800;
 
 int channelDifference(uint32_t a, uint32_t b)
 {
@@ -122,6 +127,7 @@ protected:
         height = GetParam().height;
         host = std::make_unique<x11test::TestHost>(width, height);
         ASSERT_TRUE(host->ok());
+        host->movePointer(width + 60, height + 60);  // the pointer starts outside the window
         Steinberg::recordRunLoopForParent(host->parent(), host.get());
 
         plugIn.m_sampleRate = 48000;
@@ -175,9 +181,8 @@ protected:
 
     // Checks the window, once it has drawn everything that changed, against a full redraw of
     // the frame. Paint rounds of the frame's timer run (each draws all that waits) until two
-    // captures in a row are the same. Knobs ask to be drawn again whenever they are drawn, so
-    // some area always waits; drawn again, it looks the same. With the timers held (the state
-    // frozen between two ticks) nothing paints, and the captures only wait for the server.
+    // captures in a row are the same. With the timers held (the state frozen between two
+    // ticks) nothing paints, and the captures only wait for the server.
     void expectWindowShowsFullRedraw(const std::string& step)
     {
         SCOPED_TRACE(step);
@@ -196,6 +201,19 @@ protected:
         EXPECT_LE(c.differing, kAllowedPixels)
             << "pixels differing from a full redraw, the first at (" << c.firstX << ", " << c.firstY
             << "), largest channel difference " << c.worst << "; see " << x11test::capturePath(name + "-difference");
+    }
+    void hostSets(int controlID, float normalized)
+    {
+        deliverHostValue(plugIn, editor->getTagForSOCKControlId(controlID), normalized);
+    }
+    // Repaints of the window so far.
+    uint64 paints() const { return X11::getPaintRecord(frame()).paints; }
+    // Runs the loop until the editor's timer has ticked at least `ticks` times (the kit's clock
+    // moved on by as many periods and one more).
+    bool runEditorTicks(int ticks)
+    {
+        const uint64 until = CVSTGUITimer::getCurrentTime() + static_cast<uint64>(ticks + 1) * 50;
+        return host->runUntil([&] { return CVSTGUITimer::getCurrentTime() >= until; });
     }
     int connectorCalls(char kind) const
     {
@@ -223,6 +241,27 @@ TEST_P(EditorRepaintInX11Window, WindowEqualsAFullRedrawAfterWhatAUserDoes)
     // Idle: the first tick puts the preset name on the scoreboard.
     ASSERT_TRUE(host->runUntil([&] { return !editor->m_showPresetName; }));
     expectWindowShowsFullRedraw("idle");
+    // Nothing changes on screen: the ticks paint nothing.
+    const uint64 idle = paints();
+    ASSERT_TRUE(runEditorTicks(kIdleTicks));
+    EXPECT_EQ(paints(), idle) << "an idle window painted";
+
+    // The LFO animation, with the modulation on and the engine running: each tick that finds
+    // the head moved repaints the LFO picture and nothing else.
+    hostSets(DelayControlID::kModPower, 1.f);
+    expectWindowShowsFullRedraw("modulation-on");
+    CRect lfo = frameRectOf(editor->m_mainPanel->m_waveView);
+    lfo.roundOutward();
+    for (int block = 0; block < 3; ++block) {
+        const uint64 before = paints();
+        processSilence(plugIn, kLfoStep);
+        ASSERT_TRUE(host->runUntil([&] { return paints() > before; })) << "the LFO head was not drawn";
+        EXPECT_EQ(X11::getPaintRecord(frame()).lastArea, lfo) << "block " << block;
+    }
+    host->holdTimers(true);
+    expectWindowShowsFullRedraw("lfo-animating");
+    host->holdTimers(false);
+    hostSets(DelayControlID::kModPower, 0.f);
 
     // A knob drag: the knob, the scoreboard's value and the preset name's mark change.
     CControl* knob = editor->m_controlMap.at(DelayControlID::kDelayLeft);
@@ -259,6 +298,11 @@ TEST_P(EditorRepaintInX11Window, WindowEqualsAFullRedrawAfterWhatAUserDoes)
     host->tapKey(XK_Escape);
     ASSERT_TRUE(host->runUntil([&] { return !editor->m_resizeMenu->isPopupOpen(); }));
     expectWindowShowsFullRedraw("resize-menu-closed");
+
+    // Another colour scheme, as a swatch of the options dialog chooses it: every accent redrawn.
+    editor->OptionDialogChanged(3, 0);
+    expectWindowShowsFullRedraw("colour-scheme");
+    editor->OptionDialogChanged(0, 0);
 
     // The save dialog over the greyed panel, then cancelled.
     auto* dialog = static_cast<DelaySavePresetDlg*>(editor->m_savePresetDialog);

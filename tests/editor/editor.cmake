@@ -16,5 +16,6 @@ vantrel_test(editor_window_tests
     ${CMAKE_CURRENT_LIST_DIR}/EditorRoadsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainPanelTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorRenderTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditorRepaintTest.cpp
   LIBS editor_window PkgConfig::VANTREL_PICTURES_CAIRO)
 editor_test_uses_pictures(editor_window_tests)

@@ -464,6 +464,37 @@ TEST_F(X11Frame, SelfInvalidatingViewIsRedrawnOncePerTickNotInALoop)
     EXPECT_EQ(view->spinner->draws - before, kTicks);
 }
 
+// With nothing changing the window draws nothing, however long its timers tick; a change is
+// drawn alone, over the area of the view that shows it.
+TEST_F(X11Frame, AnUnchangedWindowPaintsNothingAndAChangeOnlyTheViewThatShowsIt)
+{
+    open();
+    view->getFrame()->removeView(view->spinner);  // the one view that never settles
+    view->spinner = nullptr;
+    host->movePointer(600, 600);  // out of the window
+    ASSERT_TRUE(waitForPixel(70, 70, kKnobEmpty));
+    // The repaints the window makes while the view's 50 ms timer ticks `ticks` times.
+    auto paintsOver = [&](int ticks) -> uint64 {
+        const uint64 before = X11::getPaintRecord(view->getFrame()).paints;
+        const int start = view->ticks.ticks;
+        EXPECT_TRUE(host->runUntil([&] { return view->ticks.ticks >= start + ticks; }));
+        return X11::getPaintRecord(view->getFrame()).paints - before;
+    };
+    for (int round = 0; round < 20 && paintsOver(3) > 0; ++round) {
+    }  // what the opening and the pointer changed is drawn
+    EXPECT_EQ(paintsOver(10), 0u);
+
+    const uint64 before = X11::getPaintRecord(view->getFrame()).paints;
+    host->movePointer(190, 70);
+    ASSERT_TRUE(waitForPixel(190, 70, kHovered));
+    ASSERT_TRUE(host->runTimerRounds(2));
+    const X11::PaintRecord hovered = X11::getPaintRecord(view->getFrame());
+    EXPECT_EQ(hovered.paints, before + 1);
+    EXPECT_EQ(hovered.lastArea, kHoverRect);
+    host->movePointer(600, 600);  // the pointer leaves, as it came
+    EXPECT_TRUE(waitForPixel(190, 70, kNotHovered));
+}
+
 // The host is busy elsewhere for `ms` milliseconds: its loop serves nothing meanwhile. This is
 // the stall the timers are tested against, not a wait for anything.
 void stallTheHost(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

@@ -130,6 +130,40 @@ TEST_F(WidgetTest, KnobSnapsToStepsAndKeepsTheSnappedValue) {
   EXPECT_EQ(canvas.listener().kinds(), "");  // snapping tells nobody
 }
 
+// A drawn knob asks for no further drawing: once the window shows it, the frame's pass over
+// its views finds nothing to repaint. A new value repaints the knob's own rectangle and only
+// that, at a fractional position too (grown to the whole pixels it touches).
+TEST_F(WidgetTest, KnobAsksToBeDrawnOnlyWhenWhatItShowsChanges) {
+  const struct {
+    const char* what;
+    bool filmStrip;
+  } cases[] = {{"film strip", true}, {"vector", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Canvas canvas(140, 140);
+    const CRect place(10.4, 10.6, 10.4 + 114, 10.6 + 114);
+    CBitmap* strip = makeStrip(114, 114, {kStripColour, kStripColour});
+    auto* knob = canvas.add(c.filmStrip ? new TQGUIKnob(place, &canvas.listener(), 1, 2, 114, strip)
+                                        : new TQGUIKnob(place, &canvas.listener(), 1));
+    strip->forget();
+    knob->setValue(0.3f);
+    // Painted as a window is: what the frame collected, drawn and forgotten.
+    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 140, 140);
+    CFrame* frame = canvas.frame();
+    frame->invalid();
+    frame->paintDirty(window);
+    frame->idle();
+    EXPECT_TRUE(frame->getDirtyRect().isEmpty()) << "drawing the knob asked for another drawing";
+
+    knob->setValue(0.7f);
+    frame->idle();
+    EXPECT_EQ(frame->paintDirty(window), CRect(10, 10, 125, 125));
+    frame->idle();
+    EXPECT_TRUE(frame->getDirtyRect().isEmpty());
+    cairo_surface_destroy(window);
+  }
+}
+
 struct CaptionCase {
   float scale;
   int32 widen;

@@ -9,6 +9,7 @@
 #include "sdk/vstgui/ImageProbe.h"
 
 #include <ostream>
+#include <vector>
 
 using namespace VSTGUI;
 
@@ -145,4 +146,50 @@ TEST(FrameRepaint, AViewsClipTakesTheSamePixelsWhateverWasDrawnBeforeIt) {
         expectWindowEqualsAFullRedraw(frame, window, "frame_repaint_clip");
         frame->forget();
     }
+}
+
+// Areas invalidated apart are kept and painted apart: two changes at opposite ends of the
+// window repaint nothing between them. Areas that overlap become one, also when the merged area
+// reaches a third; many scattered areas become the one rectangle around them.
+TEST(FrameRepaint, AreasApartArePaintedApartAndOverlappingAreasAsOne) {
+    std::vector<CRect> scattered;
+    for (int i = 0; i < 17; ++i)
+        scattered.push_back(CRect(i * 11, 0, i * 11 + 10, 10));
+    const struct {
+        const char* what;
+        std::vector<CRect> invalidated;
+        std::vector<CRect> dirty;
+    } cases[] = {
+        {"apart", {CRect(0, 0, 10, 10), CRect(150, 80, 160, 90)}, {CRect(0, 0, 10, 10), CRect(150, 80, 160, 90)}},
+        {"sharing an edge", {CRect(0, 0, 10, 10), CRect(10, 0, 20, 10)}, {CRect(0, 0, 10, 10), CRect(10, 0, 20, 10)}},
+        {"overlapping", {CRect(0, 0, 10, 10), CRect(5, 5, 20, 20)}, {CRect(0, 0, 20, 20)}},
+        {"one inside the other", {CRect(0, 0, 50, 50), CRect(10, 10, 20, 20)}, {CRect(0, 0, 50, 50)}},
+        {"a merge reaching a third",
+         {CRect(0, 0, 10, 10), CRect(30, 0, 40, 10), CRect(5, 0, 35, 10)},
+         {CRect(0, 0, 40, 10)}},
+        {"many scattered", scattered, {CRect(0, 0, 186, 10)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* frame = new CFrame(CRect(0, 0, 200, 100), nullptr);
+        for (const CRect& r : c.invalidated)
+            frame->invalidRect(r);
+        EXPECT_EQ(frame->getDirtyRects(), c.dirty);
+        frame->forget();
+    }
+
+    // Painted: a view between the two areas is not drawn.
+    auto* frame = new CFrame(CRect(0, 0, 200, 100), nullptr);
+    frame->addView(new Solid(CRect(0, 0, 200, 100), CColor(90, 90, 90)));
+    auto* between = new Solid(CRect(60, 30, 120, 70), CColor(250, 40, 10));
+    frame->addView(between);
+    vktest::Canvas window(200, 100);
+    frame->invalid();
+    frame->paintDirty(window.image());
+    between->m_color = CColor(10, 60, 240);  // changed without asking to be drawn
+    frame->invalidRect(CRect(0, 0, 10, 10));
+    frame->invalidRect(CRect(150, 80, 160, 90));
+    EXPECT_EQ(frame->paintDirty(window.image()), CRect(0, 0, 160, 90));
+    EXPECT_TRUE(vktest::matches(window.at(90, 50), CColor(250, 40, 10))) << "the view between was drawn";
+    frame->forget();
 }
