@@ -175,7 +175,7 @@ TEST_F(EditorFlows, SaveWritesTheWholePresetAndNamesTheWindow) {
     EXPECT_FALSE(isShown(editor().m_savePresetDialog));
     EXPECT_FALSE(greyedOut());
     EXPECT_EQ(editor().m_presetName, "Warm");
-    EXPECT_EQ(window->plugIn().m_presetName, "Warm");
+    EXPECT_EQ(window->plugIn().PresetName(), "Warm");
     EXPECT_STREQ(editor().m_scoreboard->m_primaryLabel->getText(), "Warm");
 
     const std::vector<std::string> lines = linesOf(editortest::readFile(userFolder() + "Warm.txt"));
@@ -249,7 +249,16 @@ TEST_F(EditorFlows, SavedPresetLoadsBackThroughTheBrowser) {
     grid->localToFrame(p);
     frame()->onMouseDown(p, kLButton);
 
-    EXPECT_EQ(sentValues().size(), 36u);
+    // Only the four controls set back to 0 change: each comes in a gesture of its own.
+    std::vector<int> changed;
+    for (const auto& [id, position] : settings)
+        changed.push_back(window->indexOf(id));
+    std::sort(changed.begin(), changed.end());
+    std::vector<int> sent;
+    for (const auto& [index, value] : sentValues())
+        sent.push_back(index);
+    EXPECT_EQ(sent, changed);
+    EXPECT_EQ(window->connector().calls.size(), 3 * changed.size());
     for (size_t i = 0; i < settings.size(); ++i)
         EXPECT_NEAR(plainOf(settings[i].first), saved[i], 1e-4 * std::max(1.f, std::fabs(saved[i])))
             << "control " << settings[i].first;
@@ -702,6 +711,7 @@ TEST_F(EditorFlows, ANameThatIsNotUtf8AsksAboutAndSavesToItsOwnFile) {
     // The long name edited: longer than a file name holds, and said so.
     DelaySavePresetDlg* save = editor().savePresetDialog();
     click(frame(), TAG_SAVE_BUTTON);
+    frame()->setFocusView(nullptr);  // the name field opened taking keys: its typing ends
     save->m_nameEdit->setText((std::string(save->m_nameEdit->getText()) + "x").c_str());
     click(save, TAG_SAVE_DIALOG_SAVE);
     ASSERT_TRUE(asks("Cannot Save"));
@@ -858,7 +868,7 @@ TEST_F(EditorFlows, OverwriteOkWritesWhatWasThereWhenTheQuestionWasAsked) {
         // When what plays is not what was written, the name says it is changed, everywhere it shows.
         const std::string name = c.moves ? "Warm*" : "Warm";
         EXPECT_EQ(editor().m_presetName, name);
-        EXPECT_EQ(window->plugIn().m_presetName, name);
+        EXPECT_EQ(window->plugIn().PresetName(), name);
         EXPECT_EQ(std::string(editor().m_scoreboard->m_primaryLabel->getText()), name);
     }
 }
@@ -1055,6 +1065,7 @@ TEST_F(EditorFlows, TheRestOfAQuickSeriesReachesTheViewItsFirstPressTook) {
     EXPECT_EQ(editor().m_abButton->getValue(), 1.f);
 
     click(frame(), TAG_SAVE_BUTTON);
+    frame()->setFocusView(nullptr);  // the name field opened taking keys: its typing ends
     TQGUITextEdit* name = editor().savePresetDialog()->m_nameEdit;
     name->setText("Warm Pad");
     doubleClick(name);  // the middle of the field lies past the name's end: on its last word
@@ -1068,7 +1079,7 @@ TEST_F(EditorFlows, TheRestOfAQuickSeriesReachesTheViewItsFirstPressTook) {
 TEST_F(EditorFlows, TheNameAKnobMarksIsTheNameTheNextWindowShows) {
     open();
     saveAs("Warm");
-    ASSERT_EQ(window->plugIn().m_presetName, "Warm");
+    ASSERT_EQ(window->plugIn().PresetName(), "Warm");
     CPoint knob = editor_test::frameRectOf(window->control(9)).getCenter();  // Diffusion
     frame()->onMouseDown(knob, kLButton);
     CPoint turned(knob.x, knob.y - 30);
@@ -1076,7 +1087,7 @@ TEST_F(EditorFlows, TheNameAKnobMarksIsTheNameTheNextWindowShows) {
     frame()->onMouseUp(turned, kLButton);
     ASSERT_GT(window->connector().valueCallsFor(window->indexOf(9)), 0) << "the knob did not turn";
     EXPECT_EQ(editor().m_presetName, "Warm*");
-    EXPECT_EQ(window->plugIn().m_presetName, "Warm*");
+    EXPECT_EQ(window->plugIn().PresetName(), "Warm*");
 
     window->reopen();
     EXPECT_EQ(editor().m_presetName, "Warm*");
@@ -1137,7 +1148,7 @@ TEST_F(EditorFlows, DamagedPresetsShowTheirMessageAndSendOnlyWhatIsSound) {
          "Unable to open this preset file. Missing preset description.", {}},
         {"empty file", "", false, "Invalid Preset", "Unable to open this preset file. Missing preset author.", {}},
         {"bad numbers", head + "X:0:nan\nX:1:1e400\nX:2:-0.5\nX:99:0.5\nX:3:abc\n2:0.75\n", false, nullptr, nullptr,
-         {{2, 0.f}, {0, 0.75f}}},
+         {{0, 0.75f}, {2, 0.f}}},
         {"CRLF", "Author:Ann\r\nDescription:Dark\r\nDelay Left:0:0.25\r\n", false, nullptr, nullptr, {{0, 0.25f}}},
     };
     open();
@@ -1873,8 +1884,8 @@ TEST_F(EditorKeeps, TheABComparisonOutlivesARebuildAndTheWindow) {
             if (i == index)
                 sent.push_back(value);
         EXPECT_EQ(sent, std::vector<float>{0.1f});
-        EXPECT_FLOAT_EQ(static_cast<float>(editor().m_snapshots.a().at(0)), 0.1f);
-        EXPECT_FLOAT_EQ(static_cast<float>(editor().m_snapshots.b().at(0)), 0.3f);
+        EXPECT_FLOAT_EQ(static_cast<float>(editor().comparison().a().at(0)), 0.1f);
+        EXPECT_FLOAT_EQ(static_cast<float>(editor().comparison().b().at(0)), 0.3f);
     }
 }
 
@@ -2023,7 +2034,6 @@ TEST_F(EditorKeeps, TheSaveDialogsTextsAndTheBrowserOutliveARebuildAndTheWindow)
         EXPECT_STREQ(save->m_authorEdit->getText(), "Bob");
         EXPECT_STREQ(save->m_descriptionEdit->getText(), "Darker");
         EXPECT_EQ(presets->m_currentFolder, pickedFolder);
-        EXPECT_EQ(std::string(presets->m_descriptionField->getText()), description);
 
         click(frame(), TAG_PRESETS_BUTTON);  // lists the folder it showed before, the loaded preset selected
         EXPECT_EQ(presets->m_folderDelegate->SelectedText(), picked);

@@ -51,7 +51,7 @@ TEST(EditorRoads, AKnobTurnReachesTheHostOnceMarksThePresetAndShowsItsValue)
     EXPECT_EQ(primaryText(w), std::to_string(static_cast<int>(std::ceil(position * 100 - 0.5))) + " %");
     EXPECT_EQ(secondaryText(w), "Diffusion");
     EXPECT_EQ(w.editor().m_presetName, "Init*");
-    EXPECT_EQ(w.plugIn().m_presetName, "Init*");
+    EXPECT_EQ(w.plugIn().PresetName(), "Init*");
 
     // A second turn keeps one mark; the press flagged the knob for the next tick.
     dragUp(w, 9, 10);
@@ -64,10 +64,10 @@ TEST(EditorRoads, AKnobTurnReachesTheHostOnceMarksThePresetAndShowsItsValue)
 TEST(EditorRoads, ANameWithAStarAnywhereIsNeverMarked)
 {
     OpenEditor w;
-    w.editor().SetPresetName("Lead * Warm");
+    w.editor().presetInUse().Use("", "Lead * Warm", "Lead * Warm", "", "");
     dragUp(w, 9, 20);
     EXPECT_EQ(w.editor().m_presetName, "Lead * Warm");
-    EXPECT_EQ(w.plugIn().m_presetName, "Lead * Warm");
+    EXPECT_EQ(w.plugIn().PresetName(), "Lead * Warm");
 }
 
 TEST(EditorRoads, EditorButtonsNeitherMarkNorReachTheHost)
@@ -80,7 +80,7 @@ TEST(EditorRoads, EditorButtonsNeitherMarkNorReachTheHost)
         e.valueChanged(button);
     EXPECT_TRUE(w.connector().calls.empty());
     EXPECT_EQ(e.m_presetName, "Init");
-    EXPECT_EQ(w.plugIn().m_presetName, "");
+    EXPECT_EQ(w.plugIn().PresetName(), "Init");
 }
 
 TEST(EditorRoads, HostChangesSetTheControlsWithoutMarking)
@@ -216,7 +216,7 @@ TEST(EditorRoads, ValuesArrivingWhileTheWindowSettlesAreNotShown)
     EXPECT_EQ(primaryText(w), "Init");
     EXPECT_EQ(primaryAlpha(w), 255);
     // An edited name kept by the plug-in comes back with the plug-in's next editor.
-    w.plugIn().m_presetName = "Init*";
+    w.editor().presetInUse().MarkChanged();
     w.reopen();
     w.tick();
     EXPECT_EQ(primaryText(w), "Init*");

@@ -51,7 +51,7 @@ void setUpEnvironment()
         }
     } remover{home, getpid()};
     UserFolders::overrideHome(home.string());
-    StereoDelayTQSock::SetEditorFactory(CreateDelayEditor);
+    StereoDelayTQSock::SetEditorFactory(CreateDelayEditor, CreateDelayEditorMemory);
 }
 
 OpenEditor::OpenEditor(double keptScale, int colourScheme) : m_connector(m_plugIn)

@@ -636,6 +636,14 @@ void X11Editor::checkWhatTheUserDidOutlivesTheWindow(const Format& f)
     h.typeText("Bob");
     click(kAuthorCaptionX, kAuthorY);  // a press beside the field ends the typing
     ASSERT_TRUE(differsFrom(saveOpened, kSaveRegion)) << "the typing was not shown";
+    // Closed with SAVE (only Cancel forgets typing) and opened again: the dialog as it opens,
+    // the name field taking the keys.
+    const Capture typedBeside = settledAtRest();
+    click(kSaveX, kSaveY);
+    ASSERT_TRUE(differsFrom(typedBeside, kSaveRegion)) << "the save dialog did not close";
+    const Capture closedOnce = settledAtRest();
+    click(kSaveX, kSaveY);
+    ASSERT_TRUE(differsFrom(closedOnce, kSaveRegion)) << "the save dialog did not open again";
     const Capture typed = settledAtRest();
     save(typed, "save-dialog-before");
     click(kSaveX, kSaveY);
