@@ -2,6 +2,7 @@
 // hold and fade tick by tick, tool tips and the tempo display.
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "editor/EditorTestSupport.h"
@@ -204,6 +205,35 @@ TEST(EditorRoads, ScoreboardHoldsThenFadesToThePresetNameTickByTick)
     EXPECT_EQ(texts[58], "50.0 %");
     EXPECT_EQ(texts[59], "Init");
     EXPECT_EQ(secondaryText(w), "");
+}
+
+// A value the host changes (automation) shows, is held and fades back to the preset name as a
+// hovered value does once the pointer leaves; the user's own turn of a knob stays while the
+// pointer is on it.
+TEST(EditorRoads, AValueTheHostChangesFadesBackToThePresetName)
+{
+    const struct {
+        const char* what;
+        std::function<void(OpenEditor&)> change;
+        bool fades;
+    } cases[] = {
+        {"the host sets Dry / Wet", [](OpenEditor& w) { w.hostSets(2, 0.25f); }, true},
+        {"the user turns Diffusion", [](OpenEditor& w) { dragUp(w, 9, 30); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenEditor w;
+        w.tick();
+        c.change(w);
+        const std::string value = primaryText(w);
+        ASSERT_EQ(value.back(), '%');
+        w.tick(49);
+        EXPECT_EQ(primaryText(w), value);
+        EXPECT_EQ(primaryAlpha(w), 255);
+        w.tick(21);
+        EXPECT_EQ(primaryText(w), c.fades ? w.editor().m_presetName : value);
+        EXPECT_EQ(primaryAlpha(w), 255);
+    }
 }
 
 TEST(EditorRoads, ValuesArrivingWhileTheWindowSettlesAreNotShown)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "editor/EditorFactory.h"
 #include "frame/UserFolders.h"
@@ -11,9 +12,23 @@
 
 namespace editor_test {
 
+namespace {
+// The connectors alive: a hosting view the editor holds may be something else (a test's own).
+std::set<const void*>& liveConnectors()
+{
+    static std::set<const void*> connectors;
+    return connectors;
+}
+}  // namespace
+
+EchoingConnector::EchoingConnector(StereoDelayTQSock& plugIn) : m_plugIn(plugIn) { liveConnectors().insert(this); }
+
+EchoingConnector::~EchoingConnector() { liveConnectors().erase(this); }
+
 void EchoingConnector::guiControlValueChanged(int index, float normalized)
 {
     calls.push_back({'v', index, normalized});
+    hostValues[index] = normalized;
     m_plugIn.setNormalizedParameter(static_cast<uint32_t>(index), normalized, true);
     VSTGUI_VIEW_INFO info;
     info.messageCode = GUI_MSG_PARAMETER_CHANGED;
@@ -29,6 +44,21 @@ int EchoingConnector::valueCallsFor(int index) const
         count += call.kind == 'v' && call.index == index;
     return count;
 }
+
+namespace {
+// The host's value of a parameter, as the connector standing in for the hosting view holds it.
+bool readHostValue(void* view, int index, float& normalized)
+{
+    if (!liveConnectors().count(view))
+        return false;
+    const auto& values = static_cast<const EchoingConnector*>(view)->hostValues;
+    const auto found = values.find(index);
+    if (found == values.end())
+        return false;
+    normalized = found->second;
+    return true;
+}
+}  // namespace
 
 void setUpEnvironment()
 {
@@ -82,6 +112,8 @@ void OpenEditor::open()
     m_openInfo.messageCode = GUI_MSG_OPEN_CUSTOM_GUI;
     m_openInfo.parentWindow = &m_parentWindow;
     m_openInfo.parameterConnector = &m_connector;
+    m_openInfo.vst3View = &m_connector;  // the "hosting view" whose values the editor reads
+    RavoziDerirOZOZAZ::SetHostParameterReader(&readHostValue);
     m_plugIn.showGUI(&m_openInfo);
 }
 
@@ -108,6 +140,7 @@ CControl* OpenEditor::control(int controlID) const
 void OpenEditor::hostSets(int controlID, float normalized)
 {
     const int index = indexOf(controlID);
+    m_connector.hostValues[index] = normalized;
     m_plugIn.setNormalizedParameter(static_cast<uint32_t>(index), normalized, true);
     VSTGUI_VIEW_INFO info;
     info.messageCode = GUI_MSG_PARAMETER_CHANGED;
