@@ -136,10 +136,10 @@ void RavoziDerirOZOZAZ::close()
     m_clickSeries.Forget();
     releaseResizeMenu();
     endTyping();  // what is being typed belongs to the fields' texts the window leaves behind
-    if (frame)
+    if (frame) {
         leaveViews();
-    if (frame)
         frame->unregisterMouseObserver(this);
+    }
     CVSTGUIController::close();
     m_controlMap.clear();
     clearViewFields();

@@ -254,8 +254,9 @@ private:
     std::map<int, int> preferencesToWrite(std::map<int, int> values) const;
 
     void clearViewFields();
-    // Builds the view tree at the current scale in a `rect` sized window and takes up `state`
-    // and the read `options` into it: the opening and every rebuild at a new size.
+    // Builds the view tree at the current scale in a `rect` sized window and takes up what the
+    // memory keeps for the views and the read `options` into it: the opening and every rebuild
+    // at a new size.
     void rebuild(const CRect& rect, const std::optional<DelayPreferences::Parsed>& options);
     // Applies a read preferences file: before the views exist only the default size,
     // afterwards everything, applied at once and shown in the options dialog.
