@@ -777,6 +777,8 @@ void X11Editor::checkTheHostHearsOnlyWhatTheUserDid(const Format& f)
     ASSERT_TRUE(f.waitUntil([&] { return differences(h.capture(), beforeSave, kSaveRegion) > 20; })) << "no dialog";
     ASSERT_TRUE(f.waitUntil([&] { return h.keyboardIn(h.childWindow()); })) << "the name field did not take the keys";
     h.typeText("Here");
+    h.tapKey(XK_Tab);
+    h.typeText("Ann");
     h.tapKey(XK_Return);
     ASSERT_TRUE(f.waitUntil([&] { return std::filesystem::exists(here); })) << "Return did not save";
     std::map<uint32, double> saved;
@@ -794,6 +796,7 @@ void X11Editor::checkTheHostHearsOnlyWhatTheUserDid(const Format& f)
     };
     f.log->edits.clear();
     ASSERT_TRUE(toggleBrowser()) << "the browser did not open";
+    f.settled().savePNG(x11test::capturePath(std::string(f.name) + "-browser-after-save"));
     h.click(kFirstPresetX, kFirstPresetY);
     ASSERT_TRUE(f.waitUntil([&] { return f.log->count('e') == 2; })) << "the load ended no two gestures";
     h.click(kFirstPresetX + 30, kFirstPresetY);  // again, a click of its own
