@@ -4,15 +4,14 @@
 
 namespace VSTGUI {
 
-void DelayPresetInUse::Use(std::string folder, std::string fileName, std::string shownName) {
-    Restore(std::move(folder), std::move(fileName), std::move(shownName), false);
-}
-
-void DelayPresetInUse::Restore(std::string folder, std::string fileName, std::string shownName, bool changed) {
+void DelayPresetInUse::Use(std::string folder, std::string fileName, std::string shownName, std::string author,
+                           std::string description) {
     m_folder = std::move(folder);
     m_fileName = std::move(fileName);
     m_shownName = std::move(shownName);
-    m_changed = changed;
+    m_author = std::move(author);
+    m_description = std::move(description);
+    m_changed = false;
 }
 
 std::string DelayPresetInUse::Name() const {

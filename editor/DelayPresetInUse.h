@@ -1,8 +1,8 @@
 #pragma once
-// DelayPresetInUse: the preset in use, in one place. A load and a save under any name make a
-// preset file the one in use; an edit marks it changed. The scoreboard's name, the browser's
-// mark and the file the next save under the shown name writes are all read from here, so they
-// never disagree.
+// DelayPresetInUse: a preset in use. A load and a save under any name make a preset file the
+// one in use; an edit, or a host restoring other settings, marks it changed. The scoreboard's
+// name, the browser's mark and description, and the file the next save under the shown name
+// writes are all read from here, so they never disagree.
 
 #include <string>
 
@@ -12,11 +12,11 @@ namespace VSTGUI {
 
 class DelayPresetInUse {
 public:
-    // The file `fileName` (without ".txt") of `folder` was loaded or saved, and the name field
-    // shows it as `shownName`: what plays is that preset, unchanged.
-    void Use(std::string folder, std::string fileName, std::string shownName);
-    // A preset in use as an earlier window left it.
-    void Restore(std::string folder, std::string fileName, std::string shownName, bool changed);
+    // The file `fileName` (without ".txt") of `folder`, written or read with `author` and
+    // `description`, was loaded or saved, and the name field shows it as `shownName`: what
+    // plays is that preset, unchanged.
+    void Use(std::string folder, std::string fileName, std::string shownName, std::string author,
+             std::string description);
     // What plays is no longer the preset as it was loaded or saved.
     void MarkChanged() { m_changed = true; }
 
@@ -34,12 +34,16 @@ public:
     const std::string& folder() const { return m_folder; }
     const std::string& fileName() const { return m_fileName; }
     const std::string& shownName() const { return m_shownName; }
+    const std::string& author() const { return m_author; }
+    const std::string& description() const { return m_description; }
     bool changed() const { return m_changed; }
 
 private:
     std::string m_folder;
     std::string m_fileName;
     std::string m_shownName;
+    std::string m_author;
+    std::string m_description;
     bool m_changed = false;
 };
 

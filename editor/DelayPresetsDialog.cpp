@@ -187,10 +187,13 @@ void DelayDataBrowserPresets::dbDrawCell(CDrawContext* context, const CRect& siz
     drawText(context, size, CellText(row, column), row + column * kRows == m_selectedCell);
 }
 
-CMouseEventResult DelayDataBrowserPresets::dbOnMouseDown(const CPoint&, const CButtonState&, int32 row,
+CMouseEventResult DelayDataBrowserPresets::dbOnMouseDown(const CPoint&, const CButtonState& buttons, int32 row,
                                                          int32 column, CDataBrowser* browser) {
     const std::string name = CellText(row, column);
     if (name.empty())
+        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    // The rest of a double click on the preset just loaded loads nothing again.
+    if (buttons.isDoubleClick() && m_selectedCell == row + column * kRows)
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     m_selectedCell = row + column * kRows;
     browser->invalid();
@@ -387,17 +390,36 @@ void DelayPresetsDialog::LoadPresetNames() {
                                              m_presetNames[k].c_str(), m_presetsBrowser);
     m_presetsBrowser->setScrollOffset(CPoint());
     m_presetsBrowser->recalculateLayout();
-    selectLoadedPreset();
+    markPresetInUse();
 }
 
-void DelayPresetsDialog::selectLoadedPreset() {
-    if (!m_presetInUse || m_presetInUse->fileName().empty() || m_currentFolder != m_presetInUse->folder())
+void DelayPresetsDialog::ShowPresetInUse(const DelayPresetInUse& inUse) {
+    m_presetInUse = inUse;
+    markPresetInUse();
+    invalid();
+}
+
+void DelayPresetsDialog::markPresetInUse() {
+    if (!m_presetsBrowser || !m_presetsDelegate)
         return;
-    const std::optional<size_t> found = positionOf(m_presetNames, m_presetInUse->fileName());
-    if (!found)
+    // A preset of the same name in another folder is another preset.
+    const std::optional<size_t> found =
+        m_presetInUse.fileName().empty() || m_currentFolder != m_presetInUse.folder()
+            ? std::nullopt
+            : positionOf(m_presetNames, m_presetInUse.fileName());
+    if (!found) {
+        m_presetsDelegate->m_selectedCell = DelayDataBrowserPresets::kNoCell;
+        if (m_descriptionField) {
+            m_descriptionField->setText("N/A");
+            m_descriptionField->invalid();
+        }
         return;
+    }
+    PopulateDescriptionField(m_presetInUse.author(), m_presetInUse.description());
     // The grid is filled column by column: cell k lies in row k % 9 of column k / 9.
     const auto k = static_cast<int32>(*found);
+    if (m_presetsDelegate->m_selectedCell == k)
+        return;  // marked and in sight already: a scroll of the user's stays
     m_presetsDelegate->m_selectedCell = k;
     const CRect area = m_presetsBrowser->getContentArea();
     const CRect cell = m_presetsBrowser->getCellBounds(k % DelayDataBrowserPresets::kRows,
@@ -413,20 +435,11 @@ void DelayPresetsDialog::PopulateDescriptionField(std::string author, std::strin
     m_descriptionField->invalid();
 }
 
-DelayPresetsDialog::Shown DelayPresetsDialog::GetShown() const {
-    Shown shown;
-    shown.currentFolder = m_currentFolder;
-    shown.chosenFolder = m_chosenFolder;
-    if (m_descriptionField)
-        shown.description = m_descriptionField->getText();
-    return shown;
-}
+DelayPresetsDialog::Shown DelayPresetsDialog::GetShown() const { return Shown{m_currentFolder, m_chosenFolder}; }
 
 void DelayPresetsDialog::RestoreShown(const Shown& shown) {
     m_currentFolder = shown.currentFolder;
     m_chosenFolder = shown.chosenFolder;
-    if (m_descriptionField)
-        m_descriptionField->setText(shown.description.c_str());
 }
 
 }  // namespace VSTGUI

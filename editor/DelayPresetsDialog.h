@@ -1,15 +1,14 @@
 #pragma once
 // DelayPresetsDialog: the preset browser. A list of preset folders, a grid of the presets
 // of the selected folder (nine rows, filled column by column) and the description and
-// author of the last loaded preset. It also keeps the preset root and the current folder,
-// in which presets are saved and from which they are loaded.
+// author of the preset the grid marks: the preset in use. It also keeps the preset root and
+// the current folder, in which presets are saved and from which they are loaded.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/DelayPresetInUse.h"
-#include "engine/DelayWindowState.h"
 #include "sdk/vstgui/DataBrowser.h"
 #include "sdk/vstgui/ViewContainer.h"
 
@@ -119,14 +118,17 @@ public:
     // Shows the description, three line feeds and the author.
     void PopulateDescriptionField(std::string author, std::string description);
 
-    // The preset in use (the editor's): it is selected, and scrolled into sight, whenever its
-    // folder is listed. Without one nothing is marked.
-    void ShowPresetInUse(const DelayPresetInUse* inUse) { m_presetInUse = inUse; }
+    // The preset in use, as the editor has it now: it is marked (selected, and scrolled into
+    // sight) whenever the grid lists its folder, and the description pane shows its
+    // description and author while it is marked ("N/A" while the grid marks none).
+    void ShowPresetInUse(const DelayPresetInUse& inUse);
 
     // What the browser shows that the next browser of the plug-in (after a rebuild of the
-    // window, or in a window the host opens again) must show again: the current folder, the
-    // chosen folder and the description pane's text.
-    using Shown = DelayWindowState::Browser;
+    // window, or in a window the host opens again) must show again.
+    struct Shown {
+        std::string currentFolder;  // where saves go and presets load from (ends with '/')
+        std::string chosenFolder;   // the folder the user last picked, by name
+    };
     Shown GetShown() const;
     // Takes what an earlier browser showed; the next listing starts there.
     void RestoreShown(const Shown& shown);
@@ -142,7 +144,7 @@ public:
     // The folder the user last clicked, kept by name: folders added or removed beside it
     // never move the selection, and with it the saves, to a neighbour.
     std::string m_chosenFolder = kUserFolder;
-    const DelayPresetInUse* m_presetInUse = nullptr;
+    DelayPresetInUse m_presetInUse;
     std::vector<std::string> m_presetNames;
     std::vector<std::string> m_folderNames;
     DelayDataBrowserPresets* m_presetsDelegate = nullptr;
@@ -160,8 +162,9 @@ private:
     // Highlights the chosen folder; without it, the first folder listed (with no folders at
     // all, the root itself).
     void selectChosenFolder();
-    // Highlights the loaded preset when the grid lists its folder, and scrolls it into sight.
-    void selectLoadedPreset();
+    // Highlights the preset in use when the grid lists it in its folder, scrolls it into sight
+    // and describes it in the pane.
+    void markPresetInUse();
 };
 
 }  // namespace VSTGUI

@@ -152,9 +152,41 @@ void fill(CTextEdit* field, const std::string& text, size_t typedBytes) {
 }  // namespace
 
 void DelaySavePresetDlg::PopulateFields(std::string name, std::string author, std::string description) {
+    endTyping();  // a field being edited would take its typing back over the new text
     fill(m_nameEdit, name, kMaxNameBytes);
     fill(m_authorEdit, author, kMaxAuthorBytes);
     fill(m_descriptionEdit, description, kMaxDescriptionBytes);
+    rememberTexts();
+}
+
+void DelaySavePresetDlg::rememberTexts() {
+    m_openedWith[0] = m_nameEdit->getText();
+    m_openedWith[1] = m_authorEdit->getText();
+    m_openedWith[2] = m_descriptionEdit->getText();
+}
+
+void DelaySavePresetDlg::BeginEditing(CFrame* frame) {
+    rememberTexts();
+    if (!frame)
+        return;
+    frame->setFocusView(m_nameEdit);
+    m_nameEdit->selectAllText();
+}
+
+void DelaySavePresetDlg::endTyping() {
+    if (CFrame* frame = getFrame()) {
+        CView* focus = frame->getFocusView();
+        if (focus && isChild(focus, true))
+            frame->setFocusView(nullptr);
+    }
+}
+
+void DelaySavePresetDlg::ForgetTyping() {
+    endTyping();
+    fill(m_nameEdit, m_openedWith[0], kMaxNameBytes);
+    fill(m_authorEdit, m_openedWith[1], kMaxAuthorBytes);
+    fill(m_descriptionEdit, m_openedWith[2], kMaxDescriptionBytes);
+    invalid();
 }
 
 }  // namespace VSTGUI

@@ -98,6 +98,9 @@ bool RavoziDerirOZOZAZ::open(CPlugIn* plugIn, VSTGUI_VIEW_INFO* info)
     if (!CVSTGUIController::open(plugIn, info))
         return false;
     m_delayPlugIn = dynamic_cast<StereoDelayTQSock*>(plugIn);
+    // What the user did in the plug-in's earlier windows, as the size, is this window's too.
+    if (DelayEditorMemory* kept = m_delayPlugIn ? DelayEditorMemory::Of(m_delayPlugIn->EditorMemory()) : nullptr)
+        m_memory = kept;
     if (info->vst3View)
         m_vst3View = info->vst3View;
     // The options are read once: their default size, then (with the views) the rest.
@@ -121,8 +124,7 @@ bool RavoziDerirOZOZAZ::open(CPlugIn* plugIn, VSTGUI_VIEW_INFO* info)
     frame->setBackgroundColor(kBlackCColor);
     frame->registerMouseObserver(this);
 
-    // What the user did in the last window outlives it, as the size does.
-    rebuild(rect, m_delayPlugIn ? m_delayPlugIn->m_windowState : DelayWindowState{}, options);
+    rebuild(rect, options);
     m_resizePending = false;
     return true;
 }
@@ -134,10 +136,10 @@ void RavoziDerirOZOZAZ::close()
     m_clickSeries.Forget();
     releaseResizeMenu();
     endTyping();  // what is being typed belongs to the fields' texts the window leaves behind
-    if (frame && m_delayPlugIn)
-        m_delayPlugIn->m_windowState = leftBehind();
-    if (frame)
+    if (frame) {
+        leaveViews();
         frame->unregisterMouseObserver(this);
+    }
     CVSTGUIController::close();
     m_controlMap.clear();
     clearViewFields();
@@ -179,16 +181,14 @@ void RavoziDerirOZOZAZ::ResizeWindow(const CRect& rect)
     // is being typed belongs to the fields' texts the old views leave behind.
     leaveOptions();
     endTyping();
-    rebuild(rect, leftBehind(), DelayPreferences::Read(m_prefsPath));
+    leaveViews();
+    rebuild(rect, DelayPreferences::Read(m_prefsPath));
 }
 
-void RavoziDerirOZOZAZ::rebuild(const CRect& rect, const DelayWindowState& state,
-                                const std::optional<DelayPreferences::Parsed>& options)
+void RavoziDerirOZOZAZ::rebuild(const CRect& rect, const std::optional<DelayPreferences::Parsed>& options)
 {
     // The kit's builders read the shared provider: make it this editor's while building.
     TQGUIHelper::ScopedProviders providers(&m_helper, &m_helper);
-    // The old views go, the options dialog with them.
-    leaveOptions();
     // The options as they were applied, until the file's are applied; without a file they stay.
     std::optional<std::map<int, int>> applied;
     if (DelayOptionsDialog* dialog = optionsDialog())
@@ -209,43 +209,35 @@ void RavoziDerirOZOZAZ::rebuild(const CRect& rect, const DelayWindowState& state
         dialog->SetPreferences(*applied);
         applyPreferences(*applied);
     }
-    takeUp(state);
+    takeUpViews();
+    // The values the controls take now are not shown: the scoreboard settles on the name.
+    m_showPresetName = true;
     showEveryParameter();
     initControls();
     applyPreferencesFile(options);
+    presentPresetInUse();
     showPresetNameNow();
-    m_showPresetName = true;
     frame->invalid();
 }
 
-DelayWindowState RavoziDerirOZOZAZ::leftBehind() const
+void RavoziDerirOZOZAZ::leaveViews()
 {
-    DelayWindowState state;
-    state.sideA = m_snapshots.a();
-    state.sideB = m_snapshots.b();
-    state.onB = m_snapshots.onB();
-    if (DelaySavePresetDlg* save = savePresetDialog())
-        state.saveTexts = DelayWindowState::SaveTexts{save->m_nameEdit->getText(), save->m_authorEdit->getText(),
-                                                      save->m_descriptionEdit->getText()};
+    comparison().InUse().saveTexts = currentSaveTexts();
     if (DelayPresetsDialog* presets = presetsDialog())
-        state.browser = presets->GetShown();
-    state.presetInUse = {m_presetFlow.InUse().folder(), m_presetFlow.InUse().fileName(), m_presetFlow.InUse().shownName(),
-                         m_presetFlow.InUse().changed()};
-    return state;
+        m_memory->browser = presets->GetShown();
 }
 
-void RavoziDerirOZOZAZ::takeUp(const DelayWindowState& state)
+void RavoziDerirOZOZAZ::takeUpViews()
 {
-    m_snapshots = DelayABComparison(state.sideA, state.sideB, state.onB);
     // The button shows the side in use; setting it sends nothing.
     if (m_abButton)
-        m_abButton->setValue(state.onB ? 1.f : 0.f);
-    if (DelaySavePresetDlg* save = savePresetDialog(); save && state.saveTexts)
-        save->PopulateFields(state.saveTexts->name, state.saveTexts->author, state.saveTexts->description);
-    if (DelayPresetsDialog* presets = presetsDialog(); presets && state.browser)
-        presets->RestoreShown(*state.browser);
-    const DelayWindowState::PresetInUse& inUse = state.presetInUse;
-    m_presetFlow.InUse().Restore(inUse.folder, inUse.fileName, inUse.shownName, inUse.changed);
+        m_abButton->setValue(comparison().onB() ? 1.f : 0.f);
+    if (DelaySavePresetDlg* save = savePresetDialog()) {
+        const DelayABComparison::SaveTexts& texts = comparison().InUse().saveTexts;
+        save->PopulateFields(texts.name, texts.author, texts.description);
+    }
+    if (DelayPresetsDialog* presets = presetsDialog(); presets && m_memory->browser)
+        presets->RestoreShown(*m_memory->browser);
 }
 
 void RavoziDerirOZOZAZ::showEveryParameter()
@@ -412,11 +404,8 @@ CViewContainer* RavoziDerirOZOZAZ::createDialog(int row, const CRect& rect, CBit
         options->SetPreferences({{PREF_DEFAULT_SIZE, DelayPreferences::NearestDefaultSize(m_defaultScale)}});
         return options;
     }
-    case 19: {
-        auto* presets = new DelayPresetsDialog(rect, m_scale, this, background);
-        presets->ShowPresetInUse(&m_presetFlow.InUse());
-        return presets;
-    }
+    case 19:
+        return new DelayPresetsDialog(rect, m_scale, this, background);
     case 21:
         return new DelayGenericDialog(rect, this, m_scale, background);
     default:
@@ -562,7 +551,11 @@ void RavoziDerirOZOZAZ::valueChanged(CControl* control)
         position = parseAndUpdateTextControl(edit, record);
     else
         position = control->getValueNormalized();
+    // The value comes back from the host at once: the user's own, shown while the pointer
+    // stays on the control.
+    ++m_userEdits;
     checkSendUpdateGUI(index, setPlugInParameterNormalized(index, position));
+    --m_userEdits;
 }
 
 namespace {
@@ -631,7 +624,10 @@ void RavoziDerirOZOZAZ::setGUIControlsWithNormalizedParameter(int index, double 
         it->second->setValueNormalized(static_cast<float>(position));
         it->second->invalid();
     }
-    UpdateScoreboardText(id, false);
+    // The user's own edit shows while the pointer stays on the control; a value the host
+    // changed (automation, an A/B switch) is held, then fades back to the preset name.
+    if (UpdateScoreboardText(id, false) && m_userEdits == 0)
+        holdThenFade();
     applyLayout(id, position);
 }
 
@@ -734,20 +730,20 @@ void RavoziDerirOZOZAZ::stepScoreboard()
     m_scoreboard->SetSecondaryLabelAlpha(alpha);
 }
 
-void RavoziDerirOZOZAZ::UpdateScoreboardText(int controlID, bool)
+bool RavoziDerirOZOZAZ::UpdateScoreboardText(int controlID, bool)
 {
     if (m_showPresetName) {
         // The flood of values after an open, a rebuild or a preset load is not shown.
         m_scoreboardCountdown = kFadeTicks;
         m_scoreboardFadeOut = false;
-        return;
+        return false;
     }
     auto it = m_controlMap.find(controlID);
     if (it == m_controlMap.end() || !m_plugIn)
-        return;
+        return false;
     CUICtrl* record = m_plugIn->getUICtrlByControlID(static_cast<uint32_t>(controlID));
     if (!record)
-        return;
+        return false;
     CControl* control = it->second;
     const float value = actualAt(*record, control->getValueNormalized());
 
@@ -756,9 +752,9 @@ void RavoziDerirOZOZAZ::UpdateScoreboardText(int controlID, bool)
     const bool isKnob = isExactly(control, typeid(TQGUIKnob));
     const bool isSlider = isExactly(control, typeid(TQGUISlider));
     if (!isKnob && !isSlider)
-        return;  // buttons and switches show only their tool tips
+        return false;  // buttons and switches show only their tool tips
     if (record->dataType == CTRLDATA_NONE)
-        return;
+        return false;
     // The "Off" limits compare the number as shown: whole-number knobs round first.
     float shown = value;
     const bool isFloat = record->dataType == CTRLDATA_FLOAT || record->dataType == CTRLDATA_DOUBLE;
@@ -799,11 +795,18 @@ void RavoziDerirOZOZAZ::UpdateScoreboardText(int controlID, bool)
     m_scoreboardCountdown = 0;
     m_scoreboardFadeOut = false;
     if (!m_scoreboard)
-        return;
+        return true;
     m_scoreboard->SetPrimaryLabelAlpha(255);
     m_scoreboard->SetSecondaryLabelAlpha(255);
     m_scoreboard->m_primaryLabel->setText(text);
     m_scoreboard->m_secondaryLabel->setText(name);
+    return true;
+}
+
+void RavoziDerirOZOZAZ::holdThenFade()
+{
+    m_scoreboardCountdown = kHoldTicks;
+    m_scoreboardFadeOut = true;
 }
 
 CMouseEventResult RavoziDerirOZOZAZ::onMouseDown(CFrame* pressed, const CPoint& where, const CButtonState& buttons)
@@ -850,10 +853,8 @@ void RavoziDerirOZOZAZ::onMouseExited(CView* view, CFrame*)
         movie->setValue(0);
         movie->invalid();
     }
-    if (dynamic_cast<CControl*>(view)) {
-        m_scoreboardCountdown = kHoldTicks;
-        m_scoreboardFadeOut = true;
-    }
+    if (dynamic_cast<CControl*>(view))
+        holdThenFade();
 }
 
 void RavoziDerirOZOZAZ::DisplayTempoChange(double bpm)
@@ -866,19 +867,16 @@ void RavoziDerirOZOZAZ::DisplayTempoChange(double bpm)
         m_scoreboard->SetPrimaryLabelAlpha(255);
         m_scoreboard->SetSecondaryLabelAlpha(255);
     }
-    m_scoreboardCountdown = kHoldTicks;
-    m_scoreboardFadeOut = true;
+    holdThenFade();
 }
 
-void RavoziDerirOZOZAZ::SetPresetName(const std::string& name)
+void RavoziDerirOZOZAZ::ShowRestoredParameters()
 {
-    // The plug-in hands the next window the name of the preset in use, which the window state
-    // brought back already; a name from anywhere else becomes the preset in use's, as it stands.
-    if (name != m_presetFlow.InUse().Name())
-        m_presetFlow.InUse().Restore("", name, name, false);
-    m_presetName = name;
-    if (m_scoreboard)
-        m_scoreboard->m_primaryLabel->setText(m_presetName.c_str());
+    presentPresetInUse();
+    if (!frame)
+        return;
+    // The restored values that follow are not shown: the scoreboard settles on the name.
+    m_showPresetName = true;
 }
 
 void RavoziDerirOZOZAZ::RefreshLFOWave(const StereoDelay& engine)
@@ -934,17 +932,24 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
         }
         return true;
     case TAG_SAVE_BUTTON:
-        if (m_savePresetDialog)
-            toggle(m_savePresetDialog);
+        // Opens ready for typing: the name field takes the keys, its text selected.
+        if (m_savePresetDialog && toggle(m_savePresetDialog))
+            if (DelaySavePresetDlg* save = savePresetDialog())
+                save->BeginEditing(frame);
         return true;
     case TAG_SAVE_DIALOG_SAVE:
         if (DelaySavePresetDlg* save = savePresetDialog()) {
             endTyping();  // what is being typed belongs to the save
             present(m_presetFlow.Save(settleSaveFolder(), save->m_nameEdit->getText(), currentSaveContent(),
-                                      currentPositions()));
+                                      currentPositions(), presetInUse()));
         }
         return true;
     case TAG_SAVE_DIALOG_CANCEL:
+        // Cancel and Escape forget what was typed since the dialog opened.
+        if (DelaySavePresetDlg* save = savePresetDialog())
+            save->ForgetTyping();
+        HideDialog();
+        return true;
     case TAG_PRESETS_DIALOG_CLOSE:
         HideDialog();
         return true;
@@ -977,7 +982,8 @@ bool RavoziDerirOZOZAZ::CheckForDialogChanges(int tag)
         // The folder asked about may have been removed while the question was up.
         DelayPresetsDialog* presets = presetsDialog();
         const bool gone = presets && !presets->ListsFolder(asked->folder);
-        present(m_presetFlow.Overwrite(gone, gone ? settleSaveFolder() : asked->folder, currentPositions()));
+        present(m_presetFlow.Overwrite(gone, gone ? settleSaveFolder() : asked->folder, currentPositions(),
+                                       presetInUse()));
         return true;
     }
     case TAG_RESIZE_MENU: {
@@ -1146,8 +1152,6 @@ void RavoziDerirOZOZAZ::applyPreferences(const std::map<int, int>& values)
     m_defaultScale = DelayPreferences::ScaleOfDefaultSize(values.at(PREF_DEFAULT_SIZE));
 }
 
-void RavoziDerirOZOZAZ::LoadPreferences() { applyPreferencesFile(DelayPreferences::Read(m_prefsPath)); }
-
 void RavoziDerirOZOZAZ::applyPreferencesFile(const std::optional<DelayPreferences::Parsed>& parsed)
 {
     if (!parsed)
@@ -1257,9 +1261,9 @@ void RavoziDerirOZOZAZ::OptionDialogChanged(int tag, int value)
 
 // ---- presets and A/B ----
 
-DelayABComparison::Positions RavoziDerirOZOZAZ::currentPositions() const
+DelayPositions RavoziDerirOZOZAZ::currentPositions() const
 {
-    DelayABComparison::Positions positions;
+    DelayPositions positions;
     if (!m_plugIn)
         return positions;
     for (const auto& entry : m_controlMap) {
@@ -1289,7 +1293,12 @@ void RavoziDerirOZOZAZ::sendPosition(int controlID, float position)
     checkSendUpdateGUI(index, setPlugInParameterNormalized(index, position));
 }
 
-void RavoziDerirOZOZAZ::sendAsGestures(const DelayABComparison::Positions& positions)
+void RavoziDerirOZOZAZ::bringIntoUse(const DelayPositions& wanted)
+{
+    sendAsGestures(DelayPositionsToSend(wanted, currentPositions()));
+}
+
+void RavoziDerirOZOZAZ::sendAsGestures(const DelayPositions& positions)
 {
     for (const auto& [id, position] : positions) {
         const int index = getTagForSOCKControlId(id);
@@ -1376,7 +1385,7 @@ bool RavoziDerirOZOZAZ::SavePreset()
         return false;
     endTyping();  // what is being typed belongs to the save
     const DelayPresetFlow::Outcome outcome = m_presetFlow.SaveWithoutAsking(
-        settleSaveFolder(), save->m_nameEdit->getText(), currentSaveContent(), currentPositions());
+        settleSaveFolder(), save->m_nameEdit->getText(), currentSaveContent(), currentPositions(), presetInUse());
     if (outcome.next != DelayPresetFlow::Next::Saved) {
         present(outcome);
         return false;
@@ -1401,17 +1410,25 @@ DelayPresetFlow::Content RavoziDerirOZOZAZ::currentSaveContent() const
 
 void RavoziDerirOZOZAZ::markPresetNameChanged()
 {
-    m_presetFlow.InUse().MarkChanged();
+    if (presetInUse().changed())
+        return;  // marked already: every turn of a knob comes here
+    presetInUse().MarkChanged();
     presentPresetInUse();
 }
 
 void RavoziDerirOZOZAZ::presentPresetInUse()
 {
-    // The window's name, and the plug-in's copy of it for the next window, are the preset in
-    // use's: written here only.
-    m_presetName = m_presetFlow.InUse().Name();
-    if (m_delayPlugIn)
-        m_delayPlugIn->m_presetName = m_presetName;
+    m_presetName = presetInUse().Name();
+    if (DelayPresetsDialog* presets = presetsDialog())
+        presets->ShowPresetInUse(presetInUse());
+}
+
+DelayABComparison::SaveTexts RavoziDerirOZOZAZ::currentSaveTexts() const
+{
+    DelaySavePresetDlg* save = savePresetDialog();
+    if (!save)
+        return comparison().InUse().saveTexts;
+    return {save->m_nameEdit->getText(), save->m_authorEdit->getText(), save->m_descriptionEdit->getText()};
 }
 
 void RavoziDerirOZOZAZ::LoadPreset(std::string name)
@@ -1421,40 +1438,57 @@ void RavoziDerirOZOZAZ::LoadPreset(std::string name)
         return;
     DelayPreset preset;
     // The name field shows a name that is not UTF-8 repaired, as it shows any text.
-    const DelayPresetStatus status = m_presetFlow.Load(presets->m_currentFolder, name, Utf8::repaired(name), preset);
-    if (status == DelayPresetStatus::MissingDescription)
-        m_presetAuthor = preset.author;
+    const std::string shownName = Utf8::repaired(name);
+    const DelayPresetStatus status =
+        m_presetFlow.Load(presets->m_currentFolder, name, shownName, preset, presetInUse());
     if (status != DelayPresetStatus::Ok) {
         showErrorBox(DelayPresetFile::ErrorTitle(status), DelayPresetFile::ErrorBody(status));
-        if (status == DelayPresetStatus::CannotOpen) {
-            presets->invalid();
+        presets->ShowPresetInUse(presetInUse());  // the grid marks the preset still in use
+        if (status == DelayPresetStatus::CannotOpen)
             m_showPresetName = true;
-        }
         return;
     }
-    m_presetAuthor = preset.author;
-    m_presetDescription = preset.description;
+    // A control the file names twice takes its last line.
+    DelayPositions wanted;
     for (const DelayPresetPosition& position : preset.positions)
-        sendPosition(position.controlID, position.position);
+        wanted[position.controlID] = position.position;
+    // The values coming back are not shown: the scoreboard settles on the preset's name.
+    m_showPresetName = true;
+    bringIntoUse(wanted);
     if (frame) {
         if (m_delayPlugIn)
             m_delayPlugIn->InitLFOWaveView();
         frame->invalid();
     }
-    presets->PopulateDescriptionField(m_presetAuthor, m_presetDescription);
     if (DelaySavePresetDlg* save = savePresetDialog())
-        save->PopulateFields(name, m_presetAuthor, m_presetDescription);
+        save->PopulateFields(shownName, preset.author, preset.description);
     presentPresetInUse();
     showPresetNameOnScoreboard(true);
-    presets->invalid();
-    m_showPresetName = true;
 }
 
 void RavoziDerirOZOZAZ::ToggleAB()
 {
     if (!m_abButton)
         return;
-    sendAsGestures(m_snapshots.SwitchTo(m_abButton->getValue() == 1.f, currentPositions()));
+    DelayABComparison& ab = comparison();
+    // The side left keeps the save dialog's texts for its preset.
+    endTyping();
+    ab.InUse().saveTexts = currentSaveTexts();
+    // The comparison knows the side in use; the button only shows it.
+    const bool toB = !ab.onB();
+    const DelayPositions toSend = ab.SwitchTo(toB, currentPositions());
+    m_abButton->setValue(toB ? 1.f : 0.f);
+    m_abButton->invalid();
+    const DelayABComparison::SaveTexts& texts = ab.InUse().saveTexts;
+    if (DelaySavePresetDlg* save = savePresetDialog())
+        save->PopulateFields(texts.name, texts.author, texts.description);
+    // The entered side's preset is the one in use: the scoreboard names it at once, and the
+    // values the switch changes show over it, each held and faded back to it.
+    presentPresetInUse();
+    m_scoreboardCountdown = 0;
+    m_scoreboardFadeOut = false;
+    showPresetNameNow();
+    sendAsGestures(toSend);
     if (frame) {
         if (m_delayPlugIn)
             m_delayPlugIn->InitLFOWaveView();

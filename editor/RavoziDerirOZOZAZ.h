@@ -21,12 +21,13 @@
 #include "editor/DelayABComparison.h"
 #include "editor/DelayClickSeries.h"
 #include "editor/DelayDialogHost.h"
+#include "editor/DelayEditorMemory.h"
 #include "editor/DelayHelper.h"
+#include "editor/DelayPositions.h"
 #include "editor/DelayPresetFile.h"
 #include "editor/DelayPreferences.h"
 #include "editor/DelayPresetFlow.h"
 #include "engine/DelayEditorLink.h"
-#include "engine/DelayWindowState.h"
 #include "sdk/vstgui/OptionMenu.h"
 #include "widgets/TQGUIButton.h"
 #include "widgets/TQGUIScoreboard.h"
@@ -87,7 +88,7 @@ public:
     bool open(StereoDelayTQSock* plugIn, void* info) override;
     void initControls() override;
     void setGUIControlsWithNormalizedParameter(int parameterIndex, float normalizedValue) override;
-    void SetPresetName(const std::string& name) override;
+    void ShowRestoredParameters() override;
     void DisplayTempoChange(double bpm) override;
     void RefreshLFOWave(const StereoDelay& engine) override;
 
@@ -98,7 +99,9 @@ public:
     // --- roads ---
     float setPlugInParameterNormalized(int index, float position, CControl* control = nullptr);
     void checkSendUpdateGUI(int index, float actual, CControl* control = nullptr);
-    void UpdateScoreboardText(int controlID, bool unused);
+    // Shows the value of the control with that control ID; false when nothing was shown (the
+    // window is settling on the preset name, or the control shows no value).
+    bool UpdateScoreboardText(int controlID, bool unused);
 
     // --- editor buttons and dialogs ---
     // Handles the editor's own tags; true when `tag` was one of them (it then neither marks
@@ -115,9 +118,6 @@ public:
     void updateGreyOut();
 
     // --- preferences ---
-    // Reads the preferences file: before the views exist only the default size, afterwards
-    // everything, applied at once and shown in the options dialog.
-    virtual void LoadPreferences();
     // Writes the options: the file's values with those this window's user chose over them (the
     // dialog's values where the file holds none), so that what another window wrote meanwhile
     // is kept. Nothing without the dialog or a home folder.
@@ -129,8 +129,14 @@ public:
     // (with the "Cannot Save" box, nothing replaced) when it could not.
     bool SavePreset();
     void LoadPreset(std::string name) override;
-    // After the A/B button changed its value.
+    // The A/B button was pressed: the other side comes into use, with its positions and its
+    // preset.
     void ToggleAB();
+    // Both A/B sides and the side in use, whose preset is the preset in use (kept by the
+    // plug-in while windows come and go).
+    DelayABComparison& comparison() { return m_memory->comparison; }
+    const DelayABComparison& comparison() const { return m_memory->comparison; }
+    DelayPresetInUse& presetInUse() { return comparison().InUse().preset; }
 
     DelayPresetsDialog* presetsDialog() const;
     DelayOptionsDialog* optionsDialog() const;
@@ -151,14 +157,9 @@ public:
     double m_designHeight = 840.0;
     double m_dialogTop = 75.0;
     std::map<int, CControl*> m_controlMap;
-    // The A/B comparison's two sets of positions and the side in use (memory only; the
-    // plug-in keeps them while windows come and go).
-    DelayABComparison m_snapshots;
     // Options the user chose in this window that the file does not hold yet, by preference key.
     std::map<int, int> m_chosenOptions;
-    // Saving and loading presets, the overwrite question and the preset in use (whose name the
-    // scoreboard shows, which the browser marks and whose file the next save under the shown
-    // name writes).
+    // Saving and loading presets and the overwrite question.
     DelayPresetFlow m_presetFlow;
     DelayClickSeries m_clickSeries;
     std::string m_prefsPath;
@@ -185,9 +186,8 @@ public:
     TQGUIMovieButton* m_resizeButton = nullptr;
     TQGUIMovieButton* m_saveButton = nullptr;
     TQGUIOnOffButton* m_powerButton = nullptr;
+    // The preset in use's name as the window shows it (written by presentPresetInUse only).
     std::string m_presetName = "Init";
-    std::string m_presetAuthor;
-    std::string m_presetDescription;
     int m_scoreboardCountdown = 0;
     bool m_scoreboardFadeOut = false;
     bool m_showPresetName = false;
@@ -201,9 +201,13 @@ protected:
     virtual CViewContainer* createDialog(int row, const CRect& rect, CBitmap* background);
 
     // The current position of every control the plug-in knows, by control ID.
-    DelayABComparison::Positions currentPositions() const;
+    DelayPositions currentPositions() const;
+    // Brings `wanted` into use as the user's edits: each position that changes is sent inside
+    // a gesture of its own, as a knob turned; one that holds already is not sent. A preset
+    // load and an A/B switch both come here.
+    void bringIntoUse(const DelayPositions& wanted);
     // Sends each of `positions` inside a gesture of its own, as a knob turned.
-    void sendAsGestures(const DelayABComparison::Positions& positions);
+    void sendAsGestures(const DelayPositions& positions);
     // Sends a position to the host the way a turned knob does, without marking the name.
     void sendPosition(int controlID, float position);
     // The message box with one OK button, shown over the greyed panel.
@@ -222,8 +226,14 @@ protected:
     // Marks the preset in use changed ("*" after its name, once): what plays is no longer the
     // preset as loaded or saved.
     void markPresetNameChanged();
-    // Shows the preset in use's name as the window's (m_presetName) and the plug-in's.
+    // Shows the preset in use wherever the window shows it: its name (m_presetName, which the
+    // scoreboard shows) and the browser's mark and description. The one place that writes them.
     void presentPresetInUse();
+    // The save dialog's texts now (those the side in use last left when there is no dialog).
+    DelayABComparison::SaveTexts currentSaveTexts() const;
+    // Holds the value the scoreboard shows, then fades back to the preset name, as after the
+    // pointer leaves a control.
+    void holdThenFade();
     void applyPreferences(const std::map<int, int>& values);
     // Every way out of the options dialog ends here: what the user chose in it reaches the file.
     void leaveOptions();
@@ -232,13 +242,11 @@ protected:
     // The plug-in this editor was opened for (null before open).
     StereoDelayTQSock* m_delayPlugIn = nullptr;
 
-    // What the user did in the window, as plain data: the A/B comparison, the save dialog's
-    // texts, the browser's folders, description and loaded preset, and the file a save under
-    // the shown name writes. It outlives the view tree (a rebuild at a new size) and, kept by
-    // the plug-in, the window.
-    DelayWindowState leftBehind() const;
-    // Takes up what `state` holds: into the views just built and into the editor's own fields.
-    void takeUp(const DelayWindowState& state);
+    // What the user did in the window lives in the memory the plug-in keeps (its own when the
+    // plug-in keeps none); what of it lives in the views (the save dialog's texts, the
+    // browser's folders) is written there before the views go, and read back into new ones.
+    void leaveViews();
+    void takeUpViews();
 
 private:
     void hideActiveDialog();
@@ -246,11 +254,12 @@ private:
     std::map<int, int> preferencesToWrite(std::map<int, int> values) const;
 
     void clearViewFields();
-    // Builds the view tree at the current scale in a `rect` sized window and takes up `state`
-    // and the read `options` into it: the opening and every rebuild at a new size.
-    void rebuild(const CRect& rect, const DelayWindowState& state,
-                 const std::optional<DelayPreferences::Parsed>& options);
-    // LoadPreferences with the file already read.
+    // Builds the view tree at the current scale in a `rect` sized window and takes up what the
+    // memory keeps for the views and the read `options` into it: the opening and every rebuild
+    // at a new size.
+    void rebuild(const CRect& rect, const std::optional<DelayPreferences::Parsed>& options);
+    // Applies a read preferences file: before the views exist only the default size,
+    // afterwards everything, applied at once and shown in the options dialog.
     void applyPreferencesFile(const std::optional<DelayPreferences::Parsed>& parsed);
     // Brings every control to the value the host holds, sending nothing.
     void showEveryParameter();
@@ -274,6 +283,12 @@ private:
     void addMessageBox();
     void addBrightnessOverlay();
     void releaseResizeMenu();
+
+    // The memory of this editor's plug-in, or m_ownMemory.
+    DelayEditorMemory* m_memory = &m_ownMemory;
+    DelayEditorMemory m_ownMemory;
+    // Inside the user's own edit of a control (its value goes to the host and comes back).
+    int m_userEdits = 0;
 
     static HostViewResizer s_hostViewResizer;
     static HostParameterReader s_hostParameterReader;

@@ -4,6 +4,7 @@ vantrel_library(editor_files
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DelayABComparison.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayNameOrder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DelayPositions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayPreferences.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayPresetFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayPresetFlow.cpp

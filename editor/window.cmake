@@ -3,6 +3,7 @@ vantrel_library(editor_window
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DelayABButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayClickSeries.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DelayEditorMemory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayMainPanel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorFactory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DelayWindowSize.cpp

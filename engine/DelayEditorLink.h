@@ -1,7 +1,7 @@
 #pragma once
-// The plug-in's only view of its editor. The editor library implements this interface and
-// registers a factory with StereoDelayTQSock::SetEditorFactory, so the engine builds and runs
-// without any GUI code. Every call below happens on the host's main thread.
+// The plug-in's only view of its editor. The editor library implements these interfaces and
+// registers their factories with StereoDelayTQSock::SetEditorFactory, so the engine builds and
+// runs without any GUI code. Every call below happens on the host's main thread.
 
 #include <string>
 
@@ -26,11 +26,27 @@ public:
     virtual void initControls() = 0;
     // Shows a host parameter change on the control of that parameter index.
     virtual void setGUIControlsWithNormalizedParameter(int parameterIndex, float normalizedValue) = 0;
-    virtual void SetPresetName(const std::string& name) = 0;
+    // The host restored parameters other than those the window showed (the plug-in has told
+    // the editor's memory already): the window shows the name of the settings in use again.
+    virtual void ShowRestoredParameters() = 0;
     virtual void DisplayTempoChange(double bpm) = 0;
     // Refills the LFO picture from engine.GetLFOGraphicalShape and renders it again; does
     // nothing while the panel, its wave view or the view's buffer does not exist.
     virtual void RefreshLFOWave(const StereoDelay& engine) = 0;
 };
 
+// What the editor keeps for one plug-in instance while its windows come and go (what the user
+// did there). The plug-in holds it for the life of the instance and knows nothing of it but
+// this.
+class IDelayEditorMemory {
+public:
+    virtual ~IDelayEditorMemory() = default;
+    // The name the window gives the settings in use.
+    virtual std::string PresetName() const = 0;
+    // The host restored parameters other than those in use (a project reopened, a preset of
+    // the host's own).
+    virtual void ParametersRestored() = 0;
+};
+
 using DelayEditorFactory = IDelayEditor* (*)();
+using DelayEditorMemoryFactory = IDelayEditorMemory* (*)();

@@ -18,6 +18,7 @@ using ModulationMode = StereoDelay::ModulationMode;
 using OscillatorWave = StereoDelay::OscillatorWave;
 
 DelayEditorFactory StereoDelayTQSock::s_editorFactory = nullptr;
+DelayEditorMemoryFactory StereoDelayTQSock::s_editorMemoryFactory = nullptr;
 
 namespace {
 
@@ -116,7 +117,6 @@ StereoDelayTQSock::StereoDelayTQSock()
     m_ctrlPower = 1;
     m_editor = nullptr;
     m_hostTempo = 60.0;
-    m_presetName.clear();
     m_guiScale = 0.0;
     CreatePreferencesFolder();
 }
@@ -139,7 +139,20 @@ void StereoDelayTQSock::CreatePreferencesFolder()
     UserFolders::createFolder(UserFolders::preferencesFolder());
 }
 
-void StereoDelayTQSock::SetEditorFactory(DelayEditorFactory factory) { s_editorFactory = factory; }
+void StereoDelayTQSock::SetEditorFactory(DelayEditorFactory factory, DelayEditorMemoryFactory memory)
+{
+    s_editorFactory = factory;
+    s_editorMemoryFactory = memory;
+}
+
+IDelayEditorMemory* StereoDelayTQSock::EditorMemory()
+{
+    if (!m_editorMemory && s_editorMemoryFactory)
+        m_editorMemory.reset(s_editorMemoryFactory());
+    return m_editorMemory.get();
+}
+
+std::string StereoDelayTQSock::PresetName() const { return m_editorMemory ? m_editorMemory->PresetName() : "Init"; }
 
 // ---- Parameter table ----
 
@@ -846,8 +859,6 @@ void* StereoDelayTQSock::showGUI(void* info)
         // A refused open is reported as such; the close message still deletes the editor.
         if (!m_editor->open(this, info))
             return nullptr;
-        if (!m_presetName.empty())
-            m_editor->SetPresetName(std::string(m_presetName));
         return m_editor;
     case GUI_MSG_CLOSE_CUSTOM_GUI:
         if (m_editor) {
@@ -855,6 +866,13 @@ void* StereoDelayTQSock::showGUI(void* info)
             delete m_editor;
             m_editor = nullptr;
         }
+        return nullptr;
+    case GUI_MSG_PARAMETERS_RESTORED:
+        // The settings in use are no longer those of the preset the editor named.
+        if (IDelayEditorMemory* memory = EditorMemory())
+            memory->ParametersRestored();
+        if (m_editor)
+            m_editor->ShowRestoredParameters();
         return nullptr;
     case GUI_MSG_SYNC_GUI:
         if (m_editor)

@@ -11,11 +11,11 @@
 // mark, which the editor's timer collects through OnEditorTimer.
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "engine/DelayEditorLink.h"
-#include "engine/DelayWindowState.h"
 #include "engine/StereoDelay.h"
 #include "frame/PlugIn.h"
 
@@ -123,8 +123,14 @@ public:
     // The LFO's read position (0..1) at the end of the last block, for the editor's animation.
     double GetLFOIndexForDisplay() const { return m_lfoIndexForDisplay.load(std::memory_order_relaxed); }
 
-    // The editor library installs its factory once; without one the plug-in offers no editor.
-    static void SetEditorFactory(DelayEditorFactory factory);
+    // The editor library installs its factories once; without an editor factory the plug-in
+    // offers no editor, without a memory factory its windows forget what the user did there.
+    static void SetEditorFactory(DelayEditorFactory factory, DelayEditorMemoryFactory memory = nullptr);
+
+    // The editor's memory of this instance, made on first use (null without a memory factory).
+    IDelayEditorMemory* EditorMemory();
+    // The name of the settings in use as the editor's memory holds it; "Init" before it holds one.
+    std::string PresetName() const;
 
     // Fields.
     double m_sleepGateThreshold = 1e-6;
@@ -136,10 +142,7 @@ public:
     SmootherState m_inputGainSmoother;
     SmootherState m_wetLevelSmoother;
     double m_hostTempo = 60.0;
-    std::string m_presetName;
     double m_guiScale = 0.0;
-    // What the user did in the editor window, kept while editors come and go (main thread).
-    DelayWindowState m_windowState;
 
     // Parameter variables, bound to the records of initUI.
     int m_ctrlDelayMS = 1000;
@@ -226,5 +229,9 @@ private:
     bool m_hostWasPlaying = false;
     int64_t m_timelineAfterBlock = 0;
 
+    // What the user did in the editor's windows, kept while they come and go (main thread).
+    std::unique_ptr<IDelayEditorMemory> m_editorMemory;
+
     static DelayEditorFactory s_editorFactory;
+    static DelayEditorMemoryFactory s_editorMemoryFactory;
 };

@@ -110,6 +110,9 @@ enum : uint32_t {
     GUI_MSG_EDITOR_CLOSING = 1,
     GUI_MSG_TIMER_PING = 2,
     GUI_MSG_CREATE_CUSTOM_VIEW = 3,
+    // Sent by the controller when a restored state changed parameter values, before it shows
+    // the editor each changed value.
+    GUI_MSG_PARAMETERS_RESTORED = 4,
     GUI_MSG_QUERY_CUSTOM_GUI = 5,
     GUI_MSG_OPEN_CUSTOM_GUI = 6,
     GUI_MSG_CLOSE_CUSTOM_GUI = 7,

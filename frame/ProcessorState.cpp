@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace Steinberg {
 namespace Vst {
@@ -86,6 +87,15 @@ float clampToRange(float value, float lowest, float highest)
 float clampToRecord(const CUICtrl& ctrl, float value)
 {
     return clampToRange(value, ctrl.minValue, ctrl.maxValue);
+}
+
+// Whether two plain values of a record are one setting: whole-number records compare what they
+// round to, others within a millionth of their range (a value saved as float32 comes back so).
+bool sameRecordValue(const CUICtrl& ctrl, float a, float b)
+{
+    if (ctrl.dataType == CTRLDATA_INT || ctrl.dataType == CTRLDATA_LIST_INDEX)
+        return std::fabs(a - b) < 0.5f;
+    return std::fabs(a - b) <= 1e-6f * std::fabs(ctrl.maxValue - ctrl.minValue);
 }
 
 int32 toInt32(float value)
@@ -232,10 +242,24 @@ tresult Processor::setComponentState(IBStream* state)
     uint64 version = 0;
     if (!stream.readInt64u(version))
         return kResultFalse;
-    const bool complete = readRecordValues(stream, *m_plugIn, [this](uint32_t i, float value) {
-        if (Parameter* p = getParameterObject(i))
-            EditController::setParamNormalized(i, p->toNormalized(value));
+    // The parameters whose values the restore changes: an open editor shows them, and the
+    // plug-in learns that what is in use is no longer what its editor named.
+    std::vector<uint32_t> changed;
+    const bool complete = readRecordValues(stream, *m_plugIn, [this, &changed](uint32_t i, float value) {
+        Parameter* p = getParameterObject(i);
+        if (!p)
+            return;
+        if (!sameRecordValue(*m_plugIn->m_controlTable[i], float(normalizedParamToPlain(i, getParamNormalized(i))), value))
+            changed.push_back(i);
+        EditController::setParamNormalized(i, p->toNormalized(value));
     });
+    if (!changed.empty()) {
+        VSTGUI_VIEW_INFO restored{};
+        restored.messageCode = GUI_MSG_PARAMETERS_RESTORED;
+        m_plugIn->showGUI(&restored);
+        for (const uint32_t index : changed)
+            sendParameterToEditor(index, getParamNormalized(index));
+    }
     if (!complete)
         return kResultFalse;
     int16 bypass = 0;

@@ -1,13 +1,8 @@
 // The single place that names the product's plug-in class: the framework adapter asks this
 // factory for its plug-in and stays independent of the product. It also joins the product's
-// editor window to the framework's hosting view.
-#include <cstdlib>
-#include <cstring>
-#include <string>
-
+// editor library to the plug-in and to the framework's hosting view, through the library's
+// entries only.
 #include "editor/EditorFactory.h"
-#include "editor/DelayWindowSize.h"
-#include "editor/RavoziDerirOZOZAZ.h"
 #include "engine/StereoDelayTQSock.h"
 #include "frame/SockCustomView.h"
 #include "frame/SockPluginFactory.h"
@@ -16,7 +11,6 @@ namespace {
 
 using Steinberg::ViewRect;
 using Steinberg::Vst::Sock2VST3::CSockCustomView;
-using VSTGUI::RavoziDerirOZOZAZ;
 
 // The editor asks for a new host window size when it changes scale.
 void resizeHostView(void* vst3View, int left, int top, int right, int bottom)
@@ -36,58 +30,10 @@ bool readHostParameter(void* vst3View, int index, float& normalized)
     return true;
 }
 
-// "75%" ... "200%" as the resize menu names them (entries 2 to 7), or the scale itself.
-bool parseScale(const char* text, float& scale)
-{
-    static const char* const kLabels[] = {"75%", "100%", "125%", "150%", "175%", "200%"};
-    for (int i = 0; i < 6; ++i)
-        if (std::strcmp(text, kLabels[i]) == 0) {
-            scale = VSTGUI::DelayWindowSize::ScaleOfMenuEntry(VSTGUI::DelayWindowSize::kFirstMenuEntry + i);
-            return true;
-        }
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !(value >= 0.25 && value <= 2.0))
-        return false;
-    scale = static_cast<float>(value);
-    return true;
-}
-
-bool parseScheme(const char* text, int& scheme)
-{
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 0 || value > 11)
-        return false;
-    scheme = static_cast<int>(value);
-    return true;
-}
-
-// Options a tool may set on the product's editor: "scale" (kept for the next open and, on an
-// open editor, rebuilt at its next tick) and "colour scheme" 0 to 11 (an open editor only).
 bool setEditorOption(CPlugIn* plugIn, const char* name, const char* value)
 {
-    auto* delay = static_cast<StereoDelayTQSock*>(plugIn);
-    auto* editor = dynamic_cast<RavoziDerirOZOZAZ*>(delay->m_editor);
-    if (std::strcmp(name, "scale") == 0) {
-        float scale = 0.0f;
-        if (!parseScale(value, scale))
-            return false;
-        delay->m_guiScale = scale;
-        if (editor && editor->getFrame()) {
-            editor->m_scale = scale;
-            editor->m_resizePending = true;
-        }
-        return true;
-    }
-    if (std::strcmp(name, "colour scheme") == 0) {
-        int scheme = 0;
-        if (!editor || !editor->getFrame() || !parseScheme(value, scheme))
-            return false;
-        editor->ApplyColorScheme(scheme);
-        return true;
-    }
-    return false;
+    auto* delay = dynamic_cast<StereoDelayTQSock*>(plugIn);
+    return delay && SetDelayEditorOption(*delay, name, value);
 }
 
 }  // namespace
@@ -95,9 +41,8 @@ bool setEditorOption(CPlugIn* plugIn, const char* name, const char* value)
 CPlugIn* CSockPluginFactory::getSockPlugIn()
 {
     // The plug-in reaches its editor window only through this factory.
-    StereoDelayTQSock::SetEditorFactory(&CreateDelayEditor);
-    RavoziDerirOZOZAZ::SetHostViewResizer(&resizeHostView);
-    RavoziDerirOZOZAZ::SetHostParameterReader(&readHostParameter);
+    StereoDelayTQSock::SetEditorFactory(&CreateDelayEditor, &CreateDelayEditorMemory);
+    SetDelayEditorHostLinks(&resizeHostView, &readHostParameter);
     CSockCustomView::setEditorOptionSetter(&setEditorOption);
     return new StereoDelayTQSock();
 }

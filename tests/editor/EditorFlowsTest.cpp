@@ -138,6 +138,29 @@ protected:
     std::string messageTitle() { return editor().genericDialog()->m_titleLabel->getText(); }
     std::string messageBody() { return editor().genericDialog()->m_bodyField->getText(); }
     std::string userFolder() const { return home->presetsRoot() + "User/"; }
+    // What the host heard since the last clear: 'b' begin, 'v' value, 'e' end, by index.
+    std::vector<std::tuple<char, int, float>> heard() {
+        std::vector<std::tuple<char, int, float>> calls;
+        for (const auto& call : window->connector().calls)
+            calls.emplace_back(call.kind, call.index, call.kind == 'v' ? call.value : 0.f);
+        return calls;
+    }
+    // One gesture of the host's: begin, the value, end.
+    static std::vector<std::tuple<char, int, float>> gesture(int index, float value) {
+        return {{'b', index, 0.f}, {'v', index, value}, {'e', index, 0.f}};
+    }
+    // The preset the browser marks and its description pane's text, as the PRESETS button
+    // shows them (and closes them again).
+    std::pair<std::string, std::string> browserShows() {
+        click(frame(), TAG_PRESETS_BUTTON);
+        DelayPresetsDialog* presets = editor().presetsDialog();
+        const int selected = presets->m_presetsDelegate->m_selectedCell;
+        const std::string marked =
+            selected >= 0 && selected < int(presets->m_presetNames.size()) ? presets->m_presetNames[selected] : "";
+        const std::string pane = presets->m_descriptionField->getText();
+        click(frame(), TAG_PRESETS_BUTTON);
+        return {marked, pane};
+    }
     // The values sent to the host since the last clear, as (index, value).
     std::vector<std::pair<int, float>> sentValues() {
         std::vector<std::pair<int, float>> values;
@@ -175,7 +198,7 @@ TEST_F(EditorFlows, SaveWritesTheWholePresetAndNamesTheWindow) {
     EXPECT_FALSE(isShown(editor().m_savePresetDialog));
     EXPECT_FALSE(greyedOut());
     EXPECT_EQ(editor().m_presetName, "Warm");
-    EXPECT_EQ(window->plugIn().m_presetName, "Warm");
+    EXPECT_EQ(window->plugIn().PresetName(), "Warm");
     EXPECT_STREQ(editor().m_scoreboard->m_primaryLabel->getText(), "Warm");
 
     const std::vector<std::string> lines = linesOf(editortest::readFile(userFolder() + "Warm.txt"));
@@ -249,7 +272,16 @@ TEST_F(EditorFlows, SavedPresetLoadsBackThroughTheBrowser) {
     grid->localToFrame(p);
     frame()->onMouseDown(p, kLButton);
 
-    EXPECT_EQ(sentValues().size(), 36u);
+    // Only the four controls set back to 0 change: each comes in a gesture of its own.
+    std::vector<int> changed;
+    for (const auto& [id, position] : settings)
+        changed.push_back(window->indexOf(id));
+    std::sort(changed.begin(), changed.end());
+    std::vector<int> sent;
+    for (const auto& [index, value] : sentValues())
+        sent.push_back(index);
+    EXPECT_EQ(sent, changed);
+    EXPECT_EQ(window->connector().calls.size(), 3 * changed.size());
     for (size_t i = 0; i < settings.size(); ++i)
         EXPECT_NEAR(plainOf(settings[i].first), saved[i], 1e-4 * std::max(1.f, std::fabs(saved[i])))
             << "control " << settings[i].first;
@@ -702,6 +734,7 @@ TEST_F(EditorFlows, ANameThatIsNotUtf8AsksAboutAndSavesToItsOwnFile) {
     // The long name edited: longer than a file name holds, and said so.
     DelaySavePresetDlg* save = editor().savePresetDialog();
     click(frame(), TAG_SAVE_BUTTON);
+    frame()->setFocusView(nullptr);  // the name field opened taking keys: its typing ends
     save->m_nameEdit->setText((std::string(save->m_nameEdit->getText()) + "x").c_str());
     click(save, TAG_SAVE_DIALOG_SAVE);
     ASSERT_TRUE(asks("Cannot Save"));
@@ -858,7 +891,7 @@ TEST_F(EditorFlows, OverwriteOkWritesWhatWasThereWhenTheQuestionWasAsked) {
         // When what plays is not what was written, the name says it is changed, everywhere it shows.
         const std::string name = c.moves ? "Warm*" : "Warm";
         EXPECT_EQ(editor().m_presetName, name);
-        EXPECT_EQ(window->plugIn().m_presetName, name);
+        EXPECT_EQ(window->plugIn().PresetName(), name);
         EXPECT_EQ(std::string(editor().m_scoreboard->m_primaryLabel->getText()), name);
     }
 }
@@ -1055,6 +1088,7 @@ TEST_F(EditorFlows, TheRestOfAQuickSeriesReachesTheViewItsFirstPressTook) {
     EXPECT_EQ(editor().m_abButton->getValue(), 1.f);
 
     click(frame(), TAG_SAVE_BUTTON);
+    frame()->setFocusView(nullptr);  // the name field opened taking keys: its typing ends
     TQGUITextEdit* name = editor().savePresetDialog()->m_nameEdit;
     name->setText("Warm Pad");
     doubleClick(name);  // the middle of the field lies past the name's end: on its last word
@@ -1068,7 +1102,7 @@ TEST_F(EditorFlows, TheRestOfAQuickSeriesReachesTheViewItsFirstPressTook) {
 TEST_F(EditorFlows, TheNameAKnobMarksIsTheNameTheNextWindowShows) {
     open();
     saveAs("Warm");
-    ASSERT_EQ(window->plugIn().m_presetName, "Warm");
+    ASSERT_EQ(window->plugIn().PresetName(), "Warm");
     CPoint knob = editor_test::frameRectOf(window->control(9)).getCenter();  // Diffusion
     frame()->onMouseDown(knob, kLButton);
     CPoint turned(knob.x, knob.y - 30);
@@ -1076,7 +1110,7 @@ TEST_F(EditorFlows, TheNameAKnobMarksIsTheNameTheNextWindowShows) {
     frame()->onMouseUp(turned, kLButton);
     ASSERT_GT(window->connector().valueCallsFor(window->indexOf(9)), 0) << "the knob did not turn";
     EXPECT_EQ(editor().m_presetName, "Warm*");
-    EXPECT_EQ(window->plugIn().m_presetName, "Warm*");
+    EXPECT_EQ(window->plugIn().PresetName(), "Warm*");
 
     window->reopen();
     EXPECT_EQ(editor().m_presetName, "Warm*");
@@ -1137,7 +1171,7 @@ TEST_F(EditorFlows, DamagedPresetsShowTheirMessageAndSendOnlyWhatIsSound) {
          "Unable to open this preset file. Missing preset description.", {}},
         {"empty file", "", false, "Invalid Preset", "Unable to open this preset file. Missing preset author.", {}},
         {"bad numbers", head + "X:0:nan\nX:1:1e400\nX:2:-0.5\nX:99:0.5\nX:3:abc\n2:0.75\n", false, nullptr, nullptr,
-         {{2, 0.f}, {0, 0.75f}}},
+         {{0, 0.75f}, {2, 0.f}}},
         {"CRLF", "Author:Ann\r\nDescription:Dark\r\nDelay Left:0:0.25\r\n", false, nullptr, nullptr, {{0, 0.25f}}},
     };
     open();
@@ -1351,6 +1385,46 @@ TEST_F(EditorFlows, AnOverwriteWhoseFolderWasRemovedWritesWhatWasAskedAboutIntoU
     }
 }
 
+// A preset load reaches the host as the user's edits: each parameter it changes in a gesture of
+// its own, none that keeps its value. Loading the preset in use again with nothing changed
+// sends nothing, and the rest of a double-click on a preset loads nothing again.
+TEST_F(EditorFlows, ALoadSendsWhatChangesEachInItsOwnGesture) {
+    open();
+    window->hostSets(0, 0.123456789f);  // a file keeps six digits of it
+    saveAs("Here");
+    window->hostSets(0, 0.9f);
+    window->hostSets(2, 0.8f);
+    const int delay = window->indexOf(0);
+    const int mix = window->indexOf(2);
+    auto both = gesture(delay, 0.123457f);
+    for (const auto& call : gesture(mix, 0.5f))
+        both.push_back(call);
+
+    click(frame(), TAG_PRESETS_BUTTON);
+    window->connector().calls.clear();
+    pickPreset("Here");
+    EXPECT_EQ(heard(), both);
+    EXPECT_EQ(editor().m_presetName, "Here");
+
+    window->connector().calls.clear();
+    pickPreset("Here");  // the preset in use, nothing changed since
+    EXPECT_TRUE(heard().empty());
+
+    // Between the presses of a double-click the host moves a control, which a second load
+    // would send back.
+    window->hostSets(0, 0.5f);
+    window->connector().calls.clear();
+    CDataBrowser* grid = editor().presetsDialog()->m_presetsBrowser;
+    CPoint cell = grid->getCellBounds(0, 0).getCenter();
+    grid->localToFrame(cell);
+    frame()->onMouseDown(cell, kLButton);
+    frame()->onMouseUp(cell, kLButton);
+    window->hostSets(2, 0.1f);
+    frame()->onMouseDown(cell, CButtonState(kLButton | kDoubleClick));
+    frame()->onMouseUp(cell, kLButton);
+    EXPECT_EQ(heard(), gesture(delay, 0.123457f));
+}
+
 TEST_F(EditorFlows, ABSendsTheOtherSidesPositions) {
     open();
     const int index = window->indexOf(0);
@@ -1401,6 +1475,7 @@ TEST_F(EditorFlows, APressOnALetterOfABMakesItsSideTheOneInUse) {
 // changes comes inside a gesture of its own, and one that keeps its value does not come at all.
 TEST_F(EditorFlows, ABSwitchSendsWhatChangesEachInItsOwnGesture) {
     open();
+    window->tick();  // the window has settled on the preset name
     pressAB('B');
     window->hostSets(0, 0.3f);
     window->hostSets(2, 0.8f);
@@ -1417,6 +1492,13 @@ TEST_F(EditorFlows, ABSwitchSendsWhatChangesEachInItsOwnGesture) {
         {'b', delay, 0.f}, {'v', delay, delayOnA}, {'e', delay, 0.f},
         {'b', mix, 0.f},   {'v', mix, mixOnA},     {'e', mix, 0.f}};
     EXPECT_EQ(calls, expected);
+    // What the switch changed shows on the scoreboard, held, then fades back to the name.
+    EXPECT_EQ(std::string(editor().m_scoreboard->m_primaryLabel->getText()), "50.0 %");
+    window->tick(49);
+    EXPECT_EQ(std::string(editor().m_scoreboard->m_primaryLabel->getText()), "50.0 %");
+    window->tick(21);
+    EXPECT_EQ(std::string(editor().m_scoreboard->m_primaryLabel->getText()), "Init");
+    EXPECT_EQ(editor().m_scoreboard->m_primaryLabel->getFontColor().alpha, 255);
 }
 
 // The host closes the window while a knob is held: the gesture ends with the window, so the host
@@ -1873,14 +1955,94 @@ TEST_F(EditorKeeps, TheABComparisonOutlivesARebuildAndTheWindow) {
             if (i == index)
                 sent.push_back(value);
         EXPECT_EQ(sent, std::vector<float>{0.1f});
-        EXPECT_FLOAT_EQ(static_cast<float>(editor().m_snapshots.a().at(0)), 0.1f);
-        EXPECT_FLOAT_EQ(static_cast<float>(editor().m_snapshots.b().at(0)), 0.3f);
+        EXPECT_FLOAT_EQ(static_cast<float>(editor().comparison().a().at(0)), 0.1f);
+        EXPECT_FLOAT_EQ(static_cast<float>(editor().comparison().b().at(0)), 0.3f);
     }
 }
 
 // The browser opens on "User", where saves go, and keeps the folder the user clicked by its
 // name: folders added beside it, reopening the browser and rebuilding the window never move
 // the saves to a neighbour; once it is gone, "User" is selected again.
+// The browser's pane describes the preset its grid marks: none before a load ("N/A"), the
+// preset saved, the preset loaded, none in another folder that holds a preset of the same name;
+// the same after a rebuild and after the host reopens the window.
+TEST_F(EditorKeeps, TheBrowserDescribesThePresetItMarks) {
+    for (const auto& [what, leave] : leavingTheWindow()) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(home->presetsRoot());
+        editortest::writeFile(userFolder() + "Cold.txt", "Author:Bob\nDescription:Light\n");
+        editortest::writeFile(home->presetsRoot() + "Factory/Cold.txt", "Author:Eve\nDescription:Other\n");
+        open();
+        using Shown = std::pair<std::string, std::string>;
+        EXPECT_EQ(browserShows(), (Shown{"", "N/A"}));
+        saveAs("Warm", "Ann", "Dark");
+        EXPECT_EQ(browserShows(), (Shown{"Warm", "Dark\n\n\nAnn"}));
+        leave();
+        EXPECT_EQ(browserShows(), (Shown{"Warm", "Dark\n\n\nAnn"}));
+
+        click(frame(), TAG_PRESETS_BUTTON);
+        pickPreset("Cold");
+        EXPECT_EQ(std::string(editor().presetsDialog()->m_descriptionField->getText()), "Light\n\n\nBob");
+        pickFolder("Factory");  // its Cold is another preset
+        EXPECT_EQ(editor().presetsDialog()->m_presetsDelegate->m_selectedCell, DelayDataBrowserPresets::kNoCell);
+        EXPECT_EQ(std::string(editor().presetsDialog()->m_descriptionField->getText()), "N/A");
+        pickFolder("User");
+        click(frame(), TAG_PRESETS_BUTTON);
+        leave();
+        EXPECT_EQ(browserShows(), (Shown{"Cold", "Light\n\n\nBob"}));
+        window.reset();
+    }
+}
+
+// Each side of A/B holds its preset: Old loaded on A, New on B, back on A the window names Old,
+// the browser marks and describes it and the save dialog offers its texts, also after a
+// rebuild and after the host reopens the window; a save from there overwrites Old with A's
+// settings, and B brings New back.
+TEST_F(EditorKeeps, EachABSideHoldsItsPreset) {
+    for (const auto& [what, leave] : leavingTheWindow()) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(home->presetsRoot());
+        editortest::writeFile(userFolder() + "Old.txt", "Author:Ann\nDescription:Dark\nDelay Left:0:0.2\n");
+        editortest::writeFile(userFolder() + "New.txt", "Author:Bob\nDescription:Light\nDelay Left:0:0.7\n");
+        open();
+        const auto load = [&](const std::string& name) {
+            click(frame(), TAG_PRESETS_BUTTON);
+            pickPreset(name);
+            click(frame(), TAG_PRESETS_BUTTON);
+        };
+        const auto inUseShows = [&](const std::string& name, const std::string& author, const std::string& pane) {
+            EXPECT_EQ(editor().m_presetName, name);
+            EXPECT_EQ(window->plugIn().PresetName(), name);
+            EXPECT_EQ(browserShows(), (std::pair<std::string, std::string>{name, pane}));
+            click(frame(), TAG_SAVE_BUTTON);
+            DelaySavePresetDlg* save = editor().savePresetDialog();
+            EXPECT_STREQ(save->m_nameEdit->getText(), name.c_str());
+            EXPECT_STREQ(save->m_authorEdit->getText(), author.c_str());
+            click(frame(), TAG_SAVE_BUTTON);
+        };
+        load("Old");
+        pressAB('B');
+        load("New");
+        pressAB('A');
+        inUseShows("Old", "Ann", "Dark\n\n\nAnn");
+        leave();
+        inUseShows("Old", "Ann", "Dark\n\n\nAnn");
+
+        click(frame(), TAG_SAVE_BUTTON);
+        click(editor().savePresetDialog(), TAG_SAVE_DIALOG_SAVE);
+        ASSERT_TRUE(asks("Overwrite Preset?"));
+        ASSERT_NE(editor().m_presetFlow.Question(), nullptr);
+        EXPECT_EQ(editor().m_presetFlow.Question()->fileName, "Old");
+        click(editor().m_genericDialog, TAG_OVERWRITE_OK);
+        EXPECT_EQ(linesOf(editortest::readFile(userFolder() + "Old.txt")).at(2), "Delay Left:0:0.2");
+        EXPECT_EQ(linesOf(editortest::readFile(userFolder() + "New.txt")).at(0), "Author:Bob");
+
+        pressAB('B');
+        inUseShows("New", "Bob", "Light\n\n\nBob");
+        window.reset();
+    }
+}
+
 TEST_F(EditorKeeps, TheBrowserKeepsTheClickedFolderByName) {
     editortest::makeFolder(home->presetsRoot() + "Ambient");
     open();
@@ -2023,7 +2185,6 @@ TEST_F(EditorKeeps, TheSaveDialogsTextsAndTheBrowserOutliveARebuildAndTheWindow)
         EXPECT_STREQ(save->m_authorEdit->getText(), "Bob");
         EXPECT_STREQ(save->m_descriptionEdit->getText(), "Darker");
         EXPECT_EQ(presets->m_currentFolder, pickedFolder);
-        EXPECT_EQ(std::string(presets->m_descriptionField->getText()), description);
 
         click(frame(), TAG_PRESETS_BUTTON);  // lists the folder it showed before, the loaded preset selected
         EXPECT_EQ(presets->m_folderDelegate->SelectedText(), picked);

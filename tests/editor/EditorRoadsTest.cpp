@@ -2,6 +2,7 @@
 // hold and fade tick by tick, tool tips and the tempo display.
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "editor/EditorTestSupport.h"
@@ -51,7 +52,7 @@ TEST(EditorRoads, AKnobTurnReachesTheHostOnceMarksThePresetAndShowsItsValue)
     EXPECT_EQ(primaryText(w), std::to_string(static_cast<int>(std::ceil(position * 100 - 0.5))) + " %");
     EXPECT_EQ(secondaryText(w), "Diffusion");
     EXPECT_EQ(w.editor().m_presetName, "Init*");
-    EXPECT_EQ(w.plugIn().m_presetName, "Init*");
+    EXPECT_EQ(w.plugIn().PresetName(), "Init*");
 
     // A second turn keeps one mark; the press flagged the knob for the next tick.
     dragUp(w, 9, 10);
@@ -64,10 +65,10 @@ TEST(EditorRoads, AKnobTurnReachesTheHostOnceMarksThePresetAndShowsItsValue)
 TEST(EditorRoads, ANameWithAStarAnywhereIsNeverMarked)
 {
     OpenEditor w;
-    w.editor().SetPresetName("Lead * Warm");
+    w.editor().presetInUse().Use("", "Lead * Warm", "Lead * Warm", "", "");
     dragUp(w, 9, 20);
     EXPECT_EQ(w.editor().m_presetName, "Lead * Warm");
-    EXPECT_EQ(w.plugIn().m_presetName, "Lead * Warm");
+    EXPECT_EQ(w.plugIn().PresetName(), "Lead * Warm");
 }
 
 TEST(EditorRoads, EditorButtonsNeitherMarkNorReachTheHost)
@@ -80,7 +81,7 @@ TEST(EditorRoads, EditorButtonsNeitherMarkNorReachTheHost)
         e.valueChanged(button);
     EXPECT_TRUE(w.connector().calls.empty());
     EXPECT_EQ(e.m_presetName, "Init");
-    EXPECT_EQ(w.plugIn().m_presetName, "");
+    EXPECT_EQ(w.plugIn().PresetName(), "Init");
 }
 
 TEST(EditorRoads, HostChangesSetTheControlsWithoutMarking)
@@ -206,6 +207,35 @@ TEST(EditorRoads, ScoreboardHoldsThenFadesToThePresetNameTickByTick)
     EXPECT_EQ(secondaryText(w), "");
 }
 
+// A value the host changes (automation) shows, is held and fades back to the preset name as a
+// hovered value does once the pointer leaves; the user's own turn of a knob stays while the
+// pointer is on it.
+TEST(EditorRoads, AValueTheHostChangesFadesBackToThePresetName)
+{
+    const struct {
+        const char* what;
+        std::function<void(OpenEditor&)> change;
+        bool fades;
+    } cases[] = {
+        {"the host sets Dry / Wet", [](OpenEditor& w) { w.hostSets(2, 0.25f); }, true},
+        {"the user turns Diffusion", [](OpenEditor& w) { dragUp(w, 9, 30); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenEditor w;
+        w.tick();
+        c.change(w);
+        const std::string value = primaryText(w);
+        ASSERT_EQ(value.back(), '%');
+        w.tick(49);
+        EXPECT_EQ(primaryText(w), value);
+        EXPECT_EQ(primaryAlpha(w), 255);
+        w.tick(21);
+        EXPECT_EQ(primaryText(w), c.fades ? w.editor().m_presetName : value);
+        EXPECT_EQ(primaryAlpha(w), 255);
+    }
+}
+
 TEST(EditorRoads, ValuesArrivingWhileTheWindowSettlesAreNotShown)
 {
     OpenEditor w;  // the open pushed all 36 values, each echoed back
@@ -216,7 +246,7 @@ TEST(EditorRoads, ValuesArrivingWhileTheWindowSettlesAreNotShown)
     EXPECT_EQ(primaryText(w), "Init");
     EXPECT_EQ(primaryAlpha(w), 255);
     // An edited name kept by the plug-in comes back with the plug-in's next editor.
-    w.plugIn().m_presetName = "Init*";
+    w.editor().presetInUse().MarkChanged();
     w.reopen();
     w.tick();
     EXPECT_EQ(primaryText(w), "Init*");

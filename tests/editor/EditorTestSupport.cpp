@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,15 @@
 #include "sdk/vstgui/PlatformBitmap.h"
 
 namespace editor_test {
+
+namespace {
+// The connectors alive: a hosting view the editor holds may be something else (a test's own).
+std::set<const void*>& liveConnectors()
+{
+    static std::set<const void*> connectors;
+    return connectors;
+}
+}  // namespace
 
 void deliverHostValue(StereoDelayTQSock& plugIn, int index, float normalized)
 {
@@ -31,9 +41,14 @@ void processSilence(StereoDelayTQSock& plugIn, int frames)
     plugIn.processVSTAudioBuffer(inputs, outputs, 2, frames);
 }
 
+EchoingConnector::EchoingConnector(StereoDelayTQSock& plugIn) : m_plugIn(plugIn) { liveConnectors().insert(this); }
+
+EchoingConnector::~EchoingConnector() { liveConnectors().erase(this); }
+
 void EchoingConnector::guiControlValueChanged(int index, float normalized)
 {
     calls.push_back({'v', index, normalized});
+    hostValues[index] = normalized;
     deliverHostValue(m_plugIn, index, normalized);
 }
 
@@ -44,6 +59,21 @@ int EchoingConnector::valueCallsFor(int index) const
         count += call.kind == 'v' && call.index == index;
     return count;
 }
+
+namespace {
+// The host's value of a parameter, as the connector standing in for the hosting view holds it.
+bool readHostValue(void* view, int index, float& normalized)
+{
+    if (!liveConnectors().count(view))
+        return false;
+    const auto& values = static_cast<const EchoingConnector*>(view)->hostValues;
+    const auto found = values.find(index);
+    if (found == values.end())
+        return false;
+    normalized = found->second;
+    return true;
+}
+}  // namespace
 
 void setUpEnvironment()
 {
@@ -66,7 +96,7 @@ void setUpEnvironment()
         }
     } remover{home, getpid()};
     UserFolders::overrideHome(home.string());
-    StereoDelayTQSock::SetEditorFactory(CreateDelayEditor);
+    StereoDelayTQSock::SetEditorFactory(CreateDelayEditor, CreateDelayEditorMemory);
 }
 
 OpenEditor::OpenEditor(double keptScale, int colourScheme) : m_connector(m_plugIn)
@@ -97,6 +127,8 @@ void OpenEditor::open()
     m_openInfo.messageCode = GUI_MSG_OPEN_CUSTOM_GUI;
     m_openInfo.parentWindow = &m_parentWindow;
     m_openInfo.parameterConnector = &m_connector;
+    m_openInfo.vst3View = &m_connector;  // the "hosting view" whose values the editor reads
+    RavoziDerirOZOZAZ::SetHostParameterReader(&readHostValue);
     m_plugIn.showGUI(&m_openInfo);
 }
 
@@ -120,7 +152,12 @@ CControl* OpenEditor::control(int controlID) const
     return it == m_editor->m_controlMap.end() ? nullptr : it->second;
 }
 
-void OpenEditor::hostSets(int controlID, float normalized) { deliverHostValue(m_plugIn, indexOf(controlID), normalized); }
+void OpenEditor::hostSets(int controlID, float normalized)
+{
+    const int index = indexOf(controlID);
+    m_connector.hostValues[index] = normalized;
+    deliverHostValue(m_plugIn, index, normalized);
+}
 
 float OpenEditor::positionOf(int controlID, double actual) const
 {

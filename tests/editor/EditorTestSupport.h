@@ -9,6 +9,7 @@
 #include <cairo.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,10 +31,14 @@ struct ConnectorCall {
 
 // Stands in for the hosting view: records every call and, like the real one, sets the
 // plug-in's parameter and sends GUI_MSG_PARAMETER_CHANGED back to the editor before the
-// value call returns.
+// value call returns. Like a host it holds each parameter's value as it was last set (by the
+// editor or the host), which the editor reads as the host's.
 class EchoingConnector : public CVSTParameterConnector {
 public:
-    explicit EchoingConnector(StereoDelayTQSock& plugIn) : m_plugIn(plugIn) {}
+    explicit EchoingConnector(StereoDelayTQSock& plugIn);
+    ~EchoingConnector() override;
+    EchoingConnector(const EchoingConnector&) = delete;
+    EchoingConnector& operator=(const EchoingConnector&) = delete;
     void beginValueChange(int index) override { calls.push_back({'b', index, 0.f}); }
     void endValueChange(int index) override { calls.push_back({'e', index, 0.f}); }
     void guiControlValueChanged(int index, float normalized) override;
@@ -42,6 +47,7 @@ public:
     int valueCallsFor(int index) const;
 
     std::vector<ConnectorCall> calls;
+    std::map<int, float> hostValues;  // by parameter index
 
 private:
     StereoDelayTQSock& m_plugIn;

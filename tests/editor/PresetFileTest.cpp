@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <functional>
 #include <filesystem>
@@ -207,44 +208,48 @@ TEST_F(PresetFolderTest, ThePresetFlowSavesAsksOverwritesAndLoads) {
     otherPlaying[0] = 0.5;
     const DelayPresetFlow::Content content{"Ann", "Dark", kControls};
     DelayPresetFlow flow;
-    EXPECT_EQ(flow.Save(userFolder(), "Warm", content, playing).next, Next::Saved);
+    DelayPresetInUse inUse;
+    EXPECT_EQ(flow.Save(userFolder(), "Warm", content, playing, inUse).next, Next::Saved);
     EXPECT_TRUE(std::filesystem::exists(userFolder() + "Warm.txt"));
-    EXPECT_EQ(flow.InUse().Name(), "Warm");
-    EXPECT_EQ(flow.InUse().folder(), userFolder());
+    EXPECT_EQ(inUse.Name(), "Warm");
+    EXPECT_EQ(inUse.folder(), userFolder());
+    EXPECT_EQ(inUse.author(), "Ann");
+    EXPECT_EQ(inUse.description(), "Dark");
 
     DelayPresetFlow::Content later = content;
     later.author = "Bob";
-    EXPECT_EQ(flow.Save(userFolder(), "Warm", later, playing).next, Next::AskToOverwrite);
+    EXPECT_EQ(flow.Save(userFolder(), "Warm", later, playing, inUse).next, Next::AskToOverwrite);
     ASSERT_NE(flow.Question(), nullptr);
     EXPECT_EQ(flow.Question()->fileName, "Warm");
     EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt").rfind("Author:Ann", 0), 0u) << "replaced unasked";
     flow.Forget();
     EXPECT_EQ(flow.Question(), nullptr);
 
-    ASSERT_EQ(flow.Save(userFolder(), "Warm", later, playing).next, Next::AskToOverwrite);
-    EXPECT_EQ(flow.Overwrite(false, userFolder(), otherPlaying).next, Next::Saved);
+    ASSERT_EQ(flow.Save(userFolder(), "Warm", later, playing, inUse).next, Next::AskToOverwrite);
+    EXPECT_EQ(flow.Overwrite(false, userFolder(), otherPlaying, inUse).next, Next::Saved);
     EXPECT_EQ(editortest::readFile(userFolder() + "Warm.txt").rfind("Author:Bob", 0), 0u);
-    EXPECT_EQ(flow.InUse().Name(), "Warm*") << "other positions play than were written";
+    EXPECT_EQ(inUse.Name(), "Warm*") << "other positions play than were written";
+    EXPECT_EQ(inUse.author(), "Bob");
 
     // The question's folder removed while it was up: the save goes where saves go now.
     const std::string other = home.presetsRoot() + "Other/";
     editortest::makeFolder(other);
     editortest::writeFile(other + "Cold.txt", "Author:\nDescription:\n");
-    ASSERT_EQ(flow.Save(other, "Cold", content, playing).next, Next::AskToOverwrite);
+    ASSERT_EQ(flow.Save(other, "Cold", content, playing, inUse).next, Next::AskToOverwrite);
     std::filesystem::remove_all(other);
-    EXPECT_EQ(flow.Overwrite(true, userFolder(), playing).next, Next::Saved);
+    EXPECT_EQ(flow.Overwrite(true, userFolder(), playing, inUse).next, Next::Saved);
     EXPECT_TRUE(std::filesystem::exists(userFolder() + "Cold.txt"));
     EXPECT_FALSE(std::filesystem::exists(other)) << "the removed folder was made again";
-    EXPECT_EQ(flow.InUse().Name(), "Cold");
+    EXPECT_EQ(inUse.Name(), "Cold");
 
     DelayPreset preset;
-    EXPECT_EQ(flow.Load(userFolder(), "Warm", "Warm", preset), DelayPresetStatus::Ok);
+    EXPECT_EQ(flow.Load(userFolder(), "Warm", "Warm", preset, inUse), DelayPresetStatus::Ok);
     EXPECT_EQ(preset.author, "Bob");
-    EXPECT_EQ(flow.InUse().Name(), "Warm");
-    EXPECT_EQ(flow.Load(userFolder(), "Gone", "Gone", preset), DelayPresetStatus::CannotOpen);
-    EXPECT_EQ(flow.InUse().Name(), "Warm") << "a failed load changed the preset in use";
+    EXPECT_EQ(inUse.Name(), "Warm");
+    EXPECT_EQ(flow.Load(userFolder(), "Gone", "Gone", preset, inUse), DelayPresetStatus::CannotOpen);
+    EXPECT_EQ(inUse.Name(), "Warm") << "a failed load changed the preset in use";
 
-    const DelayPresetFlow::Outcome noName = flow.Save(userFolder(), "", content, playing);
+    const DelayPresetFlow::Outcome noName = flow.Save(userFolder(), "", content, playing, inUse);
     EXPECT_EQ(noName.next, Next::Refused);
     EXPECT_EQ(noName.status, DelayPresetStatus::NameMissing);
 }
@@ -280,7 +285,7 @@ TEST_F(PresetFolderTest, TheFieldUnchangedSavesTheLoadedFileInItsFolderWhileItEx
         {"typed name too long", userFolder(), std::string(252, 'a'), DelayPresetStatus::NameTooLong, ""},
     };
     DelayPresetInUse saveName;
-    saveName.Use(userFolder(), legacy, shown);
+    saveName.Use(userFolder(), legacy, shown, "", "");
     for (const SaveNameCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::string fileName;
@@ -307,12 +312,12 @@ TEST(PresetInUse, TheNameTheWindowShows) {
     EXPECT_EQ(inUse.Name(), "Init");
     inUse.MarkChanged();
     EXPECT_EQ(inUse.Name(), "Init*");
-    inUse.Use("/presets/User/", "Warm", "Warm");
+    inUse.Use("/presets/User/", "Warm", "Warm", "Ann", "Dark");
     EXPECT_EQ(inUse.Name(), "Warm");
     inUse.MarkChanged();
     inUse.MarkChanged();
     EXPECT_EQ(inUse.Name(), "Warm*");
-    inUse.Use("/presets/User/", "Lead*", "Lead*");  // a star in the name counts as the mark
+    inUse.Use("/presets/User/", "Lead*", "Lead*", "", "");  // a star in the name counts as the mark
     inUse.MarkChanged();
     EXPECT_EQ(inUse.Name(), "Lead*");
 }
@@ -326,7 +331,7 @@ TEST_F(PresetFolderTest, ALongLegacyNameSavesUnchangedAndEditedSaysItIsTooLong) 
         longShown += "\xc3\xa9";
     editortest::writeFile(userFolder() + longLegacy + ".txt", "Author:\nDescription:\n");
     DelayPresetInUse saveName;
-    saveName.Use(userFolder(), longLegacy, longShown);
+    saveName.Use(userFolder(), longLegacy, longShown, "", "");
     std::string fileName;
     EXPECT_EQ(saveName.Resolve(userFolder(), longShown, fileName), DelayPresetStatus::Ok);
     EXPECT_EQ(fileName, longLegacy);
@@ -1285,6 +1290,56 @@ TEST(ABComparison, WhatEachSwitchSends) {
     }
     EXPECT_EQ(comparison.a(), (DelayABComparison::Positions{{0, 0.7}, {1, 0.8}}));
     EXPECT_EQ(comparison.b(), (DelayABComparison::Positions{{0, 0.7}, {1, 0.8}}));
+}
+
+// Each side holds its preset and the save dialog's texts for it: the first switch to B starts B
+// with A's, and from then on a switch brings the entered side's preset into use.
+TEST(ABComparison, EachSideHoldsItsPreset) {
+    DelayABComparison comparison;
+    comparison.InUse().preset.Use("/presets/User/", "Old", "Old", "Ann", "Dark");
+    comparison.InUse().saveTexts = {"Old", "Ann", "typed on A"};
+    comparison.SwitchTo(true, {{0, 0.1}});
+    EXPECT_EQ(comparison.InUse().preset.Name(), "Old");
+    EXPECT_EQ(comparison.InUse().saveTexts.description, "typed on A");
+    comparison.InUse().preset.Use("/presets/Other/", "New", "New", "Bob", "Light");
+    comparison.InUse().saveTexts = {"New", "Bob", "Light"};
+    comparison.InUse().preset.MarkChanged();
+
+    comparison.SwitchTo(false, {{0, 0.2}});
+    EXPECT_EQ(comparison.InUse().preset.Name(), "Old");
+    EXPECT_EQ(comparison.InUse().preset.folder(), "/presets/User/");
+    EXPECT_EQ(comparison.InUse().saveTexts.description, "typed on A");
+    comparison.SwitchTo(true, {{0, 0.1}});
+    EXPECT_EQ(comparison.InUse().preset.Name(), "New*");
+    EXPECT_EQ(comparison.InUse().saveTexts.author, "Bob");
+}
+
+struct PositionsCase {
+    const char* what;
+    double wanted;
+    std::optional<double> now;  // none: the control holds no position yet
+    bool sent;
+};
+
+// What bringing a position into use sends: nothing for a position the control holds already,
+// also as a preset file's six significant digits give it back.
+TEST(Positions, OnlyThoseThatChangeAreSent) {
+    const std::vector<PositionsCase> cases = {
+        {"the same", 0.25, 0.25, false},
+        {"as a file gives back what was saved", 0.123457, 0.12345678, false},
+        {"as a file gives back a small one", 1.23457e-05, 1.2345678e-05, false},
+        {"two millionths apart", 0.5, 0.500002, true},
+        {"a step of a knob apart", 0.5, 0.51, true},
+        {"not held yet", 0.5, std::nullopt, true},
+    };
+    for (const PositionsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DelayPositions now;
+        if (c.now)
+            now[7] = *c.now;
+        const DelayPositions expected = c.sent ? DelayPositions{{7, c.wanted}} : DelayPositions{};
+        EXPECT_EQ(DelayPositionsToSend({{7, c.wanted}}, now), expected);
+    }
 }
 
 }  // namespace

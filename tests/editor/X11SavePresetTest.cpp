@@ -228,10 +228,12 @@ TEST_F(EditorInX11Window, TypedNameReachesTheSavePresetDialog)
     EXPECT_EQ(editor->m_presetName, "Dusk");
 }
 
-// The save dialog as a desktop dialog, through real keys: the hints show in grey in the empty
-// fields, typing "Tape Room", Tab, "Kim" fills the name and the author, Shift+Tab goes back with
-// the name selected, and Escape closes the dialog as Cancel does.
-TEST_F(EditorInX11Window, TheSaveDialogTakesTabShiftTabAndEscape)
+// The save dialog as a desktop dialog, through real keys: it opens with the keys in the name
+// field, its text selected; the hints show in grey in the empty fields; typing "Tape Room", Tab,
+// "Kim" fills the name and the author, Shift+Tab goes back with the name selected, and with no
+// field taking keys goes to the last; Escape and Cancel close the dialog and forget what was
+// typed since it opened.
+TEST_F(EditorInX11Window, TheSaveDialogOpensForTypingTakesTabAndForgetsTypingOnCancel)
 {
     X11Editor window(0.6f);
     ASSERT_TRUE(window.shown());
@@ -255,24 +257,63 @@ TEST_F(EditorInX11Window, TheSaveDialogTakesTabShiftTabAndEscape)
     EXPECT_TRUE(hintDrawn) << "no hint in the empty name field";
 
     TQGUITextEdit* name = dialog->m_nameEdit;
-    ASSERT_TRUE(window.clickToType(name));
+    CFrame* frame = editor->getFrame();
+    const auto focused = [&](CView* field) { return host.runUntil([&] { return frame->getFocusView() == field; }); };
+    const auto caption = middleOf(dialog->m_authorEdit);
+    const int captionX = static_cast<int>(frameRectOf(dialog).left + 0.2 * dialog->getWidth());
+
+    // It opened ready for typing: the keys go to the name field at once.
+    ASSERT_TRUE(focused(name));
+    ASSERT_TRUE(host.waitForKeyboardIn(X11::getWindowId(frame)));
     host.typeText("Tape Room");
     host.tapKey(XK_Tab);
-    ASSERT_TRUE(host.runUntil([&] { return editor->getFrame()->getFocusView() == dialog->m_authorEdit; }));
+    ASSERT_TRUE(focused(dialog->m_authorEdit));
     host.typeText("Kim");
     ASSERT_TRUE(host.runUntil([&] { return dialog->m_authorEdit->getEditText() == "Kim"; }));
     EXPECT_STREQ(name->getText(), "Tape Room");
     host.pressKey(XK_Shift_L);
     host.tapKey(XK_Tab);
     host.releaseKey(XK_Shift_L);
-    ASSERT_TRUE(host.runUntil([&] { return editor->getFrame()->getFocusView() == name; }));
+    ASSERT_TRUE(focused(name));
     EXPECT_EQ(name->getSelectionAnchor(), 0u);
     EXPECT_EQ(name->getCaret(), std::string("Tape Room").size());
     EXPECT_STREQ(dialog->m_authorEdit->getText(), "Kim");
+    // A press on the captions' side ends the typing; Shift+Tab then goes to the last field.
+    ASSERT_TRUE(host.clickAndWait(captionX, static_cast<int>(caption.y), [&] { return !frame->getFocusView(); }));
+    host.pressKey(XK_Shift_L);
+    host.tapKey(XK_Tab);
+    host.releaseKey(XK_Shift_L);
+    ASSERT_TRUE(focused(dialog->m_descriptionEdit)) << "Shift+Tab with no field taking keys";
     host.tapKey(XK_Escape);
     ASSERT_TRUE(host.runUntil([&] { return !dialog->isVisible(); })) << "Escape did not close the dialog";
-    EXPECT_STREQ(name->getText(), "Tape Room");
     EXPECT_EQ(editor->m_presetName, "Init") << "Escape saved";
+    // Escape forgot the typing: the fields are as the dialog opened.
+    EXPECT_STREQ(name->getText(), "");
+    EXPECT_STREQ(dialog->m_authorEdit->getText(), "");
+
+    // As after a load: the dialog opens with the loaded name selected, and typing replaces it.
+    dialog->PopulateFields("Warm Pad", "Ann", "Dark");
+    ASSERT_TRUE(window.clickAndWait(editor->m_saveButton, [&] { return dialog->isVisible(); }));
+    ASSERT_TRUE(focused(name));
+    ASSERT_TRUE(host.waitForKeyboardIn(X11::getWindowId(frame)));
+    EXPECT_EQ(name->getSelectionAnchor(), 0u);
+    EXPECT_EQ(name->getCaret(), std::string("Warm Pad").size());
+    ASSERT_TRUE(host.runTimerRounds(2));
+    host.settledCapture().savePNG(x11test::capturePath("editor-save-preset-opened"));
+    host.typeText("Dusk");
+    host.tapKey(XK_Tab);
+    ASSERT_TRUE(focused(dialog->m_authorEdit));
+    host.typeText("Kim");
+    ASSERT_TRUE(host.runUntil([&] { return dialog->m_authorEdit->getEditText() == "Kim"; }));
+    EXPECT_STREQ(name->getText(), "Dusk");
+    // Cancel forgets the typing as Escape does.
+    ASSERT_TRUE(window.clickAndWait(controlWithTag(dialog, TAG_SAVE_DIALOG_CANCEL), [&] { return !dialog->isVisible(); }));
+    EXPECT_STREQ(name->getText(), "Warm Pad");
+    EXPECT_STREQ(dialog->m_authorEdit->getText(), "Ann");
+    EXPECT_STREQ(dialog->m_descriptionEdit->getText(), "Dark");
+    ASSERT_TRUE(window.clickAndWait(editor->m_saveButton, [&] { return dialog->isVisible(); }));
+    ASSERT_TRUE(focused(name));
+    EXPECT_EQ(name->getCaret(), std::string("Warm Pad").size()) << "the texts it opened with, selected again";
 }
 
 // Names far wider than the name field, typed in full at "100%" and "200%": the field follows
@@ -585,9 +626,13 @@ TEST_F(PresetBrowserInX11Window, APresetThatFitsNeverScrollsOutOfItsPane)
                    bounds.bottom <= pane.bottom;
         };
         // A click on the preset loads it: once it has, every input before it has been handled.
+        // Each click lands 10 pixels from the one before, so that none continues a double
+        // click (whose rest loads nothing again).
+        int clicks = 0;
         const auto clickPresetAndWait = [&] {
             editor.m_presetName = "?";
-            return window.host.clickAndWait(int(cell.x), int(cell.y), [&] { return editor.m_presetName == "Only"; });
+            const int x = int(cell.x) + (clicks++ % 2 ? 10 : 0);
+            return window.host.clickAndWait(x, int(cell.y), [&] { return editor.m_presetName == "Only"; });
         };
         for (const int button : {7, 6, 5, 4}) {
             SCOPED_TRACE(testing::Message() << "wheel button " << button);

@@ -251,7 +251,9 @@ struct EditorLog {
     bool opens = true;  // what the editor's open answers
     std::vector<double> tempos;
     int waveRefreshes = 0;
-    std::vector<std::string> presetNames;
+    int restoresShown = 0;
+    int memoriesMade = 0;
+    int restoresRemembered = 0;
     std::vector<std::pair<int, float>> parameters;
 };
 
@@ -275,9 +277,16 @@ public:
     {
         editorLog.parameters.emplace_back(index, value);
     }
-    void SetPresetName(const std::string& name) override { editorLog.presetNames.push_back(name); }
+    void ShowRestoredParameters() override { ++editorLog.restoresShown; }
     void DisplayTempoChange(double bpm) override { editorLog.tempos.push_back(bpm); }
     void RefreshLFOWave(const StereoDelay&) override { ++editorLog.waveRefreshes; }
+};
+
+class RecordingMemory : public IDelayEditorMemory {
+public:
+    RecordingMemory() { ++editorLog.memoriesMade; }
+    std::string PresetName() const override { return editorLog.restoresRemembered ? "Kept*" : "Kept"; }
+    void ParametersRestored() override { ++editorLog.restoresRemembered; }
 };
 
 class EditorHosting : public ::testing::Test {
@@ -285,7 +294,8 @@ protected:
     void SetUp() override
     {
         editorLog = {};
-        StereoDelayTQSock::SetEditorFactory([]() -> IDelayEditor* { return new RecordingEditor; });
+        StereoDelayTQSock::SetEditorFactory([]() -> IDelayEditor* { return new RecordingEditor; },
+                                            []() -> IDelayEditorMemory* { return new RecordingMemory; });
     }
     void TearDown() override { StereoDelayTQSock::SetEditorFactory(nullptr); }
 
@@ -318,12 +328,10 @@ TEST_F(EditorHosting, QueryOpenCloseAndParameterChanges)
     EXPECT_EQ(info.viewLeft, 0);
     EXPECT_EQ(info.viewTop, 0);
 
-    harness.plugIn().m_presetName = "Init*";
     void* opened = Send(GUI_MSG_OPEN_CUSTOM_GUI);
     EXPECT_NE(opened, nullptr);
     EXPECT_EQ(opened, harness.plugIn().m_editor);
     EXPECT_EQ(editorLog.created, 1);  // the query's editor is reused
-    EXPECT_EQ(editorLog.presetNames, std::vector<std::string>{"Init*"});
 
     Send(GUI_MSG_PARAMETER_CHANGED, 3, 0.5);
     ASSERT_EQ(editorLog.parameters.size(), 1u);
@@ -338,10 +346,8 @@ TEST_F(EditorHosting, QueryOpenCloseAndParameterChanges)
 TEST_F(EditorHosting, RefusedOpenIsReportedAndTheCloseMessageStillDeletesTheEditor)
 {
     editorLog.opens = false;
-    harness.plugIn().m_presetName = "Init*";
     EXPECT_EQ(Send(GUI_MSG_OPEN_CUSTOM_GUI), nullptr);
     EXPECT_EQ(editorLog.opened, 1);
-    EXPECT_TRUE(editorLog.presetNames.empty());
     Send(GUI_MSG_CLOSE_CUSTOM_GUI);
     EXPECT_EQ(editorLog.closed, 1);
     EXPECT_EQ(editorLog.deleted, 1);
@@ -359,6 +365,29 @@ TEST_F(EditorHosting, EditorOfAViewThatWasNeverAttachedGoesWithThePlugIn)
         EXPECT_EQ(editorLog.created, 1);
     }
     EXPECT_EQ(editorLog.deleted, 1);
+}
+
+// The plug-in keeps one memory for its editors, made when first needed; a restore of other
+// parameters reaches it whether a window is open or not, and an open window is told to show it.
+// The plug-in's preset name is the memory's.
+TEST_F(EditorHosting, ARestoreReachesTheEditorsMemoryAndAnOpenWindow)
+{
+    EXPECT_EQ(harness.plugIn().PresetName(), "Init");
+    EXPECT_EQ(editorLog.memoriesMade, 0);
+    Send(GUI_MSG_PARAMETERS_RESTORED);
+    EXPECT_EQ(editorLog.memoriesMade, 1);
+    EXPECT_EQ(editorLog.restoresRemembered, 1);
+    EXPECT_EQ(editorLog.restoresShown, 0);
+    EXPECT_EQ(harness.plugIn().PresetName(), "Kept*");
+
+    Send(GUI_MSG_OPEN_CUSTOM_GUI);
+    Send(GUI_MSG_PARAMETERS_RESTORED);
+    EXPECT_EQ(editorLog.memoriesMade, 1);
+    EXPECT_EQ(editorLog.restoresRemembered, 2);
+    EXPECT_EQ(editorLog.restoresShown, 1);
+    Send(GUI_MSG_CLOSE_CUSTOM_GUI);
+    EXPECT_EQ(harness.plugIn().EditorMemory(), harness.plugIn().EditorMemory());
+    EXPECT_EQ(editorLog.memoriesMade, 1);
 }
 
 TEST_F(EditorHosting, AudioThreadRequestsReachTheEditorOnlyThroughItsTimer)
@@ -392,4 +421,8 @@ TEST(EditorHostingWithoutEditor, NoFactoryOffersNoCustomEditor)
     EXPECT_FALSE(info.hasCustomGUI);
     info.messageCode = GUI_MSG_OPEN_CUSTOM_GUI;
     EXPECT_EQ(harness.plugIn().showGUI(&info), nullptr);
+    info.messageCode = GUI_MSG_PARAMETERS_RESTORED;
+    EXPECT_EQ(harness.plugIn().showGUI(&info), nullptr);
+    EXPECT_EQ(harness.plugIn().EditorMemory(), nullptr);
+    EXPECT_EQ(harness.plugIn().PresetName(), "Init");
 }

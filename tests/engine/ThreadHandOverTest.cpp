@@ -30,7 +30,7 @@ public:
     void close() override {}
     void initControls() override {}
     void setGUIControlsWithNormalizedParameter(int, float) override {}
-    void SetPresetName(const std::string&) override {}
+    void ShowRestoredParameters() override {}
     void DisplayTempoChange(double bpm) override
     {
         ++tempoDisplays;

@@ -6,11 +6,15 @@
 #include <cairo.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "editor/RavoziDerirOZOZAZ.h"
+#include "engine/StereoDelayTQSock.h"
 #include "frame/Processor.h"
 #include "frame/SockCustomView.h"
+#include "sdk/vst3/MemoryStream.h"
 #include "sdk/vstgui/PlatformBitmap.h"
 #include "tests/frame/Vst3HostDoubles.h"
 
@@ -173,6 +177,66 @@ TEST(ProductEditor, ANewScaleResizesTheHostWindowAndTheNextEditorKeepsIt)
         EXPECT_EQ(instance.view->getEditorFrame()->getWidth(), 1710);
         EXPECT_EQ(instance.view->getEditorFrame()->getHeight(), 840);
     }
+}
+
+// A host restores settings (a project reopened, a preset of its own) with setState and then
+// setComponentState. Settings other than those the window holds mark the preset in use changed
+// and the open window's controls follow them; the same settings change nothing. The mark holds
+// for the next window, and a restore made before any window was opened marks too.
+TEST(ProductEditor, ARestoreOfOtherSettingsMarksThePresetInUseChanged)
+{
+    const auto restore = [](Instance& instance, const std::vector<uint8>& state) {
+        MemoryStream forComponent(state.data(), int32(state.size()));
+        EXPECT_EQ(instance.processor->setState(&forComponent), kResultOk);
+        MemoryStream forController(state.data(), int32(state.size()));
+        EXPECT_EQ(instance.processor->setComponentState(&forController), kResultOk);
+        if (instance.view)
+            instance.view->advanceTimers(100);
+    };
+    const auto editorOf = [](Instance& instance) {
+        return dynamic_cast<VSTGUI::RavoziDerirOZOZAZ*>(
+            static_cast<StereoDelayTQSock*>(instance.processor->getPlugIn())->m_editor);
+    };
+    const auto shownName = [&](Instance& instance) {
+        return std::string(editorOf(instance)->m_scoreboard->m_primaryLabel->getText());
+    };
+    const auto keptName = [](Instance& instance) {
+        return static_cast<StereoDelayTQSock*>(instance.processor->getPlugIn())->PresetName();
+    };
+
+    Instance instance;
+    ASSERT_TRUE(instance.open());
+    instance.view->advanceTimers(100);
+    MemoryStream saved;
+    ASSERT_EQ(instance.processor->getState(&saved), kResultOk);
+    const std::vector<uint8> same = saved.data();
+    // "Delay Left", the first record (an int32 after the 8-byte version), at 250 ms.
+    std::vector<uint8> other = same;
+    const int32 delay = 250;
+    std::memcpy(other.data() + 8, &delay, sizeof delay);
+
+    restore(instance, same);
+    EXPECT_EQ(shownName(instance), "Init");
+    EXPECT_EQ(keptName(instance), "Init");
+    restore(instance, other);
+    EXPECT_EQ(shownName(instance), "Init*");
+    EXPECT_EQ(keptName(instance), "Init*");
+    EXPECT_FLOAT_EQ(editorOf(instance)->m_controlMap.at(0)->getValueNormalized(),
+                    float(instance.processor->getParamNormalized(0)));
+    EXPECT_NEAR(instance.processor->getParamNormalized(0), 0.125, 1e-6);
+
+    instance.close();
+    instance.view = dynamic_cast<CSockCustomView*>(instance.processor->createView("editor"));
+    ASSERT_TRUE(instance.open());
+    instance.view->advanceTimers(100);
+    EXPECT_EQ(shownName(instance), "Init*");
+
+    Instance reopenedProject;
+    restore(reopenedProject, other);
+    EXPECT_EQ(keptName(reopenedProject), "Init*");
+    ASSERT_TRUE(reopenedProject.open());
+    reopenedProject.view->advanceTimers(100);
+    EXPECT_EQ(shownName(reopenedProject), "Init*");
 }
 
 } // namespace

@@ -636,6 +636,14 @@ void X11Editor::checkWhatTheUserDidOutlivesTheWindow(const Format& f)
     h.typeText("Bob");
     click(kAuthorCaptionX, kAuthorY);  // a press beside the field ends the typing
     ASSERT_TRUE(differsFrom(saveOpened, kSaveRegion)) << "the typing was not shown";
+    // Closed with SAVE (only Cancel forgets typing) and opened again: the dialog as it opens,
+    // the name field taking the keys.
+    const Capture typedBeside = settledAtRest();
+    click(kSaveX, kSaveY);
+    ASSERT_TRUE(differsFrom(typedBeside, kSaveRegion)) << "the save dialog did not close";
+    const Capture closedOnce = settledAtRest();
+    click(kSaveX, kSaveY);
+    ASSERT_TRUE(differsFrom(closedOnce, kSaveRegion)) << "the save dialog did not open again";
     const Capture typed = settledAtRest();
     save(typed, "save-dialog-before");
     click(kSaveX, kSaveY);
@@ -707,7 +715,9 @@ constexpr int kFeedbackKnobX = kKnobX + 180, kFeedbackKnobY = kKnobY;
 
 // A host that records edits hears only what the user does: opening and reopening the window send
 // nothing; going back to A after two knobs were turned on B sends exactly those two, each inside
-// a gesture of its own; a knob held while the host closes the window has its gesture ended.
+// a gesture of its own, and so does loading a preset after two knobs were turned; loading the
+// preset in use again sends nothing; a knob held while the host closes the window has its
+// gesture ended.
 void X11Editor::checkTheHostHearsOnlyWhatTheUserDid(const Format& f)
 {
     TestHost& h = *host;
@@ -753,6 +763,60 @@ void X11Editor::checkTheHostHearsOnlyWhatTheUserDid(const Format& f)
     std::sort(sent.begin(), sent.end());
     std::sort(turned.begin(), turned.end());
     EXPECT_EQ(sent, turned);
+
+    // A preset saved here (the dialog opens with the keys in its name field) and loaded back
+    // after the two knobs were turned again: the load sends those two, each in a gesture of its
+    // own; loading it again sends nothing, and a double-click on it loads once.
+    std::error_code ignored;
+    std::filesystem::remove_all(test_home::presetsRoot(), ignored);
+    const std::string here = test_home::presetsRoot() + "User/Here.txt";
+    h.movePointer(kRestX, kRestY);
+    const Capture beforeSave = f.settled();
+    f.log->edits.clear();
+    h.click(kSaveX, kSaveY);
+    ASSERT_TRUE(f.waitUntil([&] { return differences(h.capture(), beforeSave, kSaveRegion) > 20; })) << "no dialog";
+    ASSERT_TRUE(f.waitUntil([&] { return h.keyboardIn(h.childWindow()); })) << "the name field did not take the keys";
+    h.typeText("Here");
+    h.tapKey(XK_Tab);
+    h.typeText("Ann");
+    h.tapKey(XK_Return);
+    ASSERT_TRUE(f.waitUntil([&] { return std::filesystem::exists(here); })) << "Return did not save";
+    std::map<uint32, double> saved;
+    for (const uint32 id : turned)
+        saved[id] = f.hostValue(id);
+    ASSERT_NO_FATAL_FAILURE(drag(h, *f.log, f.waitUntil, kKnobX, kKnobY, 40));
+    ASSERT_NO_FATAL_FAILURE(drag(h, *f.log, f.waitUntil, kFeedbackKnobX, kFeedbackKnobY, 40));
+    h.movePointer(kRestX, kRestY);
+    // The browser's PRESETS button shows and hides it; input is handled in order, so once it
+    // is hidden again every press before was handled.
+    const auto toggleBrowser = [&] {
+        const Capture before = f.settled();
+        h.click(kPresetsX, kPresetsY);
+        return f.waitUntil([&] { return differences(h.capture(), before, kBrowserRegion) > 20; });
+    };
+    f.log->edits.clear();
+    ASSERT_TRUE(toggleBrowser()) << "the browser did not open";
+    f.settled().savePNG(x11test::capturePath(std::string(f.name) + "-browser-after-save"));
+    h.click(kFirstPresetX, kFirstPresetY);
+    ASSERT_TRUE(f.waitUntil([&] { return f.log->count('e') == 2; })) << "the load ended no two gestures";
+    h.click(kFirstPresetX + 30, kFirstPresetY);  // again, a click of its own
+    ASSERT_TRUE(toggleBrowser()) << "the browser did not close";
+    ASSERT_EQ(f.log->edits.size(), 6u) << "loading the preset in use again sent edits";
+    for (int k = 0; k < 2; ++k) {
+        const Edit* g = &f.log->edits[3 * k];
+        EXPECT_EQ(std::string() + g[0].kind + g[1].kind + g[2].kind, "bpe");
+        EXPECT_TRUE(g[0].id == g[1].id && g[1].id == g[2].id);
+        EXPECT_NEAR(g[1].value, saved[g[0].id], 1e-6);
+    }
+    ASSERT_NO_FATAL_FAILURE(drag(h, *f.log, f.waitUntil, kKnobX, kKnobY, 40));
+    h.movePointer(kRestX, kRestY);
+    f.log->edits.clear();
+    ASSERT_TRUE(toggleBrowser()) << "the browser did not open";
+    h.click(kFirstPresetX + 60, kFirstPresetY);
+    h.click(kFirstPresetX + 60, kFirstPresetY);
+    ASSERT_TRUE(f.waitUntil([&] { return f.log->count('e') == 1; })) << "the double-click loaded nothing";
+    ASSERT_TRUE(toggleBrowser()) << "the browser did not close";
+    EXPECT_EQ(f.log->edits.size(), 3u) << "a double-click loaded twice";
 
     // A knob held while the host closes the window.
     f.log->edits.clear();
