@@ -92,15 +92,12 @@ void TQCoreDiffusion::RunSideAhead(TQCoreDelayAPF* inner, TQCoreDelayAPF& outer,
 {
     // The outer all-pass's delay path: its own echoes through the five inner all-passes, every
     // echo of the run written before the run.
-    RunInWidestBuild([&]() THORN_INLINED_BODY {
-        double chain[TQCoreDDLModule::kMaxRun + 1];
-        outer.ReadAhead(chain, count);
-        const double outerAfter = chain[count];
-        for (int k = 0; k < kInnerCount; ++k)
-            inner[k].RunOwnEchoesAhead(chain, count);
-        outer.m_altFeedback = chain[count - 1];
-        outer.RunAhead(signal, chain, count, outerAfter);
-    });
+    double chain[TQCoreDDLModule::kMaxRun + 1];
+    outer.ReadAhead(chain, count);
+    const double outerAfter = chain[count];
+    for (int k = 0; k < kInnerCount; ++k)
+        inner[k].RunOwnEchoesAhead(chain, count);
+    outer.RunAhead(signal, chain, count, outerAfter);
 }
 
 void TQCoreDiffusion::ProcessRun(double* left, double* right, int count)

@@ -131,21 +131,19 @@ void TQCoreDynamicsProcessor::ProcessSquareRootLaw(double inL, double inR, doubl
 void TQCoreDynamicsProcessor::SquareRootLawOverRun(double* left, double* right, const double* keyLeft,
                                                    const double* keyRight, int count)
 {
-    RunInWidestBuild([&]() THORN_INLINED_BODY {
-        UpdateSquareRootScale();
-        // The envelopes follow frame by frame; the gains of the run then do not wait on each other.
-        double envelopesL[kMaxRun];
-        double envelopesR[kMaxRun];
-        TQCoreEnvelopeDetector::EnvelopeRun(m_detectorLeft, m_detectorRight, m_externalKey ? keyLeft : left,
-                                            m_externalKey ? keyRight : right, count, envelopesL, envelopesR);
-        // The detectors show their RMS levels, as LevelRun leaves them.
-        m_detectorLeft.m_lastValue = std::sqrt(envelopesL[count - 1]);
-        m_detectorRight.m_lastValue = std::sqrt(envelopesR[count - 1]);
-        RunInWidestLanes<SquareRootLawGains>(left, static_cast<const double*>(envelopesL), count, m_squareRootScale,
-                                             m_outputGain);
-        RunInWidestLanes<SquareRootLawGains>(right, static_cast<const double*>(envelopesR), count, m_squareRootScale,
-                                             m_outputGain);
-    });
+    UpdateSquareRootScale();
+    // The envelopes follow frame by frame; the gains of the run then do not wait on each other.
+    double envelopesL[kMaxRun];
+    double envelopesR[kMaxRun];
+    TQCoreEnvelopeDetector::EnvelopeRun(m_detectorLeft, m_detectorRight, m_externalKey ? keyLeft : left,
+                                        m_externalKey ? keyRight : right, count, envelopesL, envelopesR);
+    // The detectors show their RMS levels, as LevelRun leaves them.
+    m_detectorLeft.m_lastValue = std::sqrt(envelopesL[count - 1]);
+    m_detectorRight.m_lastValue = std::sqrt(envelopesR[count - 1]);
+    RunInWidestLanes<SquareRootLawGains>(left, static_cast<const double*>(envelopesL), count, m_squareRootScale,
+                                         m_outputGain);
+    RunInWidestLanes<SquareRootLawGains>(right, static_cast<const double*>(envelopesR), count, m_squareRootScale,
+                                         m_outputGain);
 }
 
 void TQCoreDynamicsProcessor::ProcessRun(double* left, double* right, const double* keyLeft, const double* keyRight,

@@ -18,6 +18,12 @@ public:
 
     void Init(TQCoreFilterModule::FilterType type, int order, int sampleRate);
     void ProcessAudioFrame(double inL, double inR, double* outL, double* outR);
+    // count frames in place, to the bit as count single frames. The sweep does not depend on the
+    // audio: the run's cutoffs and coefficients are computed first, in passes whose frames do not
+    // wait on each other, then the audio runs through the filter with them.
+    void ProcessRun(double* left, double* right, int count);
+    // The longest run whose coefficients are computed at once.
+    static constexpr int kMaxRun = 128;
 
     TQCoreLFO m_lfo;
     std::unique_ptr<TQCoreSVFModule> m_filter;
@@ -30,6 +36,12 @@ public:
 
 private:
     void ResetLFO(double sampleRate);
+    double CutoffAt(double lfoValue) const;
+    // The first stage's gains at count LFO values; the arrays hold PaddedLength(count) values.
+    void SweepGains(const double* lfoValues, int count, double* gain0, double* gain1, double* gain2) const;
+    template <TQCoreFilterModule::FilterType kType>
+    void RunFilter(double* left, double* right, int count, const double* gain0, const double* gain1,
+                   const double* gain2);
 };
 
 } // namespace ThornCore

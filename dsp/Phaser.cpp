@@ -17,20 +17,19 @@ constexpr double kStageRanges[TQCorePhaser::kMaxStages][2] = {
 constexpr double kOutputFilterCutoff = 18000.0;
 constexpr double kOutputFilterQ = 0.707;
 
-// Stage coefficients at count factors of a tuning (its angles a = f pi / fs), Lanes at a time:
-// tan(pi/4 - a) is the coefficient (1 - tan a) / (1 + tan a), and for 0 <= a < pi/2 its argument
-// lies within the quarter turn where the rational form is accurate. allInRange turns false where
-// an angle lies outside; both arrays have room for the last lanes.
+// Stage coefficients at count angles a = f pi / fs, Lanes at a time: tan(pi/4 - a) is the
+// coefficient (1 - tan a) / (1 + tan a), and for 0 <= a < pi/2 its argument lies within the
+// quarter turn where the rational form is accurate. allInRange turns false where an angle lies
+// outside; both arrays hold whole lanes.
 template <typename Lanes>
 struct QuarterTurnCoefficients
 {
-    [[gnu::always_inline]] static void Run(const TQCorePhaser::StageTuning* tuning, const double* factors, int count,
-                                            double* coefficients, bool* allInRange)
+    [[gnu::always_inline]] static void Run(const double* angles, int count, double* coefficients, bool* allInRange)
     {
         using Mask = LaneIntegers<Lanes>;
         Mask outside{};
         for (int i = 0; i < count; i += kLaneCount<Lanes>) {
-            const Lanes angle = tuning->AngleAt(LoadLanes<Lanes>(&factors[i]));
+            const Lanes angle = LoadLanes<Lanes>(&angles[i]);
             const Mask inRange = (angle >= 0.0) & (angle < TQCoreAPF::kHalfPiLessRounding);
             outside |= ~inRange;
             const Lanes argument = inRange ? 0.25 * std::numbers::pi - angle : Lanes{};
@@ -42,22 +41,19 @@ struct QuarterTurnCoefficients
     }
 };
 
-// The coefficients at count factors of a tuning, each as TQCoreAPF::CalculateGain sets it at the
-// frequency; both arrays have room for the last lanes past count.
-void CoefficientsOf(const TQCorePhaser::StageTuning& tuning, double* factors, int count, double* coefficients)
+// The coefficients at count angles, each as TQCoreAPF::CalculateGain sets it at the angle's
+// frequency; both arrays hold PaddedLength(count) values.
+void CoefficientsAtAngles(double* angles, int count, double* coefficients)
 {
-    std::fill(factors + count, factors + count + kLanePadding, 0.0);
+    const int padded = PadLanes(angles, count);
     bool allInRange = true;
-    RunInWidestLanes<QuarterTurnCoefficients>(&tuning, static_cast<const double*>(factors), count, coefficients,
-                                              &allInRange);
+    RunInWidestLanes<QuarterTurnCoefficients>(static_cast<const double*>(angles), padded, coefficients, &allInRange);
     if (allInRange)
         return;
     // At or above Nyquist, or below 0 Hz: the stage's own form.
-    for (int i = 0; i < count; ++i) {
-        const double angle = tuning.AngleAt(factors[i]);
-        if (!(angle >= 0.0 && angle < TQCoreAPF::kHalfPiLessRounding))
-            coefficients[i] = TQCoreAPF::CoefficientOutsideQuarterTurn(angle);
-    }
+    for (int i = 0; i < count; ++i)
+        if (!(angles[i] >= 0.0 && angles[i] < TQCoreAPF::kHalfPiLessRounding))
+            coefficients[i] = TQCoreAPF::CoefficientOutsideQuarterTurn(angles[i]);
 }
 } // namespace
 
@@ -120,25 +116,26 @@ void TQCorePhaser::SweepCoefficients(const double* lfoValues, int count, Sweep& 
     // arithmetic as each stage's CalculateGain on its frequency, frame by frame. Every stage's
     // range spans one decade, so the sweep's factors are the same for all of them: they are
     // computed again only where a stage's span differs from the one before.
-    RunInWidestBuild([&]() THORN_INLINED_BODY {
-        const int active = ActiveStages();
-        double factors[kMaxRun + kLanePadding];
-        for (int k = 0; k < active; ++k) {
-            const TQCoreAPF& stage = m_stages[k];
-            if (k == 0 || stage.m_decades != m_stages[k - 1].m_decades)
-                for (int i = 0; i < count; ++i)
-                    factors[i] = SweepFactor(lfoValues[i], stage.m_decades);
-            CoefficientsOf(TuningOf(stage), factors, count, coefficients[k]);
-        }
-    });
+    const int active = ActiveStages();
+    double factors[kMaxRun];
+    double angles[PaddedLength(kMaxRun)];
+    for (int k = 0; k < active; ++k) {
+        const TQCoreAPF& stage = m_stages[k];
+        if (k == 0 || stage.m_decades != m_stages[k - 1].m_decades)
+            for (int i = 0; i < count; ++i)
+                factors[i] = SweepFactor(lfoValues[i], stage.m_decades);
+        const StageTuning tuning = TuningOf(stage);
+        for (int i = 0; i < count; ++i)
+            angles[i] = tuning.AngleAt(factors[i]);
+        CoefficientsAtAngles(angles, count, coefficients[k]);
+    }
 }
 
-void TQCorePhaser::TuneStagesForOneFrame(double lfoValue, Sweep& coefficients) const
+void TQCorePhaser::TuneStagesForOneFrame(double lfoValue, double* coefficients) const
 {
     // One frame: its stages side by side in the lanes.
     const int active = ActiveStages();
-    double angles[kMaxStages + kLanePadding];
-    double stageCoefficients[kMaxStages + kLanePadding];
+    double angles[PaddedLength(kMaxStages)];
     double factor = 0.0;
     for (int k = 0; k < active; ++k) {
         const TQCoreAPF& stage = m_stages[k];
@@ -146,57 +143,51 @@ void TQCorePhaser::TuneStagesForOneFrame(double lfoValue, Sweep& coefficients) c
             factor = SweepFactor(lfoValue, stage.m_decades);
         angles[k] = TuningOf(stage).AngleAt(factor);
     }
-    // The angles as factors of a tuning that takes them as they are (x 1 x 1, exactly).
-    const StageTuning angleAsItIs{true, 1.0, 0.0, 1.0};
-    CoefficientsOf(angleAsItIs, angles, active, stageCoefficients);
-    for (int k = 0; k < active; ++k)
-        coefficients[k][0] = stageCoefficients[k];
+    CoefficientsAtAngles(angles, active, coefficients);
 }
 
-void TQCorePhaser::RunChain(double* left, double* right, int count, const Sweep& coefficients)
+void TQCorePhaser::RunChain(double* left, double* right, int count, const double* coefficients, int stageStride)
 {
     // The stages' states stay in pairs for the run. The chain through the stages, and back
     // through the feedback into the next frame, is what bounds the speed: nothing else waits.
-    RunInWidestBuild([&]() THORN_INLINED_BODY {
-        const int active = ActiveStages();
-        DoublePair inputs[kMaxStages];
-        DoublePair outputs[kMaxStages];
+    const int active = ActiveStages();
+    TwoLanes inputs[kMaxStages];
+    TwoLanes outputs[kMaxStages];
+    for (int k = 0; k < active; ++k)
+        m_stages[k].LoadStates(inputs[k], outputs[k]);
+    const TwoLanes feedback = Broadcast<TwoLanes>(m_feedback);
+    const TwoLanes wetGain = Broadcast<TwoLanes>(m_wetGain);
+    const TwoLanes dryGain = Broadcast<TwoLanes>(m_dryGain);
+    TwoLanes last = PairOf(m_lastLeft, m_lastRight);
+    TQCoreSVFModule::PairRun outputFilter(*m_outputFilter);
+    for (int i = 0; i < count; ++i) {
+        const TwoLanes in = PairOf(left[i], right[i]);
+        TwoLanes chain = feedback * last + in;
         for (int k = 0; k < active; ++k)
-            m_stages[k].LoadPair(inputs[k], outputs[k]);
-        const DoublePair feedback = DoublePair::Both(m_feedback);
-        const DoublePair wetGain = DoublePair::Both(m_wetGain);
-        const DoublePair dryGain = DoublePair::Both(m_dryGain);
-        DoublePair last = DoublePair::Of(m_lastLeft, m_lastRight);
-        TQCoreSVFModule::PairRun outputFilter(*m_outputFilter);
-        for (int i = 0; i < count; ++i) {
-            const DoublePair in = DoublePair::Of(left[i], right[i]);
-            DoublePair chain = feedback * last + in;
-            for (int k = 0; k < active; ++k)
-                chain = TQCoreAPF::StepPair(coefficients[k][i], chain, inputs[k], outputs[k]);
-            const DoublePair out =
-                outputFilter.StepAs<TQCoreFilterModule::FilterType::LPF>(chain) * wetGain + in * dryGain;
-            out.Store(left[i], right[i]);
-            // The feedback takes the chain output before the output filter.
-            last = FlushDenormal(chain);
-        }
-        last.Store(m_lastLeft, m_lastRight);
-        outputFilter.Save();
-        for (int k = 0; k < active; ++k) {
-            m_stages[k].StorePair(inputs[k], outputs[k]);
-            m_stages[k].m_coeff = coefficients[k][count - 1];
-        }
-    });
+            chain = TQCoreAPF::StepPair(coefficients[k * stageStride + i], chain, inputs[k], outputs[k]);
+        const TwoLanes out =
+            outputFilter.StepAs<TQCoreFilterModule::FilterType::LPF>(chain) * wetGain + in * dryGain;
+        StorePair(out, left[i], right[i]);
+        // The feedback takes the chain output before the output filter.
+        last = FlushDenormal(chain);
+    }
+    StorePair(last, m_lastLeft, m_lastRight);
+    outputFilter.Save();
+    for (int k = 0; k < active; ++k) {
+        m_stages[k].SaveStates(inputs[k], outputs[k]);
+        m_stages[k].m_coeff = coefficients[k * stageStride + count - 1];
+    }
 }
 
 void TQCorePhaser::ProcessAudioFrame(double inL, double inR, double* outL, double* outR)
 {
     double lfoValue = 0.0;
     m_lfo.DoOscillate(&lfoValue);
-    Sweep coefficients;
+    double coefficients[PaddedLength(kMaxStages)];
     TuneStagesForOneFrame(lfoValue, coefficients);
     *outL = inL;
     *outR = inR;
-    RunChain(outL, outR, 1, coefficients);
+    RunChain(outL, outR, 1, coefficients, 1);
 }
 
 void TQCorePhaser::ProcessRun(double* left, double* right, int count)
@@ -208,7 +199,7 @@ void TQCorePhaser::ProcessRun(double* left, double* right, int count)
         m_lfo.OscillateRun(lfoValues, run);
         Sweep coefficients;
         SweepCoefficients(lfoValues, run, coefficients);
-        RunChain(left + start, right + start, run, coefficients);
+        RunChain(left + start, right + start, run, &coefficients[0][0], kSweepStride);
     }
 }
 

@@ -56,28 +56,28 @@ public:
         double span;
         double piOverFs;
 
-        // For one factor or lanes of them.
-        template <typename Value>
-        Value AngleAt(Value factor) const
+        double AngleAt(double factor) const
         {
             return (logarithmic ? factor * minFreq : minFreq + span * factor) * piOverFs;
         }
     };
 
 private:
-    // Each stage's coefficient for each frame of a run.
-    using Sweep = double[kMaxStages][kMaxRun + kLanePadding];
+    // Each stage's coefficient for each frame of a run, a stage's frames side by side.
+    static constexpr int kSweepStride = PaddedLength(kMaxRun);
+    using Sweep = double[kMaxStages][kSweepStride];
 
     int ActiveStages() const;
     // The coefficients of the active stages at count LFO values (at most kMaxRun).
     void SweepCoefficients(const double* lfoValues, int count, Sweep& coefficients) const;
-    // The same for one frame, into the sweep's first column.
-    void TuneStagesForOneFrame(double lfoValue, Sweep& coefficients) const;
+    // The coefficients of the active stages for one frame (PaddedLength(kMaxStages) values).
+    void TuneStagesForOneFrame(double lfoValue, double* coefficients) const;
     // What a stage's tuning takes from the LFO: the power of ten over decades, or the shaped value.
     double SweepFactor(double lfoValue, double decades) const;
     StageTuning TuningOf(const TQCoreAPF& stage) const;
-    // count frames through the chain in place, each with its column of the sweep.
-    void RunChain(double* left, double* right, int count, const Sweep& coefficients);
+    // count frames through the chain in place; stage k's coefficient at frame i is
+    // coefficients[k * stageStride + i].
+    void RunChain(double* left, double* right, int count, const double* coefficients, int stageStride);
 };
 
 } // namespace ThornCore

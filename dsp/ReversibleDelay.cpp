@@ -18,10 +18,10 @@ void TQCoreDDLReversible::SetDelayLength(double delaySamples)
     m_reverseGain = 0.0;
 }
 
-void TQCoreDDLReversible::RestartReversePass()
+void TQCoreDDLReversible::RestartReversePass(int writeIndex)
 {
-    m_reverseReadIndex = m_writeIndex;
-    m_reverseEndIndex = WrapIndex(static_cast<long long>(m_writeIndex) - WholeDelay(m_delaySamples));
+    m_reverseReadIndex = writeIndex;
+    m_reverseEndIndex = WrapIndex(static_cast<long long>(writeIndex) - WholeDelay(m_delaySamples));
     m_reverseGain = 0.0;
 }
 

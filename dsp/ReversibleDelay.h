@@ -26,6 +26,13 @@ public:
     void UpdateReversePointers();
     // The faded reversed sample at the pass position (0 without a buffer).
     double CalculateReverseOutput() const;
+    // The reverse logic of count steps whose base steps ran ahead (ReadAhead, then CommitRun from
+    // the write index firstWrite): step i mixes the reversed audio into y[i], with envelopes[i] as
+    // its input envelope and levels[i] as the output level in force. overwritten holds what the
+    // run's count write positions held before it (ReadRunTargets): a step reads a position that a
+    // later step of the run wrote as it was then.
+    void ReverseAfterRun(double* y, const double* envelopes, const double* levels, int firstWrite,
+                         const double* overwritten, int count);
     void Init();
 
     double m_fadeStep = 0.001;
@@ -51,12 +58,23 @@ private:
             return 0;
         return static_cast<int>(delaySamples);
     }
-    void RestartReversePass();
+    // The steps' parts for a step whose base step left the write position at writeIndex.
+    bool UpdateReverseValidity(double inputEnvelope, int writeIndex);
+    void UpdateReversePointers(int writeIndex);
+    void RestartReversePass(int writeIndex);
+    // The reversed sample with the buffer's samples as sampleAt(index) gives them.
+    template <typename Reader>
+    double ReverseOutputOf(Reader sampleAt) const;
 };
 
 // The per-sample steps are defined here so that the engine can inline them.
 
 inline bool TQCoreDDLReversible::UpdateReverseValidity(double inputEnvelope)
+{
+    return UpdateReverseValidity(inputEnvelope, m_writeIndex);
+}
+
+inline bool TQCoreDDLReversible::UpdateReverseValidity(double inputEnvelope, int writeIndex)
 {
     // A new transient may restart a running pass only after the envelope has dropped well below the trigger.
     if (inputEnvelope < 0.5 * m_reverseTrigger)
@@ -80,13 +98,18 @@ inline bool TQCoreDDLReversible::UpdateReverseValidity(double inputEnvelope)
     if (!m_reverseActive || (m_retriggerEnabled && m_rearmed && transient)) {
         m_rearmed = false;
         m_reverseActive = true;
-        RestartReversePass();
+        RestartReversePass(writeIndex);
         m_quietCounter = 0;
     }
     return true;
 }
 
 inline void TQCoreDDLReversible::UpdateReversePointers()
+{
+    UpdateReversePointers(m_writeIndex);
+}
+
+inline void TQCoreDDLReversible::UpdateReversePointers(int writeIndex)
 {
     if (m_reverseReadIndex >= m_reverseEndIndex && m_reverseReadIndex - m_reverseEndIndex < kFadeOutSamples)
         m_reverseGain *= kFadeOutFactor;
@@ -102,17 +125,23 @@ inline void TQCoreDDLReversible::UpdateReversePointers()
 
     // The pass has played the whole delay length backwards: start over over the newest audio.
     if (m_reverseReadIndex == m_reverseEndIndex)
-        RestartReversePass();
+        RestartReversePass(writeIndex);
+}
+
+template <typename Reader>
+inline double TQCoreDDLReversible::ReverseOutputOf(Reader sampleAt) const
+{
+    const double fraction = m_delaySamples - WholeDelay(m_delaySamples);
+    const int newer = m_reverseReadIndex + 1 < m_bufferSize ? m_reverseReadIndex + 1 : 0;
+    const double sample = (1.0 - fraction) * sampleAt(WrapIndex(m_reverseReadIndex)) + fraction * sampleAt(newer);
+    return sample * m_reverseGain;
 }
 
 inline double TQCoreDDLReversible::CalculateReverseOutput() const
 {
     if (!m_buffer)
         return 0.0;
-    const double fraction = m_delaySamples - WholeDelay(m_delaySamples);
-    const int newer = m_reverseReadIndex + 1 < m_bufferSize ? m_reverseReadIndex + 1 : 0;
-    const double sample = (1.0 - fraction) * SampleAt(WrapIndex(m_reverseReadIndex)) + fraction * SampleAt(newer);
-    return sample * m_reverseGain;
+    return ReverseOutputOf([this](int index) { return m_buffer[index]; });
 }
 
 inline double TQCoreDDLReversible::ProcessAudioFrame(double input, double altInput, bool useAltInput)
@@ -125,6 +154,26 @@ inline double TQCoreDDLReversible::ProcessAudioFrame(double input, double altInp
     if (m_reverseMix > 0.0 && m_delaySamples >= 1.0 && playing)
         return y * (1.0 - m_reverseMix) + CalculateReverseOutput() * m_reverseMix;
     return y;
+}
+
+inline void TQCoreDDLReversible::ReverseAfterRun(double* y, const double* envelopes, const double* levels,
+                                                 int firstWrite, const double* overwritten, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const int writeAfter = firstWrite + i + 1 < m_bufferSize ? firstWrite + i + 1 : firstWrite + i + 1 - m_bufferSize;
+        m_inputEnvelope = envelopes[i];
+        m_outputLevel = levels[i];
+        const bool playing = UpdateReverseValidity(envelopes[i], writeAfter);
+        if (playing)
+            UpdateReversePointers(writeAfter);
+        if (!(m_reverseMix > 0.0 && m_delaySamples >= 1.0 && playing))
+            continue;
+        const auto asOfStep = [&](int index) {
+            const int offset = index >= firstWrite ? index - firstWrite : index - firstWrite + m_bufferSize;
+            return offset > i && offset < count ? overwritten[offset] : m_buffer[index];
+        };
+        y[i] = y[i] * (1.0 - m_reverseMix) + ReverseOutputOf(asOfStep) * m_reverseMix;
+    }
 }
 
 } // namespace ThornCore

@@ -27,6 +27,9 @@ public:
 
     using OscillatorWave = ThornCore::TQCoreWTOscillator::OscillatorWave;
 
+    // A sleep threshold at or below this turns the sleep test off.
+    static constexpr double kSleepTestOffThreshold = 1e-6;
+
     // Sample rate assumed until Init: setters called before the first set-up (a host restoring
     // state before it sets up processing) then compute from a defined rate.
     static constexpr double kDefaultSampleRate = 44100.0;
@@ -80,14 +83,25 @@ public:
 
     // The longest run of frames ProcessChunk takes at once.
     static constexpr int kMaxChunk = ThornCore::TQCoreDDLModule::kMaxRun;
-    // True while a run of frames can go through the flow stage by stage with the result of
-    // ProcessAudioFrame frame by frame, to the bit: no reversed audio mixed in, no feedback
-    // above 100 % and no sleep test, whose states cross the stages within a frame.
-    bool ChunkApplies() const;
-    // count frames (1 to kMaxChunk) in place: the inputs in, the outputs out. Each stage runs
-    // over the whole run before the next, so a stage that is off costs one test per run and the
-    // lines read all their echoes of the run at once when their delays reach beyond it.
+    // Per-frame values of the settings that glide over a chunk, one for each of its frames; a
+    // null run leaves the engine's own field in force for the whole chunk.
+    struct GlideRuns {
+        const double* inputGain = nullptr;
+        const double* outputGain = nullptr;
+        const double* wetLevel = nullptr;
+    };
+    // count frames (1 to kMaxChunk) in place, the inputs in, the outputs out, to the bit as
+    // ProcessAudioFrame frame by frame with the glides' values written before each frame. Each
+    // stage runs over the whole run before the next, so a stage that is off costs one test per
+    // run and the lines read all their echoes of the run at once when their delays reach beyond
+    // it. Afterwards the glides' last values are the engine's.
+    void ProcessChunk(double* left, double* right, int count, const GlideRuns& glides);
     void ProcessChunk(double* left, double* right, int count);
+    // Whether the sleep test runs (a threshold above the lowest setting).
+    bool SleepTestOn() const { return m_sleepThreshold > kSleepTestOffThreshold; }
+    // The frames that certainly run before the sleep test can put the engine to sleep, the frame
+    // that may do it included; the largest int while it cannot (asleep, or the test off).
+    int FramesBeforeSleepCanStart() const;
 
     // Constants.
     double m_driveScale = 0.7;
@@ -154,35 +168,55 @@ private:
     void UpdateAltFeedbackFlags();
     void UpdateGateRates();
     bool ReverseInUse() const { return m_delayLeft.m_reverseMix > 0.0 || m_delayRight.m_reverseMix > 0.0; }
-    bool LimiterInUse() const { return m_delayLeft.m_feedback > 1.0 || m_delayRight.m_feedback > 1.0; }
-    void RestartReverseTracking();
+    bool LimiterInUse() const { return m_delayLeft.FeedbackAboveUnity() || m_delayRight.FeedbackAboveUnity(); }
+    // Switches the reverse logic and the level detectors only it reads on or off with its use;
+    // switched on, they start from silence.
+    void FollowReverseUse();
     void FollowLimiterUse();
+    double InputEnvelope(double xL, double xR);
     void UpdateInputEnvelope(double xL, double xR);
     // The feedback filters that are on (low-pass, then high-pass) over count echoes in place.
     void FilterFeedbackRun(double* left, double* right, int count);
-    void FilterFeedbackLoop(double* left, double* right, int count);
     void FilterFeedback(double xL, double xR);
     // The lines' inputs in mid/side routing: mid plus and minus the side scaled by the width.
     void MidSideInputs(double xL, double xR, double& left, double& right) const;
     template <bool kReverse>
     void RouteThroughLines(double xL, double xR, double& yL, double& yR);
-    void UpdateEchoLevels(bool reverse);
+    // The echo levels the limiters read, in dB, from the lines' new outputs.
+    void TrackLimiterLevels(double outL, double outR);
+    // The echo level the reverse logic reads, from the lines' new outputs.
+    double EchoLevel(double outL, double outR);
+    void UpdateEchoLevels();
+    // One frame of the lines' stage: from the inputs after gain to the echoes.
+    void StepLines(double xL, double xR, double& yL, double& yR);
     void ApplyGate(double& yL, double& yR);
     // ApplyGate over count frames (at most kMaxChunk).
     void GateRun(double* yL, double* yR, int count);
     void Mix(double xL, double xR, double& yL, double& yR) const;
-    void MixRun(const double* xL, const double* xR, double* yL, double* yR, int count) const;
-    // The gains of the dry and the wet signal at the Dry / Wet setting.
-    void MixGains(double& dry, double& wet) const;
+    // The mix over a run, at the Dry / Wet setting or at one of wetLevels per frame.
+    void MixRun(const double* xL, const double* xR, double* yL, double* yR, int count, const double* wetLevels) const;
+    // The gains of the dry and the wet signal at a Dry / Wet setting.
+    static void MixGains(double wetLevel, double& dry, double& wet);
     void Modulate(double& yL, double& yR);
     void ModulateRun(double* yL, double* yR, int count);
-    void UpdateSleepState(double yL, double yR);
-    // The lines' stage of ProcessChunk: from the inputs after gain to the echoes.
-    // yL and yR have room for count + 1 samples.
+    // Quiet frames the engine must count before it sleeps.
+    double SleepLimit() const;
+    void UpdateSleepState(double yL, double yR, double limit);
+    // out = in times the gain, or times gains[i] per frame where given.
+    static void ApplyGains(const double* inL, const double* inR, const double* gains, double gain, double* outL,
+                           double* outR, int count);
+    // The lines' stage of ProcessChunk. yL and yR have room for count + 1 samples.
     void RunLines(const double* xL, const double* xR, double* yL, double* yR, int count);
     void RunLinesAhead(const double* xL, const double* xR, double* yL, double* yR, int count);
-    void CommitLineRun(ThornCore::TQCoreDDLReversible& line, const double* input, const double* pending,
-                       const double* filteredSource, bool filtered, int count);
-    void RunEffects(const double* xL, const double* xR, double* yL, double* yR, int count);
+    // The feedback source of each step of a line's run ahead (filteredSource has room for count).
+    const double* FeedbackSources(ThornCore::TQCoreDDLReversible& line, const double* pending, bool filtered,
+                                  double* filteredSource, int count) const;
+    // What the lines store over a run while a limiter is at work, its feedback step by step.
+    void LimitedStores(const double* inL, const double* inR, const double* feedbackL, const double* feedbackR,
+                       const double* pendingL, const double* pendingR, double* storedL, double* storedR, int count);
+    // Commits the lines' run with their reverse logic mixed into the echoes.
+    void ReverseAhead(const double* xL, const double* xR, const double* storedL, const double* storedR, double* yL,
+                      double* yR, int count);
+    void RunEffects(const double* xL, const double* xR, double* yL, double* yR, int count, const double* wetLevels);
     const ThornCore::TQCoreLFO* ActiveLFO() const;
 };

@@ -1,6 +1,7 @@
 vantrel_test(engine_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/EngineTestSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FlowCases.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StereoDelayTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TempoSyncTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlugInFlowTest.cpp
