@@ -51,12 +51,14 @@ public:
     bool m_analog = true;
     bool m_dbOutput = false;
 
+    // One step of the envelope's follow in each lane of a pair, for detectors of this one's mode:
+    // each lane's envelope is the one a single step computes.
+    TwoLanes FollowStep(TwoLanes x, TwoLanes e, TwoLanes attackCoeffs, TwoLanes releaseCoeffs) const;
+
 private:
     double TimeCoefficient(double ms) const;
     // Moves the envelope one sample on and returns it (squared for MS and RMS).
     double Follow(double x);
-    // One step of Follow in each lane of a pair, for detectors whose mode is this one's.
-    TwoLanes FollowStep(TwoLanes x, TwoLanes e, TwoLanes attackCoeffs, TwoLanes releaseCoeffs) const;
     static void FollowPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second, double xFirst,
                            double xSecond, double& eFirst, double& eSecond);
     // Records the level shown for the envelope and returns it, in dB where asked.

@@ -18,10 +18,10 @@ void TQCoreDDLReversible::SetDelayLength(double delaySamples)
     m_reverseGain = 0.0;
 }
 
-void TQCoreDDLReversible::RestartReversePass(int writeIndex)
+void TQCoreDDLReversible::RestartReversePass(int writeIndex, int whole)
 {
     m_reverseReadIndex = writeIndex;
-    m_reverseEndIndex = WrapIndex(static_cast<long long>(writeIndex) - WholeDelay(m_delaySamples));
+    m_reverseEndIndex = WrapIndex(static_cast<long long>(writeIndex) - whole);
     m_reverseGain = 0.0;
 }
 

@@ -31,7 +31,7 @@ public:
     // its input envelope and levels[i] as the output level in force. overwritten holds what the
     // run's count write positions held before it (ReadRunTargets): a step reads a position that a
     // later step of the run wrote as it was then.
-    void ReverseAfterRun(double* y, const double* envelopes, const double* levels, int firstWrite,
+    void ReverseAfterRun(double* __restrict y, const double* envelopes, const double* levels, int firstWrite,
                          const double* overwritten, int count);
     void Init();
 
@@ -58,34 +58,38 @@ private:
             return 0;
         return static_cast<int>(delaySamples);
     }
-    // The steps' parts for a step whose base step left the write position at writeIndex.
-    bool UpdateReverseValidity(double inputEnvelope, int writeIndex);
-    void UpdateReversePointers(int writeIndex);
-    void RestartReversePass(int writeIndex);
+    // The steps' parts for a step whose base step left the write position at writeIndex, with
+    // the whole samples of the delay (WholeDelay) and its fraction.
+    bool UpdateReverseValidity(double inputEnvelope, double outputLevel, int writeIndex, int whole);
+    void UpdateReversePointers(int writeIndex, int whole);
+    void RestartReversePass(int writeIndex, int whole);
     // The reversed sample with the buffer's samples as sampleAt(index) gives them.
     template <typename Reader>
-    double ReverseOutputOf(Reader sampleAt) const;
+    double ReverseOutputOf(Reader sampleAt, double fraction) const;
+    double DelayFraction() const { return m_delaySamples - WholeDelay(m_delaySamples); }
+    bool MixesReversedAudio() const { return m_reverseMix > 0.0 && m_delaySamples >= 1.0; }
 };
 
 // The per-sample steps are defined here so that the engine can inline them.
 
 inline bool TQCoreDDLReversible::UpdateReverseValidity(double inputEnvelope)
 {
-    return UpdateReverseValidity(inputEnvelope, m_writeIndex);
+    return UpdateReverseValidity(inputEnvelope, m_outputLevel, m_writeIndex, WholeDelay(m_delaySamples));
 }
 
-inline bool TQCoreDDLReversible::UpdateReverseValidity(double inputEnvelope, int writeIndex)
+inline bool TQCoreDDLReversible::UpdateReverseValidity(double inputEnvelope, double outputLevel, int writeIndex,
+                                                       int whole)
 {
     // A new transient may restart a running pass only after the envelope has dropped well below the trigger.
     if (inputEnvelope < 0.5 * m_reverseTrigger)
         m_rearmed = true;
 
-    if (m_outputLevel < m_quietLevel) {
+    if (outputLevel < m_quietLevel) {
         // The count stops at the largest int, which no delay length reaches, so it never overflows.
         const int quietSoFar = m_quietCounter;
         if (quietSoFar < std::numeric_limits<int>::max())
             ++m_quietCounter;
-        if (quietSoFar >= WholeDelay(m_delaySamples))
+        if (quietSoFar >= whole)
             m_reverseActive = false;
     } else {
         m_quietCounter = 0;
@@ -98,7 +102,7 @@ inline bool TQCoreDDLReversible::UpdateReverseValidity(double inputEnvelope, int
     if (!m_reverseActive || (m_retriggerEnabled && m_rearmed && transient)) {
         m_rearmed = false;
         m_reverseActive = true;
-        RestartReversePass(writeIndex);
+        RestartReversePass(writeIndex, whole);
         m_quietCounter = 0;
     }
     return true;
@@ -106,10 +110,10 @@ inline bool TQCoreDDLReversible::UpdateReverseValidity(double inputEnvelope, int
 
 inline void TQCoreDDLReversible::UpdateReversePointers()
 {
-    UpdateReversePointers(m_writeIndex);
+    UpdateReversePointers(m_writeIndex, WholeDelay(m_delaySamples));
 }
 
-inline void TQCoreDDLReversible::UpdateReversePointers(int writeIndex)
+inline void TQCoreDDLReversible::UpdateReversePointers(int writeIndex, int whole)
 {
     if (m_reverseReadIndex >= m_reverseEndIndex && m_reverseReadIndex - m_reverseEndIndex < kFadeOutSamples)
         m_reverseGain *= kFadeOutFactor;
@@ -125,15 +129,16 @@ inline void TQCoreDDLReversible::UpdateReversePointers(int writeIndex)
 
     // The pass has played the whole delay length backwards: start over over the newest audio.
     if (m_reverseReadIndex == m_reverseEndIndex)
-        RestartReversePass(writeIndex);
+        RestartReversePass(writeIndex, whole);
 }
 
 template <typename Reader>
-inline double TQCoreDDLReversible::ReverseOutputOf(Reader sampleAt) const
+inline double TQCoreDDLReversible::ReverseOutputOf(Reader sampleAt, double fraction) const
 {
-    const double fraction = m_delaySamples - WholeDelay(m_delaySamples);
     const int newer = m_reverseReadIndex + 1 < m_bufferSize ? m_reverseReadIndex + 1 : 0;
-    const double sample = (1.0 - fraction) * sampleAt(WrapIndex(m_reverseReadIndex)) + fraction * sampleAt(newer);
+    // The pass stays inside the buffer; only a buffer made shorter under it needs the wrap.
+    const int read = m_reverseReadIndex < m_bufferSize ? m_reverseReadIndex : WrapIndex(m_reverseReadIndex);
+    const double sample = (1.0 - fraction) * sampleAt(read) + fraction * sampleAt(newer);
     return sample * m_reverseGain;
 }
 
@@ -141,7 +146,7 @@ inline double TQCoreDDLReversible::CalculateReverseOutput() const
 {
     if (!m_buffer)
         return 0.0;
-    return ReverseOutputOf([this](int index) { return m_buffer[index]; });
+    return ReverseOutputOf([this](int index) { return m_buffer[index]; }, DelayFraction());
 }
 
 inline double TQCoreDDLReversible::ProcessAudioFrame(double input, double altInput, bool useAltInput)
@@ -151,29 +156,34 @@ inline double TQCoreDDLReversible::ProcessAudioFrame(double input, double altInp
     if (playing)
         UpdateReversePointers();
 
-    if (m_reverseMix > 0.0 && m_delaySamples >= 1.0 && playing)
+    if (MixesReversedAudio() && playing)
         return y * (1.0 - m_reverseMix) + CalculateReverseOutput() * m_reverseMix;
     return y;
 }
 
-inline void TQCoreDDLReversible::ReverseAfterRun(double* y, const double* envelopes, const double* levels,
+inline void TQCoreDDLReversible::ReverseAfterRun(double* __restrict y, const double* envelopes, const double* levels,
                                                  int firstWrite, const double* overwritten, int count)
 {
+    // The delay stays as it is over the run.
+    const int whole = WholeDelay(m_delaySamples);
+    const double fraction = DelayFraction();
+    const bool mixes = MixesReversedAudio();
     for (int i = 0; i < count; ++i) {
         const int writeAfter = firstWrite + i + 1 < m_bufferSize ? firstWrite + i + 1 : firstWrite + i + 1 - m_bufferSize;
-        m_inputEnvelope = envelopes[i];
-        m_outputLevel = levels[i];
-        const bool playing = UpdateReverseValidity(envelopes[i], writeAfter);
-        if (playing)
-            UpdateReversePointers(writeAfter);
-        if (!(m_reverseMix > 0.0 && m_delaySamples >= 1.0 && playing))
+        const bool playing = UpdateReverseValidity(envelopes[i], levels[i], writeAfter, whole);
+        if (!playing)
+            continue;
+        UpdateReversePointers(writeAfter, whole);
+        if (!mixes)
             continue;
         const auto asOfStep = [&](int index) {
             const int offset = index >= firstWrite ? index - firstWrite : index - firstWrite + m_bufferSize;
             return offset > i && offset < count ? overwritten[offset] : m_buffer[index];
         };
-        y[i] = y[i] * (1.0 - m_reverseMix) + ReverseOutputOf(asOfStep) * m_reverseMix;
+        y[i] = y[i] * (1.0 - m_reverseMix) + ReverseOutputOf(asOfStep, fraction) * m_reverseMix;
     }
+    m_inputEnvelope = envelopes[count - 1];
+    m_outputLevel = levels[count - 1];
 }
 
 } // namespace ThornCore

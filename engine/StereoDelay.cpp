@@ -577,6 +577,47 @@ double StereoDelay::EchoLevel(double outL, double outR)
     return (envL + envR) * 0.5;
 }
 
+void StereoDelay::MeanLevelRuns(const double* xL, const double* xR, const double* echoL, const double* echoR,
+                                int count, double* inputLevels, double* echoLevels)
+{
+    // The input's and the echoes' envelopes follow frame by frame in one loop, so that their
+    // recursions overlap; the roots then do not wait on each other. The detectors are RMS
+    // detectors of one mode per pair (Init), stepped as DetectPair steps them.
+    using ThornCore::PairOf;
+    using ThornCore::TwoLanes;
+    using Detector = ThornCore::TQCoreEnvelopeDetector;
+    const auto coefficients = [](const Detector& left, const Detector& right, bool attack) {
+        return attack ? PairOf(left.m_attackCoeff, right.m_attackCoeff) : PairOf(left.m_releaseCoeff, right.m_releaseCoeff);
+    };
+    const TwoLanes inputAttack = coefficients(m_inputEnvLeft, m_inputEnvRight, true);
+    const TwoLanes inputRelease = coefficients(m_inputEnvLeft, m_inputEnvRight, false);
+    const TwoLanes echoAttack = coefficients(m_outputEnvLeft, m_outputEnvRight, true);
+    const TwoLanes echoRelease = coefficients(m_outputEnvLeft, m_outputEnvRight, false);
+    TwoLanes input = PairOf(m_inputEnvLeft.m_envelope, m_inputEnvRight.m_envelope);
+    TwoLanes echo = PairOf(m_outputEnvLeft.m_envelope, m_outputEnvRight.m_envelope);
+    TwoLanes inputEnvelopes[kMaxChunk];
+    TwoLanes echoEnvelopes[kMaxChunk];
+    for (int i = 0; i < count; ++i) {
+        input = m_inputEnvLeft.FollowStep(PairOf(xL[i], xR[i]), input, inputAttack, inputRelease);
+        echo = m_outputEnvLeft.FollowStep(PairOf(echoL[i], echoR[i]), echo, echoAttack, echoRelease);
+        inputEnvelopes[i] = input;
+        echoEnvelopes[i] = echo;
+    }
+    for (int i = 0; i < count; ++i) {
+        const TwoLanes inputRoots = ThornCore::SqrtLanes(inputEnvelopes[i]);
+        const TwoLanes echoRoots = ThornCore::SqrtLanes(echoEnvelopes[i]);
+        inputLevels[i] = (inputRoots[0] + inputRoots[1]) * 0.5;
+        echoLevels[i] = (echoRoots[0] + echoRoots[1]) * 0.5;
+    }
+    // Where the detectors stand after the run, showing their RMS levels as frame by frame.
+    const TwoLanes inputRoots = ThornCore::SqrtLanes(input);
+    const TwoLanes echoRoots = ThornCore::SqrtLanes(echo);
+    ThornCore::StorePair(input, m_inputEnvLeft.m_envelope, m_inputEnvRight.m_envelope);
+    ThornCore::StorePair(echo, m_outputEnvLeft.m_envelope, m_outputEnvRight.m_envelope);
+    ThornCore::StorePair(inputRoots, m_inputEnvLeft.m_lastValue, m_inputEnvRight.m_lastValue);
+    ThornCore::StorePair(echoRoots, m_outputEnvLeft.m_lastValue, m_outputEnvRight.m_lastValue);
+}
+
 void StereoDelay::UpdateEchoLevels()
 {
     const double outL = m_delayLeft.m_output;
@@ -660,7 +701,7 @@ void StereoDelay::Mix(double xL, double xR, double& yL, double& yR) const
     yR = yR * wet + xR * dry;
 }
 
-void StereoDelay::MixRun(const double* xL, const double* xR, double* yL, double* yR, int count,
+void StereoDelay::MixRun(const double* xL, const double* xR, double* __restrict yL, double* __restrict yR, int count,
                          const double* wetLevels) const
 {
     if (!wetLevels) {
@@ -781,6 +822,34 @@ void StereoDelay::ProcessChunk(double* left, double* right, int count)
 
 void StereoDelay::ProcessChunk(double* left, double* right, int count, const GlideRuns& glides)
 {
+    // The one place where the chunk's width is chosen: the whole flow of a chunk, with every
+    // stage this file and the modules' headers define, is compiled for four lanes and for two,
+    // the same arithmetic either way.
+#if THORN_FOUR_LANES
+    if (ThornCore::FourLanesAvailable()) {
+        ProcessChunkBuiltForFourLanes(left, right, count, glides);
+        return;
+    }
+#endif
+    ProcessChunkBuiltForTwoLanes(left, right, count, glides);
+}
+
+#if THORN_FOUR_LANES
+THORN_FOUR_LANES_TARGET __attribute__((flatten)) void StereoDelay::ProcessChunkBuiltForFourLanes(
+    double* left, double* right, int count, const GlideRuns& glides)
+{
+    RunChunk(left, right, count, glides);
+}
+#endif
+
+__attribute__((flatten)) void StereoDelay::ProcessChunkBuiltForTwoLanes(double* left, double* right, int count,
+                                                                        const GlideRuns& glides)
+{
+    RunChunk(left, right, count, glides);
+}
+
+void StereoDelay::RunChunk(double* left, double* right, int count, const GlideRuns& glides)
+{
     double xL[kMaxChunk];
     double xR[kMaxChunk];
     // One more than a chunk: the lines read the echo after the run into it.
@@ -805,8 +874,8 @@ void StereoDelay::ProcessChunk(double* left, double* right, int count, const Gli
         m_wetLevel = glides.wetLevel[count - 1];
 }
 
-void StereoDelay::ApplyGains(const double* inL, const double* inR, const double* gains, double gain, double* outL,
-                             double* outR, int count)
+void StereoDelay::ApplyGains(const double* inL, const double* inR, const double* gains, double gain,
+                             double* __restrict outL, double* __restrict outR, int count)
 {
     if (!gains) {
         for (int i = 0; i < count; ++i) {
@@ -920,10 +989,7 @@ void StereoDelay::ReverseAhead(const double* xL, const double* xR, const double*
     double envelopes[kMaxChunk];
     double levels[kMaxChunk + 1];
     levels[0] = m_delayLeft.m_outputLevel;
-    for (int i = 0; i < count; ++i) {
-        envelopes[i] = InputEnvelope(xL[i], xR[i]);
-        levels[i + 1] = EchoLevel(yL[i + 1], yR[i + 1]);
-    }
+    MeanLevelRuns(xL, xR, yL + 1, yR + 1, count, envelopes, levels + 1);
     const double pendingL = yL[count];
     const double pendingR = yR[count];
     double overwritten[kMaxChunk];

@@ -187,6 +187,10 @@ private:
     // The echo level the reverse logic reads, from the lines' new outputs.
     double EchoLevel(double outL, double outR);
     void UpdateEchoLevels();
+    // The input envelope and the echo level the reverse logic reads, over count frames of the
+    // inputs after gain and of the lines' new outputs, as InputEnvelope and EchoLevel frame by frame.
+    void MeanLevelRuns(const double* xL, const double* xR, const double* echoL, const double* echoR, int count,
+                       double* inputLevels, double* echoLevels);
     // One frame of the lines' stage: from the inputs after gain to the echoes.
     void StepLines(double xL, double xR, double& yL, double& yR);
     void ApplyGate(double& yL, double& yR);
@@ -194,7 +198,8 @@ private:
     void GateRun(double* yL, double* yR, int count);
     void Mix(double xL, double xR, double& yL, double& yR) const;
     // The mix over a run, at the Dry / Wet setting or at one of wetLevels per frame.
-    void MixRun(const double* xL, const double* xR, double* yL, double* yR, int count, const double* wetLevels) const;
+    void MixRun(const double* xL, const double* xR, double* __restrict yL, double* __restrict yR, int count,
+                const double* wetLevels) const;
     // The gains of the dry and the wet signal at a Dry / Wet setting.
     static void MixGains(double wetLevel, double& dry, double& wet);
     void Modulate(double& yL, double& yR);
@@ -203,8 +208,12 @@ private:
     double SleepLimit() const;
     void UpdateSleepState(double yL, double yR, double limit);
     // out = in times the gain, or times gains[i] per frame where given.
-    static void ApplyGains(const double* inL, const double* inR, const double* gains, double gain, double* outL,
-                           double* outR, int count);
+    static void ApplyGains(const double* inL, const double* inR, const double* gains, double gain,
+                           double* __restrict outL, double* __restrict outR, int count);
+    // ProcessChunk compiled for each width, and the flow they compile.
+    void ProcessChunkBuiltForFourLanes(double* left, double* right, int count, const GlideRuns& glides);
+    void ProcessChunkBuiltForTwoLanes(double* left, double* right, int count, const GlideRuns& glides);
+    void RunChunk(double* left, double* right, int count, const GlideRuns& glides);
     // The lines' stage of ProcessChunk. yL and yR have room for count + 1 samples.
     void RunLines(const double* xL, const double* xR, double* yL, double* yR, int count);
     void RunLinesAhead(const double* xL, const double* xR, double* yL, double* yR, int count);

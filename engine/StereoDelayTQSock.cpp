@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <numbers>
 
 #include "engine/DelayParameters.h"
@@ -65,6 +66,13 @@ bool StepSmoother(SmootherState& s, double target)
     const bool settled = !(std::fabs(next - target) > kSmoothingSettled) || next == s.current;
     s.current = settled ? target : next;
     return true;
+}
+
+// A non-finite host sample would stay in the delay lines for good.
+// Written as a comparison, which a loop over samples computes several at a time.
+inline double SampleForEngine(float sample)
+{
+    return std::fabs(sample) <= std::numeric_limits<float>::max() ? sample : 0.0f;
 }
 
 // The engine values of a gliding setting over count frames, a smoother step each, as the frames
@@ -719,7 +727,7 @@ int StereoDelayTQSock::ProcessFramesOneByOne(const Block& block, int start, int 
         double left = SampleForEngine(block.inLeft[i]);
         double right = SampleForEngine(block.inRight[i]);
         m_stereoDelay.ProcessAudioFrame(left, right, &left, &right);
-        WriteOutput(block, i, left, right);
+        WriteOutputs(block, i, 1, &left, &right);
         if (block.sleepSkip && m_stereoDelay.m_asleep)
             return i + 1;
     }
@@ -731,10 +739,10 @@ int StereoDelayTQSock::ProcessChunk(const Block& block, int start, int end)
     const int count = end - start;
     double left[StereoDelay::kMaxChunk];
     double right[StereoDelay::kMaxChunk];
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         left[i] = SampleForEngine(block.inLeft[start + i]);
+    for (int i = 0; i < count; ++i)
         right[i] = SampleForEngine(block.inRight[start + i]);
-    }
     // The smoothers step frame by frame as UpdateSmoothingParameters steps them; the engine takes
     // their values per frame. Only the gains and the mix glide here.
     double inputGains[StereoDelay::kMaxChunk];
@@ -750,29 +758,25 @@ int StereoDelayTQSock::ProcessChunk(const Block& block, int start, int end)
                  [](double percent) { return percent / 100.0; }))
         glides.wetLevel = wetLevels;
     m_stereoDelay.ProcessChunk(left, right, count, glides);
-    for (int i = 0; i < count; ++i)
-        WriteOutput(block, start + i, left[i], right[i]);
+    WriteOutputs(block, start, count, left, right);
     return end;
 }
 
-double StereoDelayTQSock::SampleForEngine(float sample)
+void StereoDelayTQSock::WriteOutputs(const Block& block, int start, int count, const double* left,
+                                     const double* right) const
 {
-    // A non-finite host sample would stay in the delay lines for good.
-    return std::isfinite(sample) ? sample : 0.0;
-}
-
-void StereoDelayTQSock::WriteOutput(const Block& block, int i, double left, double right) const
-{
-    if (m_ctrlPower != 0) {
-        block.outLeft[i] = static_cast<float>(left);
+    if (m_ctrlPower == 0) {
+        // Bypassed: the engine still runs, so echoes go on building.
+        std::copy(block.inLeft + start, block.inLeft + start + count, block.outLeft + start);
         if (block.outRight)
-            block.outRight[i] = static_cast<float>(right);
+            std::copy(block.inRight + start, block.inRight + start + count, block.outRight + start);
         return;
     }
-    // Bypassed: the engine still runs, so echoes go on building.
-    block.outLeft[i] = block.inLeft[i];
+    for (int i = 0; i < count; ++i)
+        block.outLeft[start + i] = static_cast<float>(left[i]);
     if (block.outRight)
-        block.outRight[i] = block.inRight[i];
+        for (int i = 0; i < count; ++i)
+            block.outRight[start + i] = static_cast<float>(right[i]);
 }
 
 bool StereoDelayTQSock::IsQuiet(const Block& block, int i)

@@ -214,8 +214,8 @@ private:
     // The same frame by frame, ending early after a frame that puts the engine to sleep while
     // the sleep skip is on; returns the frame after the last one processed.
     int ProcessFramesOneByOne(const Block& block, int start, int end);
-    static double SampleForEngine(float sample);
-    void WriteOutput(const Block& block, int i, double left, double right) const;
+    // The engine's outputs of frames start to start + count, or the inputs while bypassed.
+    void WriteOutputs(const Block& block, int start, int count, const double* left, const double* right) const;
     static bool IsQuiet(const Block& block, int i);
     // The first quiet frame from start on, or end.
     static int EndOfLoudFrames(const Block& block, int start, int end);
