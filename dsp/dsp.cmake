@@ -23,3 +23,9 @@ target_compile_options(dsp PRIVATE "$<$<CONFIG:Release,RelWithDebInfo>:-O3;-ffp-
 # Functions of the library may be inlined into each other although it is built position-independent
 # (for the plug-in): nothing replaces them at load time.
 target_compile_options(dsp PRIVATE -fno-semantic-interposition)
+# g++ notes that four-lane vector values would pass differently between functions built with and
+# without AVX. In the library's headers they pass only between templates that are always inlined
+# (dsp/Lanes.h), so the note never applies: it is off for the code that compiles those headers.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(dsp PUBLIC -Wno-psabi)
+endif()

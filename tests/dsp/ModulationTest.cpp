@@ -312,3 +312,50 @@ TEST(DspPhaser, RunsOfFramesSoundAsSingleFramesToTheBit)
         EXPECT_EQ(right, expectedRight) << rate;
     }
 }
+
+TEST(DspModFilter, RunsOfFramesSoundAsSingleFramesToTheBit)
+{
+    // Each swept type, logarithmic and linear, resonant, with the sweep reaching the highest
+    // cutoff the filter takes at 22.05 kHz; runs longer and shorter than the coefficients' run.
+    const struct {
+        FilterType type;
+        bool logSweep;
+        int rate;
+    } cases[] = {{FilterType::LPF, true, 48000}, {FilterType::NOTCH, true, 44100}, {FilterType::HPF, false, 48000},
+                 {FilterType::LPF, true, 22050}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.type) << " " << c.logSweep << " " << c.rate);
+        auto single = std::make_unique<TQCoreModFilter>();
+        auto runs = std::make_unique<TQCoreModFilter>();
+        for (TQCoreModFilter* filter : {single.get(), runs.get()}) {
+            filter->Init(c.type, 2, c.rate);
+            filter->m_logSweep = c.logSweep;
+            filter->m_minCutoff = 200.0;
+            filter->m_maxCutoff = 20000.0;
+            filter->m_sweepDecades = 2.0;
+            filter->m_resonance = 4.3;
+            filter->m_lfo.m_increment = 5.0 * 1024.0 / c.rate;
+            filter->m_lfo.m_depth = 0.9;
+            filter->m_lfo.m_wave = Wave::TRI;
+        }
+        std::vector<double> left(12000);
+        std::vector<double> right(12000);
+        for (size_t n = 0; n < left.size(); ++n) {
+            left[n] = std::sin(0.07 * n) * (n < 8000 ? 1.0 : 0.0);
+            right[n] = n % 97 == 0 ? 1.0 : 0.0;
+        }
+        std::vector<double> expectedLeft(left.size());
+        std::vector<double> expectedRight(right.size());
+        for (size_t n = 0; n < left.size(); ++n)
+            single->ProcessAudioFrame(left[n], right[n], &expectedLeft[n], &expectedRight[n]);
+        const size_t runLengths[] = {1, 300, 64, 63, 7, 128, 2};
+        for (size_t start = 0, k = 0; start < left.size(); ++k) {
+            const size_t run = std::min(runLengths[k % 7], left.size() - start);
+            runs->ProcessRun(left.data() + start, right.data() + start, static_cast<int>(run));
+            start += run;
+        }
+        EXPECT_EQ(left, expectedLeft);
+        EXPECT_EQ(right, expectedRight);
+        EXPECT_EQ(runs->m_filter->m_leftStages[0].m_gain1, single->m_filter->m_leftStages[0].m_gain1);
+    }
+}

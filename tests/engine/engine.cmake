@@ -13,6 +13,15 @@ vantrel_test(engine_tests
     ${CMAKE_CURRENT_LIST_DIR}/SleepAndRateTest.cpp
   LIBS engine sndfile)
 
+# Both lane widths in one program: it defines the lane choice the libraries ask for, so the
+# library's processor check is not linked.
+vantrel_test(engine_lane_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/LaneWidthTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EngineTestSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FlowCases.cpp
+  LIBS engine)
+
 vantrel_test(engine_thread_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/EngineTestSupport.cpp
