@@ -5,6 +5,7 @@
 // measured as the growth of the C library's heap, mapped blocks included (counter
 // "bytes_per_plugin").
 
+#include "every_effect.h"
 #include "reference_delay.h"
 
 #include "engine/StereoDelayTQSock.h"
@@ -27,7 +28,7 @@ constexpr int kBlock = 512;
 constexpr int kBlocksPerTiming = 16;
 constexpr int kSampleRate = 48000;
 
-using Settings = std::vector<std::pair<int, double>>;
+using VantrelBench::Settings;
 
 std::unique_ptr<StereoDelayTQSock> MakePlugIn(const Settings& settings)
 {
@@ -102,18 +103,8 @@ void BM_ReferenceStereoDelay(benchmark::State& state)
 }
 BENCHMARK(BM_ReferenceStereoDelay);
 
-// The setting of peers.sh: every effect on, the phaser as the modulation.
-const Settings kEveryEffect = {{ID::kHighCut, 5000}, {ID::kLowCut, 200},     {ID::kOverdrive, 50},
-                               {ID::kDiffusion, 50}, {ID::kDucking, 50},     {ID::kGate, 4},
-                               {ID::kModPower, 1},   {ID::kModEffect, 3},    {ID::kModDepth, 80},
-                               {ID::kFeedbackLeft, 60}, {ID::kDelayLeft, 300}};
-
-Settings EveryEffectWith(const Settings& extra)
-{
-    Settings settings = kEveryEffect;
-    settings.insert(settings.end(), extra.begin(), extra.end());
-    return settings;
-}
+using VantrelBench::EveryEffectWith;
+using VantrelBench::kEveryEffect;
 
 void SetParameter(StereoDelayTQSock& plugIn, int id, double value)
 {

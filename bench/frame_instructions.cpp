@@ -2,6 +2,7 @@
 // that an instruction counter (bench/instructions.sh runs callgrind) can tell the cost per frame
 // independently of the machine's load. Usage: frame_instructions SETTING BLOCKS
 //   SETTING: defaults | every-effect
+#include "every_effect.h"
 #include "reference_delay.h"
 
 #include "engine/StereoDelayTQSock.h"
@@ -18,13 +19,8 @@ namespace {
 namespace ID = DelayControlID;
 constexpr int kBlock = 512;
 
-using Settings = std::vector<std::pair<int, double>>;
-
-// The setting of peers.sh and the engine bench: every effect on, the phaser as the modulation.
-const Settings kEveryEffect = {{ID::kHighCut, 5000}, {ID::kLowCut, 200},  {ID::kOverdrive, 50},
-                               {ID::kDiffusion, 50}, {ID::kDucking, 50}, {ID::kGate, 4},
-                               {ID::kModPower, 1},   {ID::kModEffect, 3}, {ID::kModDepth, 80},
-                               {ID::kFeedbackLeft, 60}, {ID::kDelayLeft, 300}};
+using VantrelBench::kEveryEffect;
+using VantrelBench::Settings;
 
 }  // namespace
 

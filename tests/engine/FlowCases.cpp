@@ -1,5 +1,7 @@
 #include "FlowCases.h"
 
+#include "bench/every_effect.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,17 +12,8 @@ namespace ID = DelayControlID;
 
 namespace {
 
-const Settings kEveryEffect = {{ID::kHighCut, 5000}, {ID::kLowCut, 200},     {ID::kOverdrive, 50},
-                               {ID::kDiffusion, 50}, {ID::kDucking, 50},     {ID::kGate, 4},
-                               {ID::kModPower, 1},   {ID::kModEffect, 3},    {ID::kModDepth, 80},
-                               {ID::kFeedbackLeft, 60}, {ID::kDelayLeft, 300}};
-
-Settings EveryEffectWith(const Settings& extra)
-{
-    Settings settings = kEveryEffect;
-    settings.insert(settings.end(), extra.begin(), extra.end());
-    return settings;
-}
+using VantrelBench::EveryEffectWith;
+using VantrelBench::kEveryEffect;
 
 void ApplyChanges(PlugInHarness& harness, const FlowCase& flowCase, int block)
 {
