@@ -1,7 +1,7 @@
 // Runs the plug-in's block processing over stereo noise for one of the benches' settings, so
 // that an instruction counter (bench/instructions.sh runs callgrind) can tell the cost per frame
 // independently of the machine's load. Usage: frame_instructions SETTING BLOCKS
-//   SETTING: defaults | every-effect
+//   SETTING: defaults | every-effect | every-effect-reverse | every-effect-sleep | every-effect-low-pass
 #include "every_effect.h"
 #include "reference_delay.h"
 
@@ -19,18 +19,36 @@ namespace {
 namespace ID = DelayControlID;
 constexpr int kBlock = 512;
 
-using VantrelBench::kEveryEffect;
+using VantrelBench::EveryEffectWith;
 using VantrelBench::Settings;
+
+struct NamedSetting {
+    const char* name;
+    Settings settings;
+};
+
+const NamedSetting kSettings[] = {
+    {"defaults", {}},
+    {"every-effect", VantrelBench::kEveryEffect},
+    {"every-effect-reverse", EveryEffectWith({{ID::kReverse, 50}})},
+    {"every-effect-sleep", EveryEffectWith({{ID::kSleep, -75}})},
+    {"every-effect-low-pass", EveryEffectWith({{ID::kModEffect, 0}, {ID::kModRate, 5}, {ID::kModResonance, 4.3}})},
+};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (std::strcmp(argv[1], "defaults") != 0 && std::strcmp(argv[1], "every-effect") != 0)) {
-        std::fprintf(stderr, "usage: %s defaults|every-effect BLOCKS\n", argv[0]);
+    const NamedSetting* setting = nullptr;
+    for (const NamedSetting& candidate : kSettings)
+        if (argc == 3 && std::strcmp(argv[1], candidate.name) == 0)
+            setting = &candidate;
+    if (!setting) {
+        std::fprintf(stderr, "usage: %s SETTING BLOCKS (SETTING: defaults, every-effect, every-effect-reverse, "
+                             "every-effect-sleep, every-effect-low-pass)\n", argv[0]);
         return 2;
     }
-    const Settings settings = std::strcmp(argv[1], "defaults") == 0 ? Settings{} : kEveryEffect;
+    const Settings& settings = setting->settings;
     const int blocks = std::atoi(argv[2]);
 
     auto plugIn = std::make_unique<StereoDelayTQSock>();

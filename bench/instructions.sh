@@ -1,7 +1,8 @@
 #!/bin/sh
 # Instructions per stereo frame of the plug-in's block processing (callgrind), for the defaults
-# and every effect on: the difference of two runs of different lengths, so set-up drops out.
-# Counts do not depend on the machine's load. Usage: bench/instructions.sh [build-dir]
+# and every effect on (also with Reverse, Sleep and the swept low-pass): the difference of two
+# runs of different lengths, so set-up drops out. Counts do not depend on the machine's load.
+# Usage: bench/instructions.sh [build-dir]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-"$here/../build"}
@@ -14,7 +15,7 @@ count() { # setting blocks
     rm -f "$out"
     echo "$total"
 }
-for setting in defaults every-effect; do
+for setting in defaults every-effect every-effect-reverse every-effect-sleep every-effect-low-pass; do
     short=$(count "$setting" 100)
     long=$(count "$setting" 300)
     echo "$setting: $(( (long - short) / (200 * 512) )) instructions per frame"

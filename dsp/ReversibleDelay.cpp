@@ -18,13 +18,6 @@ void TQCoreDDLReversible::SetDelayLength(double delaySamples)
     m_reverseGain = 0.0;
 }
 
-void TQCoreDDLReversible::RestartReversePass(int writeIndex, int whole)
-{
-    m_reverseReadIndex = writeIndex;
-    m_reverseEndIndex = WrapIndex(static_cast<long long>(writeIndex) - whole);
-    m_reverseGain = 0.0;
-}
-
 void TQCoreDDLReversible::Init()
 {
     m_reverseReadIndex = 0;

@@ -58,95 +58,132 @@ private:
             return 0;
         return static_cast<int>(delaySamples);
     }
-    // The steps' parts for a step whose base step left the write position at writeIndex, with
-    // the whole samples of the delay (WholeDelay) and its fraction.
-    bool UpdateReverseValidity(double inputEnvelope, double outputLevel, int writeIndex, int whole);
-    void UpdateReversePointers(int writeIndex, int whole);
-    void RestartReversePass(int writeIndex, int whole);
-    // The reversed sample with the buffer's samples as sampleAt(index) gives them.
+    // The pass's moving state as values: a run of steps keeps it in registers and stores it once.
+    struct Pass
+    {
+        int read;
+        int end;
+        double gain;
+        bool active;
+        bool rearmed;
+        int quietCounter;
+    };
+    Pass LoadPass() const
+    {
+        return {m_reverseReadIndex, m_reverseEndIndex, m_reverseGain, m_reverseActive, m_rearmed, m_quietCounter};
+    }
+    void SavePass(const Pass& pass);
+    // The steps' parts on a pass, for a step whose base step left the write position at
+    // writeIndex, with the whole samples of the delay (WholeDelay).
+    bool UpdateValidity(Pass& pass, double inputEnvelope, double outputLevel, int writeIndex, int whole) const;
+    void MovePass(Pass& pass, int writeIndex, int whole) const;
+    void RestartPass(Pass& pass, int writeIndex, int whole) const;
+    // The reversed sample of a pass with the buffer's samples as sampleAt(index) gives them.
     template <typename Reader>
-    double ReverseOutputOf(Reader sampleAt, double fraction) const;
+    double ReverseOutputOf(const Pass& pass, Reader sampleAt, double fraction) const;
     double DelayFraction() const { return m_delaySamples - WholeDelay(m_delaySamples); }
     bool MixesReversedAudio() const { return m_reverseMix > 0.0 && m_delaySamples >= 1.0; }
 };
 
 // The per-sample steps are defined here so that the engine can inline them.
 
-inline bool TQCoreDDLReversible::UpdateReverseValidity(double inputEnvelope)
+inline void TQCoreDDLReversible::SavePass(const Pass& pass)
 {
-    return UpdateReverseValidity(inputEnvelope, m_outputLevel, m_writeIndex, WholeDelay(m_delaySamples));
+    m_reverseReadIndex = pass.read;
+    m_reverseEndIndex = pass.end;
+    m_reverseGain = pass.gain;
+    m_reverseActive = pass.active;
+    m_rearmed = pass.rearmed;
+    m_quietCounter = pass.quietCounter;
 }
 
-inline bool TQCoreDDLReversible::UpdateReverseValidity(double inputEnvelope, double outputLevel, int writeIndex,
-                                                       int whole)
+inline bool TQCoreDDLReversible::UpdateReverseValidity(double inputEnvelope)
+{
+    Pass pass = LoadPass();
+    const bool playing = UpdateValidity(pass, inputEnvelope, m_outputLevel, m_writeIndex, WholeDelay(m_delaySamples));
+    SavePass(pass);
+    return playing;
+}
+
+inline bool TQCoreDDLReversible::UpdateValidity(Pass& pass, double inputEnvelope, double outputLevel, int writeIndex,
+                                                int whole) const
 {
     // A new transient may restart a running pass only after the envelope has dropped well below the trigger.
     if (inputEnvelope < 0.5 * m_reverseTrigger)
-        m_rearmed = true;
+        pass.rearmed = true;
 
     if (outputLevel < m_quietLevel) {
         // The count stops at the largest int, which no delay length reaches, so it never overflows.
-        const int quietSoFar = m_quietCounter;
+        const int quietSoFar = pass.quietCounter;
         if (quietSoFar < std::numeric_limits<int>::max())
-            ++m_quietCounter;
+            ++pass.quietCounter;
         if (quietSoFar >= whole)
-            m_reverseActive = false;
+            pass.active = false;
     } else {
-        m_quietCounter = 0;
+        pass.quietCounter = 0;
     }
 
     const bool transient = inputEnvelope > m_reverseTrigger;
-    if (!m_reverseActive && !transient)
+    if (!pass.active && !transient)
         return false;
 
-    if (!m_reverseActive || (m_retriggerEnabled && m_rearmed && transient)) {
-        m_rearmed = false;
-        m_reverseActive = true;
-        RestartReversePass(writeIndex, whole);
-        m_quietCounter = 0;
+    if (!pass.active || (m_retriggerEnabled && pass.rearmed && transient)) {
+        pass.rearmed = false;
+        pass.active = true;
+        RestartPass(pass, writeIndex, whole);
+        pass.quietCounter = 0;
     }
     return true;
 }
 
 inline void TQCoreDDLReversible::UpdateReversePointers()
 {
-    UpdateReversePointers(m_writeIndex, WholeDelay(m_delaySamples));
+    Pass pass = LoadPass();
+    MovePass(pass, m_writeIndex, WholeDelay(m_delaySamples));
+    SavePass(pass);
 }
 
-inline void TQCoreDDLReversible::UpdateReversePointers(int writeIndex, int whole)
+inline void TQCoreDDLReversible::MovePass(Pass& pass, int writeIndex, int whole) const
 {
-    if (m_reverseReadIndex >= m_reverseEndIndex && m_reverseReadIndex - m_reverseEndIndex < kFadeOutSamples)
-        m_reverseGain *= kFadeOutFactor;
+    if (pass.read >= pass.end && pass.read - pass.end < kFadeOutSamples)
+        pass.gain *= kFadeOutFactor;
 
-    if (m_reverseReadIndex != m_reverseEndIndex) {
-        m_reverseReadIndex = m_reverseReadIndex > 0 ? m_reverseReadIndex - 1 : m_bufferSize - 1;
-        if (m_reverseGain < 1.0) {
-            m_reverseGain += m_fadeStep;
-            if (m_reverseGain > 1.0)
-                m_reverseGain = 1.0;
+    if (pass.read != pass.end) {
+        pass.read = pass.read > 0 ? pass.read - 1 : m_bufferSize - 1;
+        if (pass.gain < 1.0) {
+            pass.gain += m_fadeStep;
+            if (pass.gain > 1.0)
+                pass.gain = 1.0;
         }
     }
 
     // The pass has played the whole delay length backwards: start over over the newest audio.
-    if (m_reverseReadIndex == m_reverseEndIndex)
-        RestartReversePass(writeIndex, whole);
+    if (pass.read == pass.end)
+        RestartPass(pass, writeIndex, whole);
+}
+
+inline void TQCoreDDLReversible::RestartPass(Pass& pass, int writeIndex, int whole) const
+{
+    pass.read = writeIndex;
+    pass.end = WrapIndex(static_cast<long long>(writeIndex) - whole);
+    pass.gain = 0.0;
 }
 
 template <typename Reader>
-inline double TQCoreDDLReversible::ReverseOutputOf(Reader sampleAt, double fraction) const
+inline double TQCoreDDLReversible::ReverseOutputOf(const Pass& pass, Reader sampleAt, double fraction) const
 {
-    const int newer = m_reverseReadIndex + 1 < m_bufferSize ? m_reverseReadIndex + 1 : 0;
+    const int newer = pass.read + 1 < m_bufferSize ? pass.read + 1 : 0;
     // The pass stays inside the buffer; only a buffer made shorter under it needs the wrap.
-    const int read = m_reverseReadIndex < m_bufferSize ? m_reverseReadIndex : WrapIndex(m_reverseReadIndex);
+    const int read = pass.read < m_bufferSize ? pass.read : WrapIndex(pass.read);
     const double sample = (1.0 - fraction) * sampleAt(read) + fraction * sampleAt(newer);
-    return sample * m_reverseGain;
+    return sample * pass.gain;
 }
 
 inline double TQCoreDDLReversible::CalculateReverseOutput() const
 {
     if (!m_buffer)
         return 0.0;
-    return ReverseOutputOf([this](int index) { return m_buffer[index]; }, DelayFraction());
+    return ReverseOutputOf(LoadPass(), [this](int index) { return m_buffer[index]; }, DelayFraction());
 }
 
 inline double TQCoreDDLReversible::ProcessAudioFrame(double input, double altInput, bool useAltInput)
@@ -168,20 +205,27 @@ inline void TQCoreDDLReversible::ReverseAfterRun(double* __restrict y, const dou
     const int whole = WholeDelay(m_delaySamples);
     const double fraction = DelayFraction();
     const bool mixes = MixesReversedAudio();
+    const double dryShare = 1.0 - m_reverseMix;
+    Pass pass = LoadPass();
+    int writeAfter = firstWrite;
     for (int i = 0; i < count; ++i) {
-        const int writeAfter = firstWrite + i + 1 < m_bufferSize ? firstWrite + i + 1 : firstWrite + i + 1 - m_bufferSize;
-        const bool playing = UpdateReverseValidity(envelopes[i], levels[i], writeAfter, whole);
-        if (!playing)
+        writeAfter = writeAfter + 1 < m_bufferSize ? writeAfter + 1 : 0;
+        if (!UpdateValidity(pass, envelopes[i], levels[i], writeAfter, whole))
             continue;
-        UpdateReversePointers(writeAfter, whole);
+        MovePass(pass, writeAfter, whole);
         if (!mixes)
             continue;
+        // A position a later step of the run wrote (the count - i - 1 positions from writeAfter
+        // on) still holds what it held before the run.
+        const int later = count - i - 1;
         const auto asOfStep = [&](int index) {
-            const int offset = index >= firstWrite ? index - firstWrite : index - firstWrite + m_bufferSize;
-            return offset > i && offset < count ? overwritten[offset] : m_buffer[index];
+            int ahead = index - writeAfter;
+            ahead += ahead < 0 ? m_bufferSize : 0;
+            return ahead < later ? overwritten[i + 1 + ahead] : m_buffer[index];
         };
-        y[i] = y[i] * (1.0 - m_reverseMix) + ReverseOutputOf(asOfStep, fraction) * m_reverseMix;
+        y[i] = y[i] * dryShare + ReverseOutputOf(pass, asOfStep, fraction) * m_reverseMix;
     }
+    SavePass(pass);
     m_inputEnvelope = envelopes[count - 1];
     m_outputLevel = levels[count - 1];
 }

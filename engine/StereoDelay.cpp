@@ -442,9 +442,11 @@ void StereoDelay::UpdateInputEnvelope(double xL, double xR)
     m_delayRight.m_inputEnvelope = envelope;
 }
 
-void StereoDelay::FilterFeedbackRun(double* left, double* right, int count)
+template <typename EachFrame>
+void StereoDelay::FilterFeedbackRun(double* left, double* right, int count, EachFrame eachFrame)
 {
-    // Both filters step in one loop, so that their recursions overlap.
+    // Both filters step in one loop, so that their recursions overlap, and with them whatever
+    // else follows the run frame by frame.
     ThornCore::TQCoreSVFModule::PairRun lowPass(*m_feedbackLPF);
     ThornCore::TQCoreSVFModule::PairRun highPass(*m_feedbackHPF);
     for (int i = 0; i < count; ++i) {
@@ -454,6 +456,7 @@ void StereoDelay::FilterFeedbackRun(double* left, double* right, int count)
         if (m_feedbackHPFOn)
             echo = highPass.StepAs<FilterType::HPF>(echo);
         ThornCore::StorePair(echo, left[i], right[i]);
+        eachFrame(i);
     }
     lowPass.Save();
     highPass.Save();
@@ -463,7 +466,7 @@ void StereoDelay::FilterFeedback(double xL, double xR)
 {
     double fbL = m_delayLeft.m_delaySamples < 1.0 ? xL : m_delayLeft.m_output;
     double fbR = m_delayRight.m_delaySamples < 1.0 ? xR : m_delayRight.m_output;
-    FilterFeedbackRun(&fbL, &fbR, 1);
+    FilterFeedbackRun(&fbL, &fbR, 1, [](int) {});
     m_delayLeft.m_altFeedback = fbL;
     m_delayRight.m_altFeedback = fbR;
 }
@@ -577,45 +580,45 @@ double StereoDelay::EchoLevel(double outL, double outR)
     return (envL + envR) * 0.5;
 }
 
-void StereoDelay::MeanLevelRuns(const double* xL, const double* xR, const double* echoL, const double* echoR,
-                                int count, double* inputLevels, double* echoLevels)
+StereoDelay::ReverseLevels::ReverseLevels(StereoDelay& engine, const double* xL, const double* xR,
+                                          const double* echoL, const double* echoR)
+    : m_engine(engine), m_xL(xL), m_xR(xR), m_echoL(echoL), m_echoR(echoR)
 {
-    // The input's and the echoes' envelopes follow frame by frame in one loop, so that their
-    // recursions overlap; the roots then do not wait on each other. The detectors are RMS
-    // detectors of one mode per pair (Init), stepped as DetectPair steps them.
     using ThornCore::PairOf;
+    m_inputAttack = PairOf(engine.m_inputEnvLeft.m_attackCoeff, engine.m_inputEnvRight.m_attackCoeff);
+    m_inputRelease = PairOf(engine.m_inputEnvLeft.m_releaseCoeff, engine.m_inputEnvRight.m_releaseCoeff);
+    m_echoAttack = PairOf(engine.m_outputEnvLeft.m_attackCoeff, engine.m_outputEnvRight.m_attackCoeff);
+    m_echoRelease = PairOf(engine.m_outputEnvLeft.m_releaseCoeff, engine.m_outputEnvRight.m_releaseCoeff);
+    m_input = PairOf(engine.m_inputEnvLeft.m_envelope, engine.m_inputEnvRight.m_envelope);
+    m_echo = PairOf(engine.m_outputEnvLeft.m_envelope, engine.m_outputEnvRight.m_envelope);
+}
+
+void StereoDelay::ReverseLevels::Follow(int i)
+{
+    using ThornCore::PairOf;
+    m_input = m_engine.m_inputEnvLeft.FollowStep(PairOf(m_xL[i], m_xR[i]), m_input, m_inputAttack, m_inputRelease);
+    m_echo = m_engine.m_outputEnvLeft.FollowStep(PairOf(m_echoL[i], m_echoR[i]), m_echo, m_echoAttack, m_echoRelease);
+    m_inputEnvelopes[i] = m_input;
+    m_echoEnvelopes[i] = m_echo;
+}
+
+void StereoDelay::ReverseLevels::Finish(int count, double* inputLevels, double* echoLevels)
+{
+    using ThornCore::SqrtLanes;
+    using ThornCore::StorePair;
     using ThornCore::TwoLanes;
-    using Detector = ThornCore::TQCoreEnvelopeDetector;
-    const auto coefficients = [](const Detector& left, const Detector& right, bool attack) {
-        return attack ? PairOf(left.m_attackCoeff, right.m_attackCoeff) : PairOf(left.m_releaseCoeff, right.m_releaseCoeff);
-    };
-    const TwoLanes inputAttack = coefficients(m_inputEnvLeft, m_inputEnvRight, true);
-    const TwoLanes inputRelease = coefficients(m_inputEnvLeft, m_inputEnvRight, false);
-    const TwoLanes echoAttack = coefficients(m_outputEnvLeft, m_outputEnvRight, true);
-    const TwoLanes echoRelease = coefficients(m_outputEnvLeft, m_outputEnvRight, false);
-    TwoLanes input = PairOf(m_inputEnvLeft.m_envelope, m_inputEnvRight.m_envelope);
-    TwoLanes echo = PairOf(m_outputEnvLeft.m_envelope, m_outputEnvRight.m_envelope);
-    TwoLanes inputEnvelopes[kMaxChunk];
-    TwoLanes echoEnvelopes[kMaxChunk];
     for (int i = 0; i < count; ++i) {
-        input = m_inputEnvLeft.FollowStep(PairOf(xL[i], xR[i]), input, inputAttack, inputRelease);
-        echo = m_outputEnvLeft.FollowStep(PairOf(echoL[i], echoR[i]), echo, echoAttack, echoRelease);
-        inputEnvelopes[i] = input;
-        echoEnvelopes[i] = echo;
-    }
-    for (int i = 0; i < count; ++i) {
-        const TwoLanes inputRoots = ThornCore::SqrtLanes(inputEnvelopes[i]);
-        const TwoLanes echoRoots = ThornCore::SqrtLanes(echoEnvelopes[i]);
+        const TwoLanes inputRoots = SqrtLanes(m_inputEnvelopes[i]);
+        const TwoLanes echoRoots = SqrtLanes(m_echoEnvelopes[i]);
         inputLevels[i] = (inputRoots[0] + inputRoots[1]) * 0.5;
         echoLevels[i] = (echoRoots[0] + echoRoots[1]) * 0.5;
     }
     // Where the detectors stand after the run, showing their RMS levels as frame by frame.
-    const TwoLanes inputRoots = ThornCore::SqrtLanes(input);
-    const TwoLanes echoRoots = ThornCore::SqrtLanes(echo);
-    ThornCore::StorePair(input, m_inputEnvLeft.m_envelope, m_inputEnvRight.m_envelope);
-    ThornCore::StorePair(echo, m_outputEnvLeft.m_envelope, m_outputEnvRight.m_envelope);
-    ThornCore::StorePair(inputRoots, m_inputEnvLeft.m_lastValue, m_inputEnvRight.m_lastValue);
-    ThornCore::StorePair(echoRoots, m_outputEnvLeft.m_lastValue, m_outputEnvRight.m_lastValue);
+    StereoDelay& e = m_engine;
+    StorePair(m_input, e.m_inputEnvLeft.m_envelope, e.m_inputEnvRight.m_envelope);
+    StorePair(m_echo, e.m_outputEnvLeft.m_envelope, e.m_outputEnvRight.m_envelope);
+    StorePair(SqrtLanes(m_input), e.m_inputEnvLeft.m_lastValue, e.m_inputEnvRight.m_lastValue);
+    StorePair(SqrtLanes(m_echo), e.m_outputEnvLeft.m_lastValue, e.m_outputEnvRight.m_lastValue);
 }
 
 void StereoDelay::UpdateEchoLevels()
@@ -923,10 +926,19 @@ void StereoDelay::RunLinesAhead(const double* xL, const double* xR, double* yL, 
     double sourceL[kMaxChunk];
     double sourceR[kMaxChunk];
     const bool filtered = m_feedbackHPFOn || m_feedbackLPFOn;
+    // The reverse logic's levels follow the inputs and the echoes frame by frame, beside the
+    // feedback filters' recursion when they run.
+    ReverseLevels levels(*this, xL, xR, yL + 1, yR + 1);
     if (filtered) {
         std::copy(yL, yL + count, sourceL);
         std::copy(yR, yR + count, sourceR);
-        FilterFeedbackRun(sourceL, sourceR, count);
+        if (m_reverseTracking)
+            FilterFeedbackRun(sourceL, sourceR, count, [&levels](int i) { levels.Follow(i); });
+        else
+            FilterFeedbackRun(sourceL, sourceR, count, [](int) {});
+    } else if (m_reverseTracking) {
+        for (int i = 0; i < count; ++i)
+            levels.Follow(i);
     }
     const double* feedbackL = FeedbackSources(m_delayLeft, yL, filtered, sourceL, count);
     const double* feedbackR = FeedbackSources(m_delayRight, yR, filtered, sourceR, count);
@@ -947,7 +959,7 @@ void StereoDelay::RunLinesAhead(const double* xL, const double* xR, double* yL, 
         m_delayRight.CommitRun(storedR, count, yR[count]);
         return;
     }
-    ReverseAhead(xL, xR, storedL, storedR, yL, yR, count);
+    ReverseAhead(levels, storedL, storedR, yL, yR, count);
 }
 
 const double* StereoDelay::FeedbackSources(TQCoreDDLReversible& line, const double* pending, bool filtered,
@@ -980,16 +992,16 @@ void StereoDelay::LimitedStores(const double* inL, const double* inR, const doub
     }
 }
 
-void StereoDelay::ReverseAhead(const double* xL, const double* xR, const double* storedL, const double* storedR,
-                               double* yL, double* yR, int count)
+void StereoDelay::ReverseAhead(ReverseLevels& levels, const double* storedL, const double* storedR, double* yL,
+                               double* yR, int count)
 {
     // The reverse logic reads the input envelope of each frame and the echo level of the frame
     // before, neither of which waits on the lines; with them it runs after the lines' stores,
     // reading what each step found in the buffer.
     double envelopes[kMaxChunk];
-    double levels[kMaxChunk + 1];
-    levels[0] = m_delayLeft.m_outputLevel;
-    MeanLevelRuns(xL, xR, yL + 1, yR + 1, count, envelopes, levels + 1);
+    double echoLevels[kMaxChunk + 1];
+    echoLevels[0] = m_delayLeft.m_outputLevel;
+    levels.Finish(count, envelopes, echoLevels + 1);
     const double pendingL = yL[count];
     const double pendingR = yR[count];
     double overwritten[kMaxChunk];
@@ -998,8 +1010,8 @@ void StereoDelay::ReverseAhead(const double* xL, const double* xR, const double*
         const int firstWrite = line->m_writeIndex;
         line->ReadRunTargets(overwritten, count);
         line->CommitRun(stored, count, pending);
-        line->ReverseAfterRun(y, envelopes, levels, firstWrite, overwritten, count);
-        line->m_outputLevel = levels[count];
+        line->ReverseAfterRun(y, envelopes, echoLevels, firstWrite, overwritten, count);
+        line->m_outputLevel = echoLevels[count];
     }
 }
 

@@ -176,7 +176,9 @@ private:
     double InputEnvelope(double xL, double xR);
     void UpdateInputEnvelope(double xL, double xR);
     // The feedback filters that are on (low-pass, then high-pass) over count echoes in place.
-    void FilterFeedbackRun(double* left, double* right, int count);
+    // eachFrame(i) runs after frame i, in the same loop.
+    template <typename EachFrame>
+    void FilterFeedbackRun(double* left, double* right, int count, EachFrame eachFrame);
     void FilterFeedback(double xL, double xR);
     // The lines' inputs in mid/side routing: mid plus and minus the side scaled by the width.
     void MidSideInputs(double xL, double xR, double& left, double& right) const;
@@ -187,10 +189,28 @@ private:
     // The echo level the reverse logic reads, from the lines' new outputs.
     double EchoLevel(double outL, double outR);
     void UpdateEchoLevels();
-    // The input envelope and the echo level the reverse logic reads, over count frames of the
-    // inputs after gain and of the lines' new outputs, as InputEnvelope and EchoLevel frame by frame.
-    void MeanLevelRuns(const double* xL, const double* xR, const double* echoL, const double* echoR, int count,
-                       double* inputLevels, double* echoLevels);
+    // The input envelope and the echo level the reverse logic reads, followed over a run of the
+    // inputs after gain and of the lines' new outputs, as InputEnvelope and EchoLevel frame by
+    // frame: both detector pairs (RMS, one mode per pair) side by side, the roots at the end.
+    class ReverseLevels {
+    public:
+        ReverseLevels(StereoDelay& engine, const double* xL, const double* xR, const double* echoL,
+                      const double* echoR);
+        void Follow(int i);
+        // The levels of count frames followed; the detectors then stand where the frames leave them.
+        void Finish(int count, double* inputLevels, double* echoLevels);
+
+    private:
+        StereoDelay& m_engine;
+        const double* m_xL;
+        const double* m_xR;
+        const double* m_echoL;
+        const double* m_echoR;
+        ThornCore::TwoLanes m_inputAttack, m_inputRelease, m_echoAttack, m_echoRelease;
+        ThornCore::TwoLanes m_input, m_echo;
+        ThornCore::TwoLanes m_inputEnvelopes[kMaxChunk];
+        ThornCore::TwoLanes m_echoEnvelopes[kMaxChunk];
+    };
     // One frame of the lines' stage: from the inputs after gain to the echoes.
     void StepLines(double xL, double xR, double& yL, double& yR);
     void ApplyGate(double& yL, double& yR);
@@ -224,8 +244,8 @@ private:
     void LimitedStores(const double* inL, const double* inR, const double* feedbackL, const double* feedbackR,
                        const double* pendingL, const double* pendingR, double* storedL, double* storedR, int count);
     // Commits the lines' run with their reverse logic mixed into the echoes.
-    void ReverseAhead(const double* xL, const double* xR, const double* storedL, const double* storedR, double* yL,
-                      double* yR, int count);
+    void ReverseAhead(ReverseLevels& levels, const double* storedL, const double* storedR, double* yL, double* yR,
+                      int count);
     void RunEffects(const double* xL, const double* xR, double* yL, double* yR, int count, const double* wetLevels);
     const ThornCore::TQCoreLFO* ActiveLFO() const;
 };
