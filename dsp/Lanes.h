@@ -63,9 +63,11 @@ constexpr int PaddedLength(int count)
     return (count + kWidestLaneCount - 1) / kWidestLaneCount * kWidestLaneCount;
 }
 
-// Zeroes values[count] up to PaddedLength(count) and returns that length.
+// Zeroes values[count] up to PaddedLength(count) and returns that length (0 for an empty run).
 inline int PadLanes(double* values, int count)
 {
+    if (count <= 0)
+        return 0;
     const int padded = PaddedLength(count);
     for (int i = count; i < padded; ++i)
         values[i] = 0.0;
