@@ -119,29 +119,43 @@ void BM_EngineEveryEffect(benchmark::State& state)
 BENCHMARK(BM_EngineEveryEffect)->UseManualTime();
 
 // Every effect on in the settings where something moves or is watched, at the block size the
-// argument gives: Dry / Wet set anew every block (it glides all the time), Sleep at -75 dB,
-// Reverse at 50 %, the swept low-pass in place of the phaser.
-void BM_EngineEveryEffectIn(benchmark::State& state, const Settings& extra, bool wetEveryBlock)
+// argument gives: Dry / Wet or the left delay set anew every block (they glide all the time),
+// Sleep at -75 dB, Reverse at 50 %, the swept low-pass in place of the phaser.
+void BM_EngineEveryEffectIn(benchmark::State& state, const Settings& extra, int movedEveryBlock)
 {
     auto plugIn = MakePlugIn(EveryEffectWith(extra));
     int block = 0;
     TimeBlocks(state, *plugIn, false, static_cast<int>(state.range(0)), [&](StereoDelayTQSock& p) {
-        if (wetEveryBlock)
-            SetParameter(p, ID::kWetLevel, 50.0 + 40.0 * std::sin(0.37 * ++block));
+        const double swing = std::sin(0.37 * ++block);
+        if (movedEveryBlock == ID::kWetLevel)
+            SetParameter(p, ID::kWetLevel, 50.0 + 40.0 * swing);
+        else if (movedEveryBlock == ID::kDelayLeft)
+            SetParameter(p, ID::kDelayLeft, 300.0 + 100.0 * swing);
     });
 }
-BENCHMARK_CAPTURE(BM_EngineEveryEffectIn, AsPeersMeasure, Settings{}, false)->Arg(64)->Arg(512)->UseManualTime();
-BENCHMARK_CAPTURE(BM_EngineEveryEffectIn, DryWetEveryBlock, Settings{}, true)->Arg(64)->Arg(512)->UseManualTime();
-BENCHMARK_CAPTURE(BM_EngineEveryEffectIn, SleepAt75, Settings{{ID::kSleep, -75}}, false)
+constexpr int kNothingMoves = -1;
+BENCHMARK_CAPTURE(BM_EngineEveryEffectIn, AsPeersMeasure, Settings{}, kNothingMoves)
     ->Arg(64)
     ->Arg(512)
     ->UseManualTime();
-BENCHMARK_CAPTURE(BM_EngineEveryEffectIn, ReverseHalf, Settings{{ID::kReverse, 50}}, false)
+BENCHMARK_CAPTURE(BM_EngineEveryEffectIn, DryWetEveryBlock, Settings{}, ID::kWetLevel)
+    ->Arg(64)
+    ->Arg(512)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_EngineEveryEffectIn, DelayEveryBlock, Settings{}, ID::kDelayLeft)
+    ->Arg(64)
+    ->Arg(512)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_EngineEveryEffectIn, SleepAt75, Settings{{ID::kSleep, -75}}, kNothingMoves)
+    ->Arg(64)
+    ->Arg(512)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_EngineEveryEffectIn, ReverseHalf, Settings{{ID::kReverse, 50}}, kNothingMoves)
     ->Arg(64)
     ->Arg(512)
     ->UseManualTime();
 BENCHMARK_CAPTURE(BM_EngineEveryEffectIn, SweptLowPass,
-                  Settings{{ID::kModEffect, 0}, {ID::kModRate, 5}, {ID::kModResonance, 4.3}}, false)
+                  Settings{{ID::kModEffect, 0}, {ID::kModRate, 5}, {ID::kModResonance, 4.3}}, kNothingMoves)
     ->Arg(64)
     ->Arg(512)
     ->UseManualTime();

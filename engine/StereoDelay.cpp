@@ -275,6 +275,11 @@ void StereoDelay::SetLFOModWaveType(OscillatorWave wave)
 
 void StereoDelay::SetGateCount(int count)
 {
+    SetGateCountAt(count, m_delayLeft.m_delaySamples, m_delayRight.m_delaySamples);
+}
+
+void StereoDelay::SetGateCountAt(int count, double leftDelay, double rightDelay)
+{
     if (m_gateCount == 0) {
         m_gateLFOLeft.SetPhase(kGateStartPhaseDegrees);
         m_gateLFORight.SetPhase(kGateStartPhaseDegrees);
@@ -288,17 +293,16 @@ void StereoDelay::SetGateCount(int count)
     m_gateActive = true;
     m_gateStopPending = false;
     if (count >= 1)
-        UpdateGateRates();
+        UpdateGateRates(leftDelay, rightDelay);
 }
 
-void StereoDelay::UpdateGateRates()
+void StereoDelay::UpdateGateRates(double leftDelay, double rightDelay)
 {
     bool anySideGated = false;
-    const std::pair<TQCoreDDLReversible*, TQCoreLFO*> sides[] = {{&m_delayLeft, &m_gateLFOLeft},
-                                                                 {&m_delayRight, &m_gateLFORight}};
-    for (const auto& [line, gate] : sides) {
-        if (line->m_delaySamples > m_gateMinDelaySamples) {
-            SetLFORate(*gate, m_gateCount * m_sampleRate / line->m_delaySamples);
+    const std::pair<double, TQCoreLFO*> sides[] = {{leftDelay, &m_gateLFOLeft}, {rightDelay, &m_gateLFORight}};
+    for (const auto& [delay, gate] : sides) {
+        if (delay > m_gateMinDelaySamples) {
+            SetLFORate(*gate, m_gateCount * m_sampleRate / delay);
             anySideGated = true;
         }
     }
@@ -415,6 +419,8 @@ void StereoDelay::SaturateRun(double* samples, int count) const
     //   u <  0: c (e^(2u) - e^((1-k)u)) / (e^(2u) + 1)
     // Both signs evaluate e^(-2|u|) and one further exponential, so the sign picks operands
     // instead of a branch (on audio it flips at random).
+    if (count <= 0)
+        return;
     ThornCore::RunInWidestLanes<SaturationCurve>(samples, count, 0.85 * m_drive + 10.0);
 }
 
@@ -651,12 +657,17 @@ void StereoDelay::StepLines(double xL, double xR, double& yL, double& yR)
 
 void StereoDelay::ApplyGate(double& yL, double& yR)
 {
+    ApplyGateAt(yL, yR, m_delayLeft.m_delaySamples, m_delayRight.m_delaySamples);
+}
+
+void StereoDelay::ApplyGateAt(double& yL, double& yR, double leftDelay, double rightDelay)
+{
     double g = 0.0;
-    if (m_delayLeft.m_delaySamples > m_gateMinDelaySamples) {
+    if (leftDelay > m_gateMinDelaySamples) {
         m_gateLFOLeft.DoOscillate(&g);
         yL *= g;
     }
-    if (m_delayRight.m_delaySamples > m_gateMinDelaySamples) {
+    if (rightDelay > m_gateMinDelaySamples) {
         m_gateLFORight.DoOscillate(&g);
         yR *= g;
     }
@@ -767,14 +778,16 @@ void StereoDelay::UpdateSleepState(double yL, double yR, double limit)
         ++m_sleepCounter;
 }
 
-int StereoDelay::FramesBeforeSleepCanStart() const
+int StereoDelay::FramesBeforeSleepCanStart(bool delaysMayShorten) const
 {
     if (!SleepTestOn() || m_asleep)
         return std::numeric_limits<int>::max();
     // A quiet frame puts the engine to sleep once the counter it finds exceeds the limit, and
     // the counter grows by one a frame: the first frame that can is the j-th from now, with j
-    // the least whole number for which counter + j > limit. Frames 0 to j may run.
-    const double untilSleep = std::floor(SleepLimit()) + 1.0 - m_sleepCounter;
+    // the least whole number for which counter + j > limit. Frames 0 to j may run. While the
+    // delays may shorten, the limit is taken at its least, the diffusion's length.
+    const double limit = delaysMayShorten ? static_cast<double>(m_diffusion.m_outerLength) : SleepLimit();
+    const double untilSleep = std::floor(limit) + 1.0 - m_sleepCounter;
     if (!(untilSleep < std::numeric_limits<int>::max() - 1))
         return std::numeric_limits<int>::max();
     return static_cast<int>(std::max(untilSleep, 0.0)) + 1;
@@ -860,9 +873,13 @@ void StereoDelay::RunChunk(double* left, double* right, int count, const GlideRu
     double yR[kMaxChunk + 1];
     ApplyGains(left, right, glides.inputGain, m_inputGain, xL, xR, count);
     FollowReverseUse();
-    RunLines(xL, xR, yL, yR, count);
-    RunEffects(xL, xR, yL, yR, count, glides.wetLevel);
-    if (SleepTestOn()) {
+    if (glides.delays) {
+        RunGlidingDelays(xL, xR, yL, yR, count, glides);
+    } else {
+        RunLines(xL, xR, yL, yR, count);
+        RunEffects(xL, xR, yL, yR, count, glides.wetLevel);
+    }
+    if (SleepTestOn() && !glides.delays) {
         const double limit = SleepLimit();
         for (int i = 0; i < count; ++i)
             UpdateSleepState(yL[i], yR[i], limit);
@@ -875,6 +892,41 @@ void StereoDelay::RunChunk(double* left, double* right, int count, const GlideRu
         m_outputGain = glides.outputGain[count - 1];
     if (glides.wetLevel)
         m_wetLevel = glides.wetLevel[count - 1];
+}
+
+void StereoDelay::RunGlidingDelays(const double* xL, const double* xR, double* yL, double* yR, int count,
+                                   const GlideRuns& glides)
+{
+    // The lines step frame by frame, each after its frame's delay lengths; the gate and the sleep
+    // test, which read those lengths, follow them frame by frame; the other stages run over the
+    // chunk as usual.
+    double leftDelays[kMaxChunk];
+    double rightDelays[kMaxChunk];
+    for (int i = 0; i < count; ++i) {
+        const DelayWrite& write = glides.delays[i];
+        if (write.left)
+            SetLeftDelayLength(write.leftSamples);
+        if (write.right)
+            SetRightDelayLength(write.rightSamples);
+        leftDelays[i] = m_delayLeft.m_delaySamples;
+        rightDelays[i] = m_delayRight.m_delaySamples;
+        StepLines(xL[i], xR[i], yL[i], yR[i]);
+    }
+    RunEffectsBeforeTheGate(xL, xR, yL, yR, count);
+    for (int i = 0; i < count; ++i) {
+        // The delays' writes retune the gate, as SetGateCount does after each of them.
+        if (glides.delays[i].left || glides.delays[i].right)
+            SetGateCountAt(m_gateCount, leftDelays[i], rightDelays[i]);
+        if (m_gateActive)
+            ApplyGateAt(yL[i], yR[i], leftDelays[i], rightDelays[i]);
+    }
+    RunEffectsAfterTheGate(xL, xR, yL, yR, count, glides.wetLevel);
+    if (SleepTestOn()) {
+        for (int i = 0; i < count; ++i) {
+            const double limit = std::max({static_cast<double>(m_diffusion.m_outerLength), leftDelays[i], rightDelays[i]});
+            UpdateSleepState(yL[i], yR[i], limit);
+        }
+    }
 }
 
 void StereoDelay::ApplyGains(const double* inL, const double* inR, const double* gains, double gain,
@@ -1022,6 +1074,14 @@ static_assert(ThornCore::TQCoreLFO::kMaxRun >= StereoDelay::kMaxChunk, "the gate
 void StereoDelay::RunEffects(const double* xL, const double* xR, double* yL, double* yR, int count,
                              const double* wetLevels)
 {
+    RunEffectsBeforeTheGate(xL, xR, yL, yR, count);
+    if (m_gateActive)
+        GateRun(yL, yR, count);
+    RunEffectsAfterTheGate(xL, xR, yL, yR, count, wetLevels);
+}
+
+void StereoDelay::RunEffectsBeforeTheGate(const double* xL, const double* xR, double* yL, double* yR, int count)
+{
     if (m_drive > 0.1) {
         SaturateRun(yL, count);
         SaturateRun(yR, count);
@@ -1032,8 +1092,11 @@ void StereoDelay::RunEffects(const double* xL, const double* xR, double* yL, dou
         m_ducker.m_threshold = m_ducking * m_duckingRangeDb;
         m_ducker.ProcessRun(yL, yR, xL, xR, count);
     }
-    if (m_gateActive)
-        GateRun(yL, yR, count);
+}
+
+void StereoDelay::RunEffectsAfterTheGate(const double* xL, const double* xR, double* yL, double* yR, int count,
+                                         const double* wetLevels)
+{
     if (m_modBeforeMix) {
         ModulateRun(yL, yR, count);
         MixRun(xL, xR, yL, yR, count, wetLevels);

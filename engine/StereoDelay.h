@@ -85,10 +85,20 @@ public:
     static constexpr int kMaxChunk = ThornCore::TQCoreDDLModule::kMaxRun;
     // Per-frame values of the settings that glide over a chunk, one for each of its frames; a
     // null run leaves the engine's own field in force for the whole chunk.
+    // What a frame's delay glide writes before the frame: the lengths of the lines it moves.
+    struct DelayWrite {
+        bool left = false;
+        bool right = false;
+        double leftSamples = 0.0;
+        double rightSamples = 0.0;
+    };
     struct GlideRuns {
         const double* inputGain = nullptr;
         const double* outputGain = nullptr;
         const double* wetLevel = nullptr;
+        // The delay lengths written before each frame (the gate retuned after them, as
+        // SetGateCount does), or null while no delay glides.
+        const DelayWrite* delays = nullptr;
     };
     // count frames (1 to kMaxChunk) in place, the inputs in, the outputs out, to the bit as
     // ProcessAudioFrame frame by frame with the glides' values written before each frame. Each
@@ -101,7 +111,8 @@ public:
     bool SleepTestOn() const { return m_sleepThreshold > kSleepTestOffThreshold; }
     // The frames that certainly run before the sleep test can put the engine to sleep, the frame
     // that may do it included; the largest int while it cannot (asleep, or the test off).
-    int FramesBeforeSleepCanStart() const;
+    // delaysMayShorten: the delay lengths may glide shorter meanwhile, and the limit with them.
+    int FramesBeforeSleepCanStart(bool delaysMayShorten) const;
 
     // Constants.
     double m_driveScale = 0.7;
@@ -166,7 +177,9 @@ private:
     static void SetLineDelay(ThornCore::TQCoreDDLReversible& line, double samples);
     static double LevelDb(double rms);
     void UpdateAltFeedbackFlags();
-    void UpdateGateRates();
+    // SetGateCount and the gate's step for lines whose delays are these.
+    void SetGateCountAt(int count, double leftDelay, double rightDelay);
+    void UpdateGateRates(double leftDelay, double rightDelay);
     bool ReverseInUse() const { return m_delayLeft.m_reverseMix > 0.0 || m_delayRight.m_reverseMix > 0.0; }
     bool LimiterInUse() const { return m_delayLeft.FeedbackAboveUnity() || m_delayRight.FeedbackAboveUnity(); }
     // Switches the reverse logic and the level detectors only it reads on or off with its use;
@@ -214,6 +227,7 @@ private:
     // One frame of the lines' stage: from the inputs after gain to the echoes.
     void StepLines(double xL, double xR, double& yL, double& yR);
     void ApplyGate(double& yL, double& yR);
+    void ApplyGateAt(double& yL, double& yR, double leftDelay, double rightDelay);
     // ApplyGate over count frames (at most kMaxChunk).
     void GateRun(double* yL, double* yR, int count);
     void Mix(double xL, double xR, double& yL, double& yR) const;
@@ -247,5 +261,11 @@ private:
     void ReverseAhead(ReverseLevels& levels, const double* storedL, const double* storedR, double* yL, double* yR,
                       int count);
     void RunEffects(const double* xL, const double* xR, double* yL, double* yR, int count, const double* wetLevels);
+    void RunEffectsBeforeTheGate(const double* xL, const double* xR, double* yL, double* yR, int count);
+    void RunEffectsAfterTheGate(const double* xL, const double* xR, double* yL, double* yR, int count,
+                                const double* wetLevels);
+    // The chunk's flow while delay lengths glide (glides.delays), its sleep test included.
+    void RunGlidingDelays(const double* xL, const double* xR, double* yL, double* yR, int count,
+                          const GlideRuns& glides);
     const ThornCore::TQCoreLFO* ActiveLFO() const;
 };

@@ -712,29 +712,13 @@ void StereoDelayTQSock::ProcessBlock(const Block& block, int frames)
         if (asleep)
             end = EndOfLoudFrames(block, start, end);
         else if (block.sleepSkip)
-            end = start + std::min(end - start, m_stereoDelay.FramesBeforeSleepCanStart());
-        start = DelaysGlide() ? ProcessFramesOneByOne(block, start, end) : ProcessChunk(block, start, end);
+            end = start + std::min(end - start, m_stereoDelay.FramesBeforeSleepCanStart(DelaysGlide()));
+        ProcessChunk(block, start, end);
+        start = end;
     }
 }
 
-int StereoDelayTQSock::ProcessFramesOneByOne(const Block& block, int start, int end)
-{
-    // A delay that glides moves the lines' read positions, the gate's rates and the sleep limit
-    // frame by frame: the frames take the single step, and the run ends where the engine falls
-    // asleep, where the next frames may be skipped.
-    for (int i = start; i < end; ++i) {
-        UpdateSmoothingParameters();
-        double left = SampleForEngine(block.inLeft[i]);
-        double right = SampleForEngine(block.inRight[i]);
-        m_stereoDelay.ProcessAudioFrame(left, right, &left, &right);
-        WriteOutputs(block, i, 1, &left, &right);
-        if (block.sleepSkip && m_stereoDelay.m_asleep)
-            return i + 1;
-    }
-    return end;
-}
-
-int StereoDelayTQSock::ProcessChunk(const Block& block, int start, int end)
+void StereoDelayTQSock::ProcessChunk(const Block& block, int start, int end)
 {
     const int count = end - start;
     double left[StereoDelay::kMaxChunk];
@@ -744,11 +728,16 @@ int StereoDelayTQSock::ProcessChunk(const Block& block, int start, int end)
     for (int i = 0; i < count; ++i)
         right[i] = SampleForEngine(block.inRight[start + i]);
     // The smoothers step frame by frame as UpdateSmoothingParameters steps them; the engine takes
-    // their values per frame. Only the gains and the mix glide here.
+    // their values per frame.
+    StereoDelay::GlideRuns glides;
+    StereoDelay::DelayWrite delays[StereoDelay::kMaxChunk];
+    if (DelaysGlide()) {
+        DelayGlideRun(count, delays);
+        glides.delays = delays;
+    }
     double inputGains[StereoDelay::kMaxChunk];
     double outputGains[StereoDelay::kMaxChunk];
     double wetLevels[StereoDelay::kMaxChunk];
-    StereoDelay::GlideRuns glides;
     if (GlideRun(m_inputGainSmoother, m_ctrlInputGain, m_stereoDelay.m_inputGain, count, inputGains, DecibelsToGain))
         glides.inputGain = inputGains;
     if (GlideRun(m_outputGainSmoother, m_ctrlOutputGain, m_stereoDelay.m_outputGain, count, outputGains,
@@ -759,7 +748,28 @@ int StereoDelayTQSock::ProcessChunk(const Block& block, int start, int end)
         glides.wetLevel = wetLevels;
     m_stereoDelay.ProcessChunk(left, right, count, glides);
     WriteOutputs(block, start, count, left, right);
-    return end;
+}
+
+void StereoDelayTQSock::DelayGlideRun(int count, StereoDelay::DelayWrite* writes)
+{
+    // The delay part of UpdateSmoothingParameters, frame by frame, into what each frame writes.
+    const double samplesPerMs = static_cast<double>(m_sampleRate) / 1000.0;
+    for (int i = 0; i < count; ++i) {
+        StereoDelay::DelayWrite& write = writes[i];
+        write = {};
+        if (m_ctrlLeftDelaySync == 0 && StepSmoother(m_delayLeftSmoother, m_ctrlDelayMS)) {
+            write.left = true;
+            write.leftSamples = m_delayLeftSmoother.current * samplesPerMs;
+            if (m_ctrlDelayLink == 1) {
+                write.right = true;
+                write.rightSamples = write.leftSamples;
+            }
+        }
+        if (m_ctrlDelayLink == 0 && m_ctrlRightDelaySync == 0 && StepSmoother(m_delayRightSmoother, m_ctrlRightDelayMS)) {
+            write.right = true;
+            write.rightSamples = m_delayRightSmoother.current * samplesPerMs;
+        }
+    }
 }
 
 void StereoDelayTQSock::WriteOutputs(const Block& block, int start, int count, const double* left,

@@ -209,11 +209,10 @@ private:
         double thresholdSquared = 0.0;
     };
     void ProcessBlock(const Block& block, int frames);
-    // Frames start to end through the engine's chunk with the glides' runs; returns end.
-    int ProcessChunk(const Block& block, int start, int end);
-    // The same frame by frame, ending early after a frame that puts the engine to sleep while
-    // the sleep skip is on; returns the frame after the last one processed.
-    int ProcessFramesOneByOne(const Block& block, int start, int end);
+    // Frames start to end through the engine's chunk with the glides' runs.
+    void ProcessChunk(const Block& block, int start, int end);
+    // The delay lengths the delay smoothers write over count frames (steps them).
+    void DelayGlideRun(int count, StereoDelay::DelayWrite* writes);
     // The engine's outputs of frames start to start + count, or the inputs while bypassed.
     void WriteOutputs(const Block& block, int start, int count, const double* left, const double* right) const;
     static bool IsQuiet(const Block& block, int i);

@@ -82,6 +82,13 @@ const std::vector<FlowCase>& FlowCases()
           {9, {{ID::kWetLevel, 20}, {ID::kOutputGain, 1}}}}},
         {"DelayGlidesWhileSleepIsSet", 48000, EveryEffectWith({{ID::kSleep, -90}}),
          {{2, {{ID::kDelayLeft, 200}}}, {100, {{ID::kLinkDelay, 0}, {ID::kDelayRight, 90}}}}},
+        // The gate follows a gliding delay, also while it waits to stop; the reversed pass
+        // restarts at every length the glide writes.
+        {"DelayGlidesWhileTheGateStopsAndReverseIsOn", 44100,
+         {{ID::kGate, 3}, {ID::kReverse, 40}, {ID::kFeedbackLeft, 50}, {ID::kDelayLeft, 200}, {ID::kLinkDelay, 0},
+          {ID::kDelayRight, 150}},
+         {{5, {{ID::kGate, 0}, {ID::kDelayLeft, 120}}}, {40, {{ID::kGate, 2}, {ID::kDelayRight, 300}}},
+          {150, {{ID::kDelayLeft, 7}, {ID::kDelayRight, 2}}}}},
         // Short, quickly fading echoes: the engine falls asleep between the sounds and wakes.
         {"SleepSetAndCleared", 48000, {{ID::kDelayLeft, 30}, {ID::kFeedbackLeft, 20}, {ID::kHighCut, 9000}},
          {{20, {{ID::kSleep, -60}}}, {150, {{ID::kSleep, -120}}}, {200, {{ID::kSleep, -66}}}}},
