@@ -759,8 +759,12 @@ void StereoDelay::Modulate(double& yL, double& yR)
 
 double StereoDelay::SleepLimit() const
 {
-    return std::max({static_cast<double>(m_diffusion.m_outerLength), m_delayLeft.m_delaySamples,
-                     m_delayRight.m_delaySamples});
+    return SleepLimitFor(m_delayLeft.m_delaySamples, m_delayRight.m_delaySamples);
+}
+
+double StereoDelay::SleepLimitFor(double leftDelay, double rightDelay) const
+{
+    return std::max({static_cast<double>(m_diffusion.m_outerLength), leftDelay, rightDelay});
 }
 
 void StereoDelay::UpdateSleepState(double yL, double yR, double limit)
@@ -829,11 +833,6 @@ void StereoDelay::ProcessAudioFrame(double inLeft, double inRight, double* outLe
 
     *outLeft = yL * m_outputGain;
     *outRight = yR * m_outputGain;
-}
-
-void StereoDelay::ProcessChunk(double* left, double* right, int count)
-{
-    ProcessChunk(left, right, count, GlideRuns{});
 }
 
 void StereoDelay::ProcessChunk(double* left, double* right, int count, const GlideRuns& glides)
@@ -922,10 +921,8 @@ void StereoDelay::RunGlidingDelays(const double* xL, const double* xR, double* y
     }
     RunEffectsAfterTheGate(xL, xR, yL, yR, count, glides.wetLevel);
     if (SleepTestOn()) {
-        for (int i = 0; i < count; ++i) {
-            const double limit = std::max({static_cast<double>(m_diffusion.m_outerLength), leftDelays[i], rightDelays[i]});
-            UpdateSleepState(yL[i], yR[i], limit);
-        }
+        for (int i = 0; i < count; ++i)
+            UpdateSleepState(yL[i], yR[i], SleepLimitFor(leftDelays[i], rightDelays[i]));
     }
 }
 

@@ -83,8 +83,6 @@ public:
 
     // The longest run of frames ProcessChunk takes at once.
     static constexpr int kMaxChunk = ThornCore::TQCoreDDLModule::kMaxRun;
-    // Per-frame values of the settings that glide over a chunk, one for each of its frames; a
-    // null run leaves the engine's own field in force for the whole chunk.
     // What a frame's delay glide writes before the frame: the lengths of the lines it moves.
     struct DelayWrite {
         bool left = false;
@@ -92,6 +90,8 @@ public:
         double leftSamples = 0.0;
         double rightSamples = 0.0;
     };
+    // Per-frame values of the settings that glide over a chunk, one for each of its frames; a
+    // null run leaves the engine's own field in force for the whole chunk.
     struct GlideRuns {
         const double* inputGain = nullptr;
         const double* outputGain = nullptr;
@@ -106,7 +106,6 @@ public:
     // run and the lines read all their echoes of the run at once when their delays reach beyond
     // it. Afterwards the glides' last values are the engine's.
     void ProcessChunk(double* left, double* right, int count, const GlideRuns& glides);
-    void ProcessChunk(double* left, double* right, int count);
     // Whether the sleep test runs (a threshold above the lowest setting).
     bool SleepTestOn() const { return m_sleepThreshold > kSleepTestOffThreshold; }
     // The frames that certainly run before the sleep test can put the engine to sleep, the frame
@@ -238,8 +237,9 @@ private:
     static void MixGains(double wetLevel, double& dry, double& wet);
     void Modulate(double& yL, double& yR);
     void ModulateRun(double* yL, double* yR, int count);
-    // Quiet frames the engine must count before it sleeps.
+    // Quiet frames the engine must count before it sleeps, with the lines' delays or these.
     double SleepLimit() const;
+    double SleepLimitFor(double leftDelay, double rightDelay) const;
     void UpdateSleepState(double yL, double yR, double limit);
     // out = in times the gain, or times gains[i] per frame where given.
     static void ApplyGains(const double* inL, const double* inR, const double* gains, double gain,
