@@ -20,6 +20,23 @@
 #define THORN_FOUR_LANES 0
 #endif
 
+// A function marked THORN_WHOLE_FLOW has every call it makes inlined, down through the calls those
+// make: the chunk's whole flow compiled once for each width. Sanitizer builds check the same
+// source and need no speed; instrumenting one function that large takes them minutes, so there
+// the calls stay calls.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define THORN_INSTRUMENTED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define THORN_INSTRUMENTED_BUILD 1
+#endif
+#endif
+#if defined(THORN_INSTRUMENTED_BUILD)
+#define THORN_WHOLE_FLOW
+#else
+#define THORN_WHOLE_FLOW __attribute__((flatten))
+#endif
+
 namespace ThornCore {
 
 typedef double TwoLanes __attribute__((vector_size(16)));

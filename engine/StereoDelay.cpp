@@ -850,14 +850,14 @@ void StereoDelay::ProcessChunk(double* left, double* right, int count, const Gli
 }
 
 #if THORN_FOUR_LANES
-THORN_FOUR_LANES_TARGET __attribute__((flatten)) void StereoDelay::ProcessChunkBuiltForFourLanes(
+THORN_FOUR_LANES_TARGET THORN_WHOLE_FLOW void StereoDelay::ProcessChunkBuiltForFourLanes(
     double* left, double* right, int count, const GlideRuns& glides)
 {
     RunChunk(left, right, count, glides);
 }
 #endif
 
-__attribute__((flatten)) void StereoDelay::ProcessChunkBuiltForTwoLanes(double* left, double* right, int count,
+THORN_WHOLE_FLOW void StereoDelay::ProcessChunkBuiltForTwoLanes(double* left, double* right, int count,
                                                                         const GlideRuns& glides)
 {
     RunChunk(left, right, count, glides);
