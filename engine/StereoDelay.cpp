@@ -893,8 +893,10 @@ void StereoDelay::RunChunk(double* left, double* right, int count, const GlideRu
         m_wetLevel = glides.wetLevel[count - 1];
 }
 
-void StereoDelay::RunGlidingDelays(const double* xL, const double* xR, double* yL, double* yR, int count,
-                                   const GlideRuns& glides)
+// Kept out of the chunk's inlined flow: inlined, its second copy of the stages makes the
+// compiler inline less of the common flow.
+__attribute__((noinline)) void StereoDelay::RunGlidingDelays(const double* xL, const double* xR, double* yL,
+                                                             double* yR, int count, const GlideRuns& glides)
 {
     // The lines step frame by frame, each after its frame's delay lengths; the gate and the sleep
     // test, which read those lengths, follow them frame by frame; the other stages run over the
