@@ -279,6 +279,34 @@ TEST(DspModDelay, TheLFOSweepsBothLinesAcrossTheRangeAQuarterCycleApart)
     EXPECT_NEAR(left[101], 0.5, 1e-12);
 }
 
+namespace {
+
+// A sine burst on the left, clicks on the right: frames of a stereo module one by one into the
+// single one, and in runs of the given lengths, in turn, into the other; both must agree.
+template <typename Module>
+void ExpectRunsSoundAsSingleFrames(Module& single, Module& runs, size_t frames, std::vector<size_t> runLengths)
+{
+    std::vector<double> left(frames);
+    std::vector<double> right(frames);
+    for (size_t n = 0; n < frames; ++n) {
+        left[n] = std::sin(0.05 * n) * (n < frames / 2 ? 1.0 : 0.0);
+        right[n] = n % 101 == 0 ? 1.0 : 0.0;
+    }
+    std::vector<double> expectedLeft(frames);
+    std::vector<double> expectedRight(frames);
+    for (size_t n = 0; n < frames; ++n)
+        single.ProcessAudioFrame(left[n], right[n], &expectedLeft[n], &expectedRight[n]);
+    for (size_t start = 0, k = 0; start < frames; ++k) {
+        const size_t run = std::min(runLengths[k % runLengths.size()], frames - start);
+        runs.ProcessRun(left.data() + start, right.data() + start, static_cast<int>(run));
+        start += run;
+    }
+    EXPECT_EQ(left, expectedLeft);
+    EXPECT_EQ(right, expectedRight);
+}
+
+} // namespace
+
 TEST(DspPhaser, RunsOfFramesSoundAsSingleFramesToTheBit)
 {
     // Runs longer and shorter than the sweep's run, with stages near Nyquist at 22.05 kHz.
@@ -292,24 +320,8 @@ TEST(DspPhaser, RunsOfFramesSoundAsSingleFramesToTheBit)
             phaser->m_lfo.m_increment = 2.0 * 1024.0 / rate;
             phaser->m_lfo.m_depth = 1.0;
         }
-        std::vector<double> left(20000);
-        std::vector<double> right(20000);
-        for (size_t n = 0; n < left.size(); ++n) {
-            left[n] = std::sin(0.05 * n) * (n < 10000 ? 1.0 : 0.0);
-            right[n] = n % 101 == 0 ? 1.0 : 0.0;
-        }
-        std::vector<double> expectedLeft(left.size());
-        std::vector<double> expectedRight(right.size());
-        for (size_t n = 0; n < left.size(); ++n)
-            single.ProcessAudioFrame(left[n], right[n], &expectedLeft[n], &expectedRight[n]);
-        const size_t runLengths[] = {1, 150, 64, 63, 7};
-        for (size_t start = 0, k = 0; start < left.size(); ++k) {
-            const size_t run = std::min(runLengths[k % 5], left.size() - start);
-            runs.ProcessRun(left.data() + start, right.data() + start, static_cast<int>(run));
-            start += run;
-        }
-        EXPECT_EQ(left, expectedLeft) << rate;
-        EXPECT_EQ(right, expectedRight) << rate;
+        SCOPED_TRACE(rate);
+        ExpectRunsSoundAsSingleFrames(single, runs, 20000, {1, 150, 64, 63, 7});
     }
 }
 
@@ -338,24 +350,7 @@ TEST(DspModFilter, RunsOfFramesSoundAsSingleFramesToTheBit)
             filter->m_lfo.m_depth = 0.9;
             filter->m_lfo.m_wave = Wave::TRI;
         }
-        std::vector<double> left(12000);
-        std::vector<double> right(12000);
-        for (size_t n = 0; n < left.size(); ++n) {
-            left[n] = std::sin(0.07 * n) * (n < 8000 ? 1.0 : 0.0);
-            right[n] = n % 97 == 0 ? 1.0 : 0.0;
-        }
-        std::vector<double> expectedLeft(left.size());
-        std::vector<double> expectedRight(right.size());
-        for (size_t n = 0; n < left.size(); ++n)
-            single->ProcessAudioFrame(left[n], right[n], &expectedLeft[n], &expectedRight[n]);
-        const size_t runLengths[] = {1, 300, 64, 63, 7, 128, 2};
-        for (size_t start = 0, k = 0; start < left.size(); ++k) {
-            const size_t run = std::min(runLengths[k % 7], left.size() - start);
-            runs->ProcessRun(left.data() + start, right.data() + start, static_cast<int>(run));
-            start += run;
-        }
-        EXPECT_EQ(left, expectedLeft);
-        EXPECT_EQ(right, expectedRight);
+        ExpectRunsSoundAsSingleFrames(*single, *runs, 12000, {1, 300, 64, 63, 7, 128, 2});
         EXPECT_EQ(runs->m_filter->m_leftStages[0].m_gain1, single->m_filter->m_leftStages[0].m_gain1);
     }
 }
