@@ -226,8 +226,10 @@ template <typename Lanes>
     return x != x ? x : y;
 }
 
-// Kernel<Lanes>::Run(arguments...) at the widest width the processor has: the one place where the
-// width is chosen. Run is always inlined, so each width's runner compiles the kernel for its lanes.
+// Kernel<Lanes>::Run(arguments...) at the widest width the processor has, for a run of values
+// side by side in lanes (a chunk's flow is built for a width as a whole; a kernel also picks its
+// lanes when a module runs on its own). Run is always inlined, so each width's runner compiles
+// the kernel for its lanes.
 template <template <typename> class Kernel, typename... Arguments>
 void RunInTwoLanes(Arguments... arguments)
 {
