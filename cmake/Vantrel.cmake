@@ -1,11 +1,6 @@
 # Shared build settings and helpers for every target of the project.
 
 set(VANTREL_WARNINGS -Wall -Wextra)
-# g++ notes that four-lane vector values would pass differently between functions built with and
-# without AVX. They pass only between inlined templates (dsp/Lanes.h), so the note never applies.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  list(APPEND VANTREL_WARNINGS -Wno-psabi)
-endif()
 if(VANTREL_WERROR)
   list(APPEND VANTREL_WARNINGS -Werror)
 endif()

@@ -19,9 +19,9 @@ struct TQCoreAPF
     double ProcessRightAudioFrame(double x);
     // Both channels' steps at once, to the bit as the two single steps, on states held in pairs
     // (inputs and outputs, left in the first lane): a chain of stages keeps them over a run.
-    static DoublePair StepPair(double coeff, DoublePair x, DoublePair& input, DoublePair& output);
-    void LoadPair(DoublePair& input, DoublePair& output) const;
-    void StorePair(DoublePair input, DoublePair output);
+    static TwoLanes StepPair(double coeff, TwoLanes x, TwoLanes& input, TwoLanes& output);
+    void LoadStates(TwoLanes& input, TwoLanes& output) const;
+    void SaveStates(TwoLanes input, TwoLanes output);
 
     double m_sampleRate = 44100.0;
     double m_xLeft = 0.0;
@@ -97,25 +97,25 @@ inline double TQCoreAPF::ProcessRightAudioFrame(double x)
     return y;
 }
 
-inline DoublePair TQCoreAPF::StepPair(double coeff, DoublePair x, DoublePair& input, DoublePair& output)
+inline TwoLanes TQCoreAPF::StepPair(double coeff, TwoLanes x, TwoLanes& input, TwoLanes& output)
 {
-    const DoublePair c = DoublePair::Both(coeff);
-    const DoublePair y = c * output + input - c * x;
+    const TwoLanes c = Broadcast<TwoLanes>(coeff);
+    const TwoLanes y = c * output + input - c * x;
     input = FlushDenormal(x);
     output = FlushDenormal(y);
     return y;
 }
 
-inline void TQCoreAPF::LoadPair(DoublePair& input, DoublePair& output) const
+inline void TQCoreAPF::LoadStates(TwoLanes& input, TwoLanes& output) const
 {
-    input = DoublePair::Of(m_xLeft, m_xRight);
-    output = DoublePair::Of(m_yLeft, m_yRight);
+    input = PairOf(m_xLeft, m_xRight);
+    output = PairOf(m_yLeft, m_yRight);
 }
 
-inline void TQCoreAPF::StorePair(DoublePair input, DoublePair output)
+inline void TQCoreAPF::SaveStates(TwoLanes input, TwoLanes output)
 {
-    input.Store(m_xLeft, m_xRight);
-    output.Store(m_yLeft, m_yRight);
+    ThornCore::StorePair(input, m_xLeft, m_xRight);
+    ThornCore::StorePair(output, m_yLeft, m_yRight);
 }
 
 } // namespace ThornCore

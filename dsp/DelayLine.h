@@ -40,8 +40,8 @@ public:
     // A run of count steps at once, for owners that process a chunk of frames stage by stage.
     // It applies while every sample the run reads (step i reads i + 1 and, interpolating, i
     // indexes on) was written before the run, so that the reads of all count steps can be taken
-    // first: the whole delay is longer than the run and shorter than the buffer. No limiter may
-    // be at work (feedback at most 100 %), since that changes the feedback from step to step.
+    // first: the whole delay is longer than the run and shorter than the buffer. The owner
+    // computes what the steps store, with the limiter's feedback of each step (LimitFeedback).
     bool CanRunAhead(int count) const;
     // The longest run the owners take at once (their scratch buffers hold this many samples).
     static constexpr int kMaxRun = 128;
@@ -52,6 +52,18 @@ public:
     // pendingAfter as the output the next step returns: together with ReadAhead exactly the
     // result of count single steps.
     void CommitRun(const double* stored, int count, double pendingAfter);
+    // The samples the next count steps overwrite, as they are before those steps.
+    void ReadRunTargets(double* samples, int count) const;
+
+    // Whether the feedback is above 100 %, where the limiter may pull it back.
+    bool FeedbackAboveUnity() const { return m_feedback > 1.0; }
+    // The limiter's part of a step, after its output: feedback above 100 % is only allowed until
+    // the output reaches 0 dB; from there it is pulled back toward 1 a little every sample.
+    void LimitFeedback()
+    {
+        if (FeedbackAboveUnity() && m_outputLevelDb >= 0.0)
+            m_feedback -= 0.001;
+    }
 
     double m_delaySamples = 0.0;
     double m_feedback = 0.0;
@@ -119,16 +131,13 @@ inline void TQCoreDDLModule::CalculateDelayOutput(double input, double altInput,
         m_output = sample;
     }
 
-    // Feedback above 100 percent is only allowed until the output reaches 0 dB; from there it is
-    // pulled back toward 1 a little every sample.
-    if (m_feedback > 1.0 && m_outputLevelDb >= 0.0)
-        m_feedback -= 0.001;
+    LimitFeedback();
 }
 
 inline bool TQCoreDDLModule::CanRunAhead(int count) const
 {
     const long long whole = WholeDelaySamples(m_delaySamples);
-    return m_buffer && m_delaySamples >= 1.0 && !(m_feedback > 1.0) && whole > count && whole < m_bufferSize;
+    return m_buffer && m_delaySamples >= 1.0 && whole > count && whole < m_bufferSize;
 }
 
 inline void TQCoreDDLModule::ReadAhead(double* pending, int count) const
@@ -169,6 +178,15 @@ inline void TQCoreDDLModule::CommitRun(const double* stored, int count, double p
     const int read = m_readIndex + count;
     m_readIndex = read >= m_bufferSize ? read - m_bufferSize : read;
     m_output = pendingAfter;
+}
+
+inline void TQCoreDDLModule::ReadRunTargets(double* samples, int count) const
+{
+    int index = m_writeIndex;
+    for (int i = 0; i < count; ++i) {
+        samples[i] = m_buffer[index];
+        index = index + 1 >= m_bufferSize ? 0 : index + 1;
+    }
 }
 
 } // namespace ThornCore

@@ -15,9 +15,10 @@ inline double FlushDenormal(double value)
     return std::fabs(value) < kDenormalLimit ? 0.0 : value;
 }
 
-inline DoublePair FlushDenormal(DoublePair values)
+// The same in each lane; a NaN passes.
+inline TwoLanes FlushDenormal(TwoLanes values)
 {
-    return values.ZeroWhereSmallerThan(kDenormalLimit);
+    return AbsLanes(values) < kDenormalLimit ? TwoLanes{} : values;
 }
 
 } // namespace ThornCore

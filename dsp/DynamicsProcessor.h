@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/EnvelopeDetector.h"
+#include "dsp/Lanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,5 +68,87 @@ private:
     double CompressorGainDb(double envDb, bool limit) const;
     double ExpanderGainDb(double envDb, bool gate) const;
 };
+
+namespace DynamicsDetail {
+
+// samples times their square-root law gains min(scale / sqrt(rms), 1) times the output gain, Lanes at
+// a time, from their RMS detectors' squared envelopes (rms = sqrt(envelope)).
+template <typename Lanes>
+struct SquareRootLawGains
+{
+    [[gnu::always_inline]] static void Run(double* samples, const double* envelopes, int count, double scale,
+                                            double outputGain)
+    {
+        constexpr int kStep = kLaneCount<Lanes>;
+        const Lanes one = Broadcast<Lanes>(1.0);
+        int i = 0;
+        for (; i + kStep <= count; i += kStep) {
+            const Lanes quotient = scale / SqrtLanes(SqrtLanes(LoadLanes<Lanes>(&envelopes[i])));
+            // As std::min(quotient, 1.0): a NaN quotient passes.
+            const Lanes gain = one < quotient ? one : quotient;
+            StoreLanes(&samples[i], LoadLanes<Lanes>(&samples[i]) * gain * outputGain);
+        }
+        for (; i < count; ++i)
+            samples[i] = samples[i] * TQCoreDynamicsProcessor::SquareRootLawGain(scale, std::sqrt(envelopes[i])) *
+                         outputGain;
+    }
+};
+
+} // namespace DynamicsDetail
+
+inline bool TQCoreDynamicsProcessor::SquareRootLawApplies() const
+{
+    // Above the dB floor: a silent key reads as the floor in dB, where the dB form gives unity
+    // only for thresholds above it (the linear form always does).
+    using Mode = TQCoreEnvelopeDetector::DetectionMode;
+    return m_mode == DynamicsMode::COMPRESSOR && m_ratio == 2.0 && !(m_kneeWidth > 0.0) &&
+           m_detectorLeft.m_mode == Mode::RMS && m_detectorRight.m_mode == Mode::RMS &&
+           m_detectorLeft.m_dbOutput && m_detectorRight.m_dbOutput &&
+           m_threshold > m_detectorLeft.m_dbFloor && m_threshold > m_detectorRight.m_dbFloor;
+}
+
+inline void TQCoreDynamicsProcessor::UpdateSquareRootScale()
+{
+    if (m_threshold != m_squareRootThreshold) {
+        m_squareRootThreshold = m_threshold;
+        m_squareRootScale = std::pow(10.0, m_threshold / 40.0);
+    }
+}
+
+inline void TQCoreDynamicsProcessor::SquareRootLawOverRun(double* left, double* right, const double* keyLeft,
+                                                   const double* keyRight, int count)
+{
+    UpdateSquareRootScale();
+    // The envelopes follow frame by frame; the gains of the run then do not wait on each other.
+    double envelopesL[kMaxRun];
+    double envelopesR[kMaxRun];
+    TQCoreEnvelopeDetector::EnvelopeRun(m_detectorLeft, m_detectorRight, m_externalKey ? keyLeft : left,
+                                        m_externalKey ? keyRight : right, count, envelopesL, envelopesR);
+    // The detectors show their RMS levels, as LevelRun leaves them.
+    m_detectorLeft.m_lastValue = std::sqrt(envelopesL[count - 1]);
+    m_detectorRight.m_lastValue = std::sqrt(envelopesR[count - 1]);
+    RunInWidestLanes<DynamicsDetail::SquareRootLawGains>(left, static_cast<const double*>(envelopesL), count, m_squareRootScale,
+                                         m_outputGain);
+    RunInWidestLanes<DynamicsDetail::SquareRootLawGains>(right, static_cast<const double*>(envelopesR), count, m_squareRootScale,
+                                         m_outputGain);
+}
+
+inline void TQCoreDynamicsProcessor::ProcessRun(double* left, double* right, const double* keyLeft, const double* keyRight,
+                                         int count)
+{
+    if (count <= 0)
+        return;
+    m_keyLeft = keyLeft[count - 1];
+    m_keyRight = keyRight[count - 1];
+    if (SquareRootLawApplies()) {
+        SquareRootLawOverRun(left, right, keyLeft, keyRight, count);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        m_keyLeft = keyLeft[i];
+        m_keyRight = keyRight[i];
+        ProcessAudioFrame(left[i], right[i], &left[i], &right[i], nullptr, nullptr);
+    }
+}
 
 } // namespace ThornCore

@@ -51,16 +51,16 @@ public:
     bool m_analog = true;
     bool m_dbOutput = false;
 
+    // One step of the envelope's follow in each lane of a pair, for detectors of this one's mode:
+    // each lane's envelope is the one a single step computes.
+    TwoLanes FollowStep(TwoLanes x, TwoLanes e, TwoLanes attackCoeffs, TwoLanes releaseCoeffs) const;
+
 private:
     double TimeCoefficient(double ms) const;
     // Moves the envelope one sample on and returns it (squared for MS and RMS).
     double Follow(double x);
-#if defined(__SSE2__)
-    // One step of Follow in each lane of a pair, for detectors whose mode is this one's.
-    __m128d FollowStep(__m128d x, __m128d e, __m128d attackCoeffs, __m128d releaseCoeffs) const;
     static void FollowPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second, double xFirst,
                            double xSecond, double& eFirst, double& eSecond);
-#endif
     // Records the level shown for the envelope and returns it, in dB where asked.
     double Output(double level);
     double ToDb(double linear) const { return linear <= 0.0 ? m_dbFloor : 20.0 * std::log10(linear); }
@@ -90,35 +90,30 @@ inline double TQCoreEnvelopeDetector::Follow(double x)
     return e;
 }
 
-#if defined(__SSE2__)
 // Follow on two detectors of the same mode, one lane each: the same operations in the same order,
 // so each lane's envelope is the one Follow computes.
-inline __m128d TQCoreEnvelopeDetector::FollowStep(__m128d x, __m128d e, __m128d attackCoeffs,
-                                                  __m128d releaseCoeffs) const
+inline TwoLanes TQCoreEnvelopeDetector::FollowStep(TwoLanes x, TwoLanes e, TwoLanes attackCoeffs,
+                                                   TwoLanes releaseCoeffs) const
 {
-    const __m128d signClear = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
     const bool squared = m_mode == DetectionMode::MS || m_mode == DetectionMode::RMS;
-    const __m128d v = squared ? _mm_mul_pd(x, x) : _mm_and_pd(x, signClear);
-    const __m128d attack = _mm_cmpgt_pd(v, e);
-    const __m128d coeff = _mm_or_pd(_mm_and_pd(attack, attackCoeffs), _mm_andnot_pd(attack, releaseCoeffs));
-    e = _mm_add_pd(v, _mm_mul_pd(_mm_sub_pd(e, v), coeff));
+    const TwoLanes v = squared ? x * x : AbsLanes(x);
+    const TwoLanes coeff = v > e ? attackCoeffs : releaseCoeffs;
+    e = v + (e - v) * coeff;
     // Follow's flush of |e| below the limit and its clamp of a negative e to 0 in one test: both
     // give +0 exactly where e is below the limit, and a NaN passes.
-    return _mm_andnot_pd(_mm_cmplt_pd(e, _mm_set1_pd(kDenormalLimit)), e);
+    return e < kDenormalLimit ? TwoLanes{} : e;
 }
 
 inline void TQCoreEnvelopeDetector::FollowPair(TQCoreEnvelopeDetector& first, TQCoreEnvelopeDetector& second,
                                                double xFirst, double xSecond, double& eFirst, double& eSecond)
 {
-    const __m128d e = first.FollowStep(_mm_set_pd(xSecond, xFirst), _mm_set_pd(second.m_envelope, first.m_envelope),
-                                       _mm_set_pd(second.m_attackCoeff, first.m_attackCoeff),
-                                       _mm_set_pd(second.m_releaseCoeff, first.m_releaseCoeff));
-    eFirst = _mm_cvtsd_f64(e);
-    eSecond = _mm_cvtsd_f64(_mm_unpackhi_pd(e, e));
+    const TwoLanes e = first.FollowStep(PairOf(xFirst, xSecond), PairOf(first.m_envelope, second.m_envelope),
+                                        PairOf(first.m_attackCoeff, second.m_attackCoeff),
+                                        PairOf(first.m_releaseCoeff, second.m_releaseCoeff));
+    StorePair(e, eFirst, eSecond);
     first.m_envelope = first.m_lastValue = eFirst;
     second.m_envelope = second.m_lastValue = eSecond;
 }
-#endif
 
 inline double TQCoreEnvelopeDetector::Output(double level)
 {
@@ -132,12 +127,9 @@ inline void TQCoreEnvelopeDetector::LevelPair(TQCoreEnvelopeDetector& first, TQC
 {
     double eFirst = 0.0;
     double eSecond = 0.0;
-#if defined(__SSE2__)
     if (first.m_mode == second.m_mode) {
         FollowPair(first, second, xFirst, xSecond, eFirst, eSecond);
-    } else
-#endif
-    {
+    } else {
         eFirst = first.Follow(xFirst);
         eSecond = second.Follow(xSecond);
     }
@@ -158,22 +150,19 @@ inline void TQCoreEnvelopeDetector::EnvelopeRun(TQCoreEnvelopeDetector& first, T
 {
     if (count <= 0)
         return;
-#if defined(__SSE2__)
     if (first.m_mode == second.m_mode) {
         // The envelopes stay in a pair for the run; their recursion is all that waits.
-        const __m128d attackCoeffs = _mm_set_pd(second.m_attackCoeff, first.m_attackCoeff);
-        const __m128d releaseCoeffs = _mm_set_pd(second.m_releaseCoeff, first.m_releaseCoeff);
-        __m128d e = _mm_set_pd(second.m_envelope, first.m_envelope);
+        const TwoLanes attackCoeffs = PairOf(first.m_attackCoeff, second.m_attackCoeff);
+        const TwoLanes releaseCoeffs = PairOf(first.m_releaseCoeff, second.m_releaseCoeff);
+        TwoLanes e = PairOf(first.m_envelope, second.m_envelope);
         for (int i = 0; i < count; ++i) {
-            e = first.FollowStep(_mm_set_pd(xSecond[i], xFirst[i]), e, attackCoeffs, releaseCoeffs);
-            _mm_storel_pd(&envelopeFirst[i], e);
-            _mm_storeh_pd(&envelopeSecond[i], e);
+            e = first.FollowStep(PairOf(xFirst[i], xSecond[i]), e, attackCoeffs, releaseCoeffs);
+            StorePair(e, envelopeFirst[i], envelopeSecond[i]);
         }
         first.m_envelope = first.m_lastValue = envelopeFirst[count - 1];
         second.m_envelope = second.m_lastValue = envelopeSecond[count - 1];
         return;
     }
-#endif
     for (int i = 0; i < count; ++i) {
         envelopeFirst[i] = first.Follow(xFirst[i]);
         envelopeSecond[i] = second.Follow(xSecond[i]);

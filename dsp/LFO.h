@@ -52,8 +52,8 @@ private:
     friend struct LFOTableReads;
 };
 
-// The LFO's outputs at positions (in 0..kTableLength) of a table, Lanes at a time; both arrays
-// have room for the last lanes.
+// The LFO's outputs at positions (in 0..kTableLength) of a table, Lanes at a time, over a count of
+// whole lanes.
 template <typename Lanes>
 struct LFOTableReads
 {
@@ -94,16 +94,16 @@ inline void TQCoreLFO::OscillateRun(double* out, int count)
     if (count <= 0)
         return;
     // The positions first, each from the one before; the table reads then do not wait on each other.
-    double positions[kMaxRun + kLanePadding];
+    double positions[PaddedLength(kMaxRun)];
     double position = m_phaseIndex;
     for (int i = 0; i < count; ++i) {
         positions[i] = WrapPosition(position);
         position = Advance(positions[i]);
     }
-    std::fill(positions + count, positions + count + kLanePadding, 0.0);
+    const int padded = PadLanes(positions, count);
     const double* table = m_tables[SinglePositionTable()];
-    double outputs[kMaxRun + kLanePadding];
-    RunInWidestLanes<LFOTableReads>(table, static_cast<const double*>(positions), count, m_polarity, m_depth,
+    double outputs[PaddedLength(kMaxRun)];
+    RunInWidestLanes<LFOTableReads>(table, static_cast<const double*>(positions), padded, m_polarity, m_depth,
                                     static_cast<double*>(outputs));
     std::copy(outputs, outputs + count, out);
     // The position is stored once, so a reader on another thread sees it in range.

@@ -1,7 +1,5 @@
 #include "dsp/Lanes.h"
 
-#include <atomic>
-
 namespace ThornCore {
 
 namespace {
@@ -18,18 +16,12 @@ bool ProcessorHasFourLanes()
 
 // Asked when the library loads, so that the audio thread never runs a first-use guard.
 const bool g_processorHasFourLanes = ProcessorHasFourLanes();
-std::atomic<bool> g_fourLanesAllowed{true};
 
 } // namespace
 
 bool FourLanesAvailable()
 {
-    return g_fourLanesAllowed.load(std::memory_order_relaxed) && g_processorHasFourLanes;
-}
-
-void AllowFourLanes(bool allowed)
-{
-    g_fourLanesAllowed.store(allowed, std::memory_order_relaxed);
+    return g_processorHasFourLanes;
 }
 
 } // namespace ThornCore

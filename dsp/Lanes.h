@@ -20,6 +20,23 @@
 #define THORN_FOUR_LANES 0
 #endif
 
+// A function marked THORN_WHOLE_FLOW has every call it makes inlined, down through the calls those
+// make: the chunk's whole flow compiled once for each width. Sanitizer builds check the same
+// source and need no speed; instrumenting one function that large takes them minutes, so there
+// the calls stay calls.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define THORN_INSTRUMENTED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define THORN_INSTRUMENTED_BUILD 1
+#endif
+#endif
+#if defined(THORN_INSTRUMENTED_BUILD)
+#define THORN_WHOLE_FLOW
+#else
+#define THORN_WHOLE_FLOW __attribute__((flatten))
+#endif
+
 namespace ThornCore {
 
 typedef double TwoLanes __attribute__((vector_size(16)));
@@ -27,10 +44,9 @@ typedef double TwoLanes __attribute__((vector_size(16)));
 typedef double FourLanes __attribute__((vector_size(32)));
 #endif
 
-// True where the processor computes four lanes at once (checked once) and they are allowed.
+// True where the processor computes four lanes at once; asked once, when the library loads. It
+// is the only definition in its source file, so that a test program can link its own choice.
 bool FourLanesAvailable();
-// Four lanes are used where available unless this turns them off; tests compare the two widths.
-void AllowFourLanes(bool allowed);
 
 namespace LaneDetail {
 template <int kBytes>
@@ -54,8 +70,26 @@ using LaneIntegers = typename LaneDetail::IntegersOf<sizeof(Lanes)>::type;
 template <typename Lanes>
 constexpr int kLaneCount = sizeof(Lanes) / sizeof(double);
 
-// Room an array needs past its last value for a run over it to end in whole lanes of the widest width.
-constexpr int kLanePadding = 3;
+// A run over count values goes in whole lanes of the widest width: it reads up to PaddedLength(count)
+// values, and arrays it reads hold PaddedLength of their longest run. PadLanes fills the values
+// between count and that end, so that no lane reads an undefined value.
+constexpr int kWidestLaneCount = 4;
+
+constexpr int PaddedLength(int count)
+{
+    return (count + kWidestLaneCount - 1) / kWidestLaneCount * kWidestLaneCount;
+}
+
+// Zeroes values[count] up to PaddedLength(count) and returns that length (0 for an empty run).
+inline int PadLanes(double* values, int count)
+{
+    if (count <= 0)
+        return 0;
+    const int padded = PaddedLength(count);
+    for (int i = count; i < padded; ++i)
+        values[i] = 0.0;
+    return padded;
+}
 
 // The templates below are inlined into their callers, so that a four-lane caller compiles them
 // for four lanes.
@@ -77,6 +111,18 @@ template <typename Lanes>
 [[gnu::always_inline]] inline void StoreLanes(double* values, Lanes lanes)
 {
     __builtin_memcpy(values, &lanes, sizeof lanes);
+}
+
+// A stereo pair in two lanes, left first: the one form in which modules step both channels at once.
+inline TwoLanes PairOf(double first, double second)
+{
+    return TwoLanes{first, second};
+}
+
+inline void StorePair(TwoLanes pair, double& first, double& second)
+{
+    first = pair[0];
+    second = pair[1];
 }
 
 template <typename Lanes>
@@ -180,8 +226,10 @@ template <typename Lanes>
     return x != x ? x : y;
 }
 
-// Kernel<Lanes>::Run(arguments...) at the widest width the processor has. Run is always inlined,
-// so each width's runner compiles the kernel for its own lanes.
+// Kernel<Lanes>::Run(arguments...) at the widest width the processor has, for a run of values
+// side by side in lanes (a chunk's flow is built for a width as a whole; a kernel also picks its
+// lanes when a module runs on its own). Run is always inlined, so each width's runner compiles
+// the kernel for its lanes.
 template <template <typename> class Kernel, typename... Arguments>
 void RunInTwoLanes(Arguments... arguments)
 {
@@ -195,37 +243,6 @@ THORN_FOUR_LANES_TARGET void RunInFourLanes(Arguments... arguments)
     Kernel<FourLanes>::Run(arguments...);
 }
 #endif
-
-// body() inlined into a function built for four lanes where FourLanesAvailable(), into a plain one
-// otherwise: a loop on pairs gets the wider build's three-operand instructions and broadcasts,
-// with the same arithmetic. body is a lambda marked THORN_INLINED_BODY.
-#define THORN_INLINED_BODY __attribute__((always_inline))
-
-template <typename Body>
-void RunBuiltForTwoLanes(const Body& body)
-{
-    body();
-}
-
-#if THORN_FOUR_LANES
-template <typename Body>
-THORN_FOUR_LANES_TARGET void RunBuiltForFourLanes(const Body& body)
-{
-    body();
-}
-#endif
-
-template <typename Body>
-void RunInWidestBuild(const Body& body)
-{
-#if THORN_FOUR_LANES
-    if (FourLanesAvailable()) {
-        RunBuiltForFourLanes(body);
-        return;
-    }
-#endif
-    RunBuiltForTwoLanes(body);
-}
 
 template <template <typename> class Kernel, typename... Arguments>
 void RunInWidestLanes(Arguments... arguments)

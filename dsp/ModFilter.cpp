@@ -1,5 +1,6 @@
 #include "dsp/ModFilter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ThornCore {
@@ -40,18 +41,6 @@ void TQCoreModFilter::Init(TQCoreFilterModule::FilterType type, int order, int s
     m_filter->m_order = order;
     m_filter->m_stageCount = (order + 1) / 2;
     ResetLFO(fs);
-}
-
-void TQCoreModFilter::ProcessAudioFrame(double inL, double inR, double* outL, double* outR)
-{
-    double v = 0.0;
-    m_lfo.DoOscillate(&v);
-    const double cutoff = m_logSweep ? m_minCutoff * std::pow(10.0, m_sweepDecades * v)
-                                     : m_minCutoff + (m_maxCutoff - m_minCutoff) * v;
-    // Retuned every sample; the filter keeps its states, so the sweep is click-free.
-    m_filter->CalculateCoeffs(cutoff, m_resonance, m_filterGain);
-    *outL = m_filter->ProcessLeftAudioFrame(inL);
-    *outR = m_filter->ProcessRightAudioFrame(inR);
 }
 
 } // namespace ThornCore

@@ -18,13 +18,6 @@ void TQCoreDDLReversible::SetDelayLength(double delaySamples)
     m_reverseGain = 0.0;
 }
 
-void TQCoreDDLReversible::RestartReversePass()
-{
-    m_reverseReadIndex = m_writeIndex;
-    m_reverseEndIndex = WrapIndex(static_cast<long long>(m_writeIndex) - WholeDelay(m_delaySamples));
-    m_reverseGain = 0.0;
-}
-
 void TQCoreDDLReversible::Init()
 {
     m_reverseReadIndex = 0;

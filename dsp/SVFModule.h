@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <numbers>
 #include <type_traits>
 
 namespace ThornCore {
@@ -36,42 +38,64 @@ public:
     // gainDb is ignored. Cutoffs at or above the Nyquist frequency, where the filter is unstable,
     // are held at m_maxCutoff; every cutoff below it is used as it is.
     void CalculateCoeffs(double cutoffHz, double q, double gainDb) override;
+    // The sines CalculateCoeffs takes of a cutoff: of its angle w and of 2 w.
+    struct Sines
+    {
+        double single;
+        double twice;
+    };
+    Sines SinesAt(double cutoffHz) const;
+    // The gains CalculateCoeffs computes from the sines at damping k = 1/q, for one value or lanes.
+    template <typename Value>
+    static void GainsOf(Value s1, Value s2, double k, Value& gain0, Value& gain1, Value& gain2)
+    {
+        const Value n = 1.0 / (2.0 + k * s2);
+        gain0 = s2 * n;
+        gain1 = (-2.0 * s1 * s1 - k * s2) * n;
+        gain2 = 2.0 * s1 * s1 * n;
+    }
     double ProcessLeftAudioFrame(double x) override;
     double ProcessRightAudioFrame(double x) override;
-    // ProcessLeftAudioFrame(left) and ProcessRightAudioFrame(right) at once, each stage's
-    // arithmetic in the two lanes of a pair: the same results to the bit.
-    void ProcessPair(double& left, double& right);
-
-    // The states and coefficients of both channels' stages held in pairs over a run of frames,
-    // for a filter stepped a frame at a time inside a longer loop: Step is ProcessPair's
-    // arithmetic without loading and storing the states each frame, which keeps their recursion
-    // short. Save writes the states back; the filter must not be retuned in between.
+    // The states and coefficients of both channels' stages held in pairs (left in the first lane)
+    // over a run of frames, for a filter stepped a frame at a time inside a longer loop: each step
+    // is ProcessLeftAudioFrame's and ProcessRightAudioFrame's arithmetic in the two lanes, without
+    // loading and storing the states each frame, which keeps their recursion short. Save writes
+    // the states back; the filter must not be retuned in between.
     class PairRun
     {
     public:
         explicit PairRun(TQCoreSVFModule& filter);
-        DoublePair Step(DoublePair x);
-        // Step for a filter whose type is known to be kType, without asking it each frame.
+        // A step of a filter whose type is known to be kType, without asking it each frame.
         template <FilterType kType>
-        DoublePair StepAs(DoublePair x)
+        TwoLanes StepAs(TwoLanes x)
         {
             assert(m_filter.m_filterType == kType);
             return StepWith(x, std::integral_constant<FilterType, kType>{});
+        }
+        // The same for a one-stage filter retuned every frame: its first stage takes these
+        // coefficients (as CalculateCoeffs leaves them) for this frame.
+        template <FilterType kType>
+        TwoLanes StepRetunedAs(TwoLanes x, double gain0, double gain1, double gain2)
+        {
+            m_gain0[0] = Broadcast<TwoLanes>(gain0);
+            m_gain1[0] = Broadcast<TwoLanes>(gain1);
+            m_gain2[0] = Broadcast<TwoLanes>(gain2);
+            return StepAs<kType>(x);
         }
         void Save();
 
     private:
         template <typename Type>
-        DoublePair StepWith(DoublePair x, Type type);
+        TwoLanes StepWith(TwoLanes x, Type type);
 
         TQCoreSVFModule& m_filter;
         int m_count;
-        DoublePair m_band[kMaxStages];
-        DoublePair m_low[kMaxStages];
-        DoublePair m_damping[kMaxStages];
-        DoublePair m_gain0[kMaxStages];
-        DoublePair m_gain1[kMaxStages];
-        DoublePair m_gain2[kMaxStages];
+        TwoLanes m_band[kMaxStages];
+        TwoLanes m_low[kMaxStages];
+        TwoLanes m_damping[kMaxStages];
+        TwoLanes m_gain0[kMaxStages];
+        TwoLanes m_gain1[kMaxStages];
+        TwoLanes m_gain2[kMaxStages];
     };
 
     Trapezoidal m_leftStages[kMaxStages];
@@ -123,33 +147,27 @@ inline TQCoreSVFModule::PairRun::PairRun(TQCoreSVFModule& filter)
     for (int i = 0; i < m_count; ++i) {
         const Trapezoidal& l = filter.m_leftStages[i];
         const Trapezoidal& r = filter.m_rightStages[i];
-        m_band[i] = DoublePair::Of(l.m_bandState, r.m_bandState);
-        m_low[i] = DoublePair::Of(l.m_lowState, r.m_lowState);
-        m_damping[i] = DoublePair::Of(l.m_damping, r.m_damping);
-        m_gain0[i] = DoublePair::Of(l.m_gain0, r.m_gain0);
-        m_gain1[i] = DoublePair::Of(l.m_gain1, r.m_gain1);
-        m_gain2[i] = DoublePair::Of(l.m_gain2, r.m_gain2);
+        m_band[i] = PairOf(l.m_bandState, r.m_bandState);
+        m_low[i] = PairOf(l.m_lowState, r.m_lowState);
+        m_damping[i] = PairOf(l.m_damping, r.m_damping);
+        m_gain0[i] = PairOf(l.m_gain0, r.m_gain0);
+        m_gain1[i] = PairOf(l.m_gain1, r.m_gain1);
+        m_gain2[i] = PairOf(l.m_gain2, r.m_gain2);
     }
 }
 
-inline DoublePair TQCoreSVFModule::PairRun::Step(DoublePair x)
-{
-    return StepWith(x, m_filter.m_filterType);
-}
-
 template <typename Type>
-inline DoublePair TQCoreSVFModule::PairRun::StepWith(DoublePair x, Type type)
+inline TwoLanes TQCoreSVFModule::PairRun::StepWith(TwoLanes x, Type type)
 {
-    const DoublePair two = DoublePair::Both(2.0);
-    DoublePair u = x;
+    TwoLanes u = x;
     for (int i = 0; i < m_count; ++i) {
-        const DoublePair t0 = u - m_low[i];
-        const DoublePair t1 = m_gain0[i] * t0 + m_gain1[i] * m_band[i];
-        const DoublePair t2 = m_gain2[i] * t0 + m_gain0[i] * m_band[i];
-        const DoublePair band = m_band[i] + t1;
-        const DoublePair low = m_low[i] + t2;
-        m_band[i] = FlushDenormal(m_band[i] + two * t1);
-        m_low[i] = FlushDenormal(m_low[i] + two * t2);
+        const TwoLanes t0 = u - m_low[i];
+        const TwoLanes t1 = m_gain0[i] * t0 + m_gain1[i] * m_band[i];
+        const TwoLanes t2 = m_gain2[i] * t0 + m_gain0[i] * m_band[i];
+        const TwoLanes band = m_band[i] + t1;
+        const TwoLanes low = m_low[i] + t2;
+        m_band[i] = FlushDenormal(m_band[i] + 2.0 * t1);
+        m_low[i] = FlushDenormal(m_low[i] + 2.0 * t2);
         u = FlushDenormal(StageOutput(type, u, m_damping[i], band, low));
     }
     return u;
@@ -158,16 +176,19 @@ inline DoublePair TQCoreSVFModule::PairRun::StepWith(DoublePair x, Type type)
 inline void TQCoreSVFModule::PairRun::Save()
 {
     for (int i = 0; i < m_count; ++i) {
-        m_band[i].Store(m_filter.m_leftStages[i].m_bandState, m_filter.m_rightStages[i].m_bandState);
-        m_low[i].Store(m_filter.m_leftStages[i].m_lowState, m_filter.m_rightStages[i].m_lowState);
+        StorePair(m_band[i], m_filter.m_leftStages[i].m_bandState, m_filter.m_rightStages[i].m_bandState);
+        StorePair(m_low[i], m_filter.m_leftStages[i].m_lowState, m_filter.m_rightStages[i].m_lowState);
     }
 }
 
-inline void TQCoreSVFModule::ProcessPair(double& left, double& right)
+inline TQCoreSVFModule::Sines TQCoreSVFModule::SinesAt(double cutoffHz) const
 {
-    PairRun run(*this);
-    run.Step(DoublePair::Of(left, right)).Store(left, right);
-    run.Save();
+    // Below the Nyquist frequency the formulas hold as they stand, with the response bounded by Q
+    // however close the cutoff comes. At and above it (sin 2w <= 0) the poles reach or leave the
+    // unit circle, so such a cutoff, and one that is not a number, is held at m_maxCutoff.
+    const double cutoff = cutoffHz < m_nyquist ? cutoffHz : m_maxCutoff;
+    const double w = cutoff * std::numbers::pi / m_sampleRate;
+    return {std::sin(w), std::sin(2.0 * w)};
 }
 
 inline double TQCoreSVFModule::ProcessLeftAudioFrame(double x)

@@ -20,3 +20,12 @@ vantrel_library(dsp
 # The per-sample paths run millions of times a second: optimised builds compile them at -O3.
 # Contraction stays off so that results do not depend on whether the target has fused multiply-add.
 target_compile_options(dsp PRIVATE "$<$<CONFIG:Release,RelWithDebInfo>:-O3;-ffp-contract=off>")
+# Functions of the library may be inlined into each other although it is built position-independent
+# (for the plug-in): nothing replaces them at load time.
+target_compile_options(dsp PRIVATE -fno-semantic-interposition)
+# g++ notes that four-lane vector values would pass differently between functions built with and
+# without AVX. In the library's headers they pass only between templates that are always inlined
+# (dsp/Lanes.h), so the note never applies: it is off for the code that compiles those headers.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(dsp PUBLIC -Wno-psabi)
+endif()

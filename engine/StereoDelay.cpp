@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <tuple>
 
 #include "dsp/Lanes.h"
 #include "dsp/PairMath.h"
@@ -283,6 +285,11 @@ void StereoDelay::SetLFOModWaveType(OscillatorWave wave)
 
 void StereoDelay::SetGateCount(int count)
 {
+    SetGateCountAt(count, m_delayLeft.m_delaySamples, m_delayRight.m_delaySamples);
+}
+
+void StereoDelay::SetGateCountAt(int count, double leftDelay, double rightDelay)
+{
     if (m_gateCount == 0) {
         m_gateLFOLeft.SetPhase(kGateStartPhaseDegrees);
         m_gateLFORight.SetPhase(kGateStartPhaseDegrees);
@@ -296,17 +303,16 @@ void StereoDelay::SetGateCount(int count)
     m_gateActive = true;
     m_gateStopPending = false;
     if (count >= 1)
-        UpdateGateRates();
+        UpdateGateRates(leftDelay, rightDelay);
 }
 
-void StereoDelay::UpdateGateRates()
+void StereoDelay::UpdateGateRates(double leftDelay, double rightDelay)
 {
     bool anySideGated = false;
-    const std::pair<TQCoreDDLReversible*, TQCoreLFO*> sides[] = {{&m_delayLeft, &m_gateLFOLeft},
-                                                                 {&m_delayRight, &m_gateLFORight}};
-    for (const auto& [line, gate] : sides) {
-        if (line->m_delaySamples > m_gateMinDelaySamples) {
-            SetLFORate(*gate, m_gateCount * m_sampleRate / line->m_delaySamples);
+    const std::pair<double, TQCoreLFO*> sides[] = {{leftDelay, &m_gateLFOLeft}, {rightDelay, &m_gateLFORight}};
+    for (const auto& [delay, gate] : sides) {
+        if (delay > m_gateMinDelaySamples) {
+            SetLFORate(*gate, m_gateCount * m_sampleRate / delay);
             anySideGated = true;
         }
     }
@@ -396,9 +402,6 @@ double StereoDelay::ProcessSaturation(double x) const
 
 namespace {
 
-// Room for a chunk padded to a whole number of four lanes.
-constexpr int kPaddedChunk = StereoDelay::kMaxChunk + ThornCore::kLanePadding;
-
 // The overdrive's curve (see SaturateRun) over count samples, Lanes of them at a time. One
 // sample's curve is a chain of a root and three exponentials that wait on each other; the samples
 // of a run are independent, so the curve goes in passes over the run and the processor overlaps
@@ -411,18 +414,17 @@ struct SaturationCurve
         const double c = 0.12 - 0.0004 * d;
         using namespace ThornCore;
         constexpr int kStep = kLaneCount<Lanes>;
-        const int padded = (count + kStep - 1) / kStep * kStep;
-        double u[kPaddedChunk];
+        constexpr int kRoom = PaddedLength(StereoDelay::kMaxChunk);
+        double u[kRoom];
         for (int i = 0; i < count; ++i)
             u[i] = samples[i] * 0.686306 * d;
-        for (int i = count; i < padded; ++i)
-            u[i] = 0.0;
+        const int padded = PadLanes(u, count);
 
         const Lanes one = Broadcast<Lanes>(1.0);
         const Lanes zero{};
-        double k[kPaddedChunk];
-        double e2[kPaddedChunk];
-        double out[kPaddedChunk];
+        double k[kRoom];
+        double e2[kRoom];
+        double out[kRoom];
         for (int i = 0; i < padded; i += kStep) {
             const Lanes root = SqrtLanes(AbsLanes(LoadLanes<Lanes>(&u[i])));
             StoreLanes(&k[i], ExpLanes(Broadcast<Lanes>(-0.75) * root) + one);
@@ -450,6 +452,8 @@ void StereoDelay::SaturateRun(double* samples, int count) const
     //   u <  0: c (e^(2u) - e^((1-k)u)) / (e^(2u) + 1)
     // Both signs evaluate e^(-2|u|) and one further exponential, so the sign picks operands
     // instead of a branch (on audio it flips at random).
+    if (count <= 0)
+        return;
     ThornCore::RunInWidestLanes<SaturationCurve>(samples, count, 0.85 * m_drive + 10.0);
 }
 
@@ -462,44 +466,46 @@ void StereoDelay::SaturatePair(double& left, double& right) const
     right = both[1];
 }
 
-void StereoDelay::UpdateInputEnvelope(double xL, double xR)
+double StereoDelay::InputEnvelope(double xL, double xR)
 {
     double envL = 0.0;
     double envR = 0.0;
     ThornCore::TQCoreEnvelopeDetector::DetectPair(m_inputEnvLeft, m_inputEnvRight, xL, xR, envL, envR);
-    const double envelope = (envL + envR) * 0.5;
+    return (envL + envR) * 0.5;
+}
+
+void StereoDelay::UpdateInputEnvelope(double xL, double xR)
+{
+    const double envelope = InputEnvelope(xL, xR);
     m_delayLeft.m_inputEnvelope = envelope;
     m_delayRight.m_inputEnvelope = envelope;
 }
 
-[[gnu::always_inline]] inline void StereoDelay::FilterFeedbackLoop(double* left, double* right, int count)
+template <typename EachFrame>
+void StereoDelay::FilterFeedbackRun(double* left, double* right, int count, EachFrame eachFrame)
 {
-    // Both filters step in one loop, so that their recursions overlap.
-    using ThornCore::DoublePair;
+    // Both filters step in one loop, so that their recursions overlap, and with them whatever
+    // else follows the run frame by frame.
     ThornCore::TQCoreSVFModule::PairRun lowPass(*m_feedbackLPF);
     ThornCore::TQCoreSVFModule::PairRun highPass(*m_feedbackHPF);
     for (int i = 0; i < count; ++i) {
-        DoublePair echo = DoublePair::Of(left[i], right[i]);
+        ThornCore::TwoLanes echo = ThornCore::PairOf(left[i], right[i]);
         if (m_feedbackLPFOn)
             echo = lowPass.StepAs<FilterType::LPF>(echo);
         if (m_feedbackHPFOn)
             echo = highPass.StepAs<FilterType::HPF>(echo);
-        echo.Store(left[i], right[i]);
+        ThornCore::StorePair(echo, left[i], right[i]);
+        eachFrame(i);
     }
     lowPass.Save();
     highPass.Save();
-}
-
-void StereoDelay::FilterFeedbackRun(double* left, double* right, int count)
-{
-    ThornCore::RunInWidestBuild([&]() THORN_INLINED_BODY { FilterFeedbackLoop(left, right, count); });
 }
 
 void StereoDelay::FilterFeedback(double xL, double xR)
 {
     double fbL = m_delayLeft.m_delaySamples < 1.0 ? xL : m_delayLeft.m_output;
     double fbR = m_delayRight.m_delaySamples < 1.0 ? xR : m_delayRight.m_output;
-    FilterFeedbackLoop(&fbL, &fbR, 1);
+    FilterFeedbackRun(&fbL, &fbR, 1, [](int) {});
     m_delayLeft.m_altFeedback = fbL;
     m_delayRight.m_altFeedback = fbR;
 }
@@ -555,19 +561,25 @@ void StereoDelay::RouteThroughLines(double xL, double xR, double& yL, double& yR
     }
 }
 
-void StereoDelay::RestartReverseTracking()
+void StereoDelay::FollowReverseUse()
 {
-    // As after a set-up: no pass running, silent detectors.
-    for (auto* env : {&m_inputEnvLeft, &m_inputEnvRight, &m_outputEnvLeft, &m_outputEnvRight})
-        env->PrepareForPlay();
-    for (TQCoreDDLReversible* line : {&m_delayLeft, &m_delayRight}) {
-        line->m_inputEnvelope = 0.0;
-        line->m_outputLevel = 0.0;
-        line->m_reverseActive = false;
-        line->m_rearmed = false;
-        line->m_reverseGain = 0.0;
-        line->m_quietCounter = 0;
+    const bool reverse = ReverseInUse();
+    if (reverse == m_reverseTracking)
+        return;
+    if (reverse) {
+        // As after a set-up: no pass running, silent detectors.
+        for (auto* env : {&m_inputEnvLeft, &m_inputEnvRight, &m_outputEnvLeft, &m_outputEnvRight})
+            env->PrepareForPlay();
+        for (TQCoreDDLReversible* line : {&m_delayLeft, &m_delayRight}) {
+            line->m_inputEnvelope = 0.0;
+            line->m_outputLevel = 0.0;
+            line->m_reverseActive = false;
+            line->m_rearmed = false;
+            line->m_reverseGain = 0.0;
+            line->m_quietCounter = 0;
+        }
     }
+    m_reverseTracking = reverse;
 }
 
 double StereoDelay::LevelDb(double rms)
@@ -590,35 +602,105 @@ void StereoDelay::FollowLimiterUse()
     m_limiterTracking = limiter;
 }
 
-void StereoDelay::UpdateEchoLevels(bool reverse)
+void StereoDelay::TrackLimiterLevels(double outL, double outR)
 {
-    const double outL = m_delayLeft.m_output;
-    const double outR = m_delayRight.m_output;
-    if (m_limiterTracking) {
-        double rmsL = 0.0;
-        double rmsR = 0.0;
-        ThornCore::TQCoreEnvelopeDetector::DetectPair(m_outputDbEnvLeft, m_outputDbEnvRight, outL, outR, rmsL, rmsR);
-        m_delayLeft.m_outputLevelDb = LevelDb(rmsL);
-        m_delayRight.m_outputLevelDb = LevelDb(rmsR);
-    }
-    if (!reverse)
-        return;
+    double rmsL = 0.0;
+    double rmsR = 0.0;
+    ThornCore::TQCoreEnvelopeDetector::DetectPair(m_outputDbEnvLeft, m_outputDbEnvRight, outL, outR, rmsL, rmsR);
+    m_delayLeft.m_outputLevelDb = LevelDb(rmsL);
+    m_delayRight.m_outputLevelDb = LevelDb(rmsR);
+}
+
+double StereoDelay::EchoLevel(double outL, double outR)
+{
     double envL = 0.0;
     double envR = 0.0;
     ThornCore::TQCoreEnvelopeDetector::DetectPair(m_outputEnvLeft, m_outputEnvRight, outL, outR, envL, envR);
-    const double level = (envL + envR) * 0.5;
+    return (envL + envR) * 0.5;
+}
+
+StereoDelay::ReverseLevels::ReverseLevels(StereoDelay& engine, const double* xL, const double* xR,
+                                          const double* echoL, const double* echoR)
+    : m_engine(engine), m_xL(xL), m_xR(xR), m_echoL(echoL), m_echoR(echoR)
+{
+    using ThornCore::PairOf;
+    m_inputAttack = PairOf(engine.m_inputEnvLeft.m_attackCoeff, engine.m_inputEnvRight.m_attackCoeff);
+    m_inputRelease = PairOf(engine.m_inputEnvLeft.m_releaseCoeff, engine.m_inputEnvRight.m_releaseCoeff);
+    m_echoAttack = PairOf(engine.m_outputEnvLeft.m_attackCoeff, engine.m_outputEnvRight.m_attackCoeff);
+    m_echoRelease = PairOf(engine.m_outputEnvLeft.m_releaseCoeff, engine.m_outputEnvRight.m_releaseCoeff);
+    m_input = PairOf(engine.m_inputEnvLeft.m_envelope, engine.m_inputEnvRight.m_envelope);
+    m_echo = PairOf(engine.m_outputEnvLeft.m_envelope, engine.m_outputEnvRight.m_envelope);
+}
+
+void StereoDelay::ReverseLevels::Follow(int i)
+{
+    using ThornCore::PairOf;
+    m_input = m_engine.m_inputEnvLeft.FollowStep(PairOf(m_xL[i], m_xR[i]), m_input, m_inputAttack, m_inputRelease);
+    m_echo = m_engine.m_outputEnvLeft.FollowStep(PairOf(m_echoL[i], m_echoR[i]), m_echo, m_echoAttack, m_echoRelease);
+    m_inputEnvelopes[i] = m_input;
+    m_echoEnvelopes[i] = m_echo;
+}
+
+void StereoDelay::ReverseLevels::Finish(int count, double* inputLevels, double* echoLevels)
+{
+    using ThornCore::SqrtLanes;
+    using ThornCore::StorePair;
+    using ThornCore::TwoLanes;
+    for (int i = 0; i < count; ++i) {
+        const TwoLanes inputRoots = SqrtLanes(m_inputEnvelopes[i]);
+        const TwoLanes echoRoots = SqrtLanes(m_echoEnvelopes[i]);
+        inputLevels[i] = (inputRoots[0] + inputRoots[1]) * 0.5;
+        echoLevels[i] = (echoRoots[0] + echoRoots[1]) * 0.5;
+    }
+    // Where the detectors stand after the run, showing their RMS levels as frame by frame.
+    StereoDelay& e = m_engine;
+    StorePair(m_input, e.m_inputEnvLeft.m_envelope, e.m_inputEnvRight.m_envelope);
+    StorePair(m_echo, e.m_outputEnvLeft.m_envelope, e.m_outputEnvRight.m_envelope);
+    StorePair(SqrtLanes(m_input), e.m_inputEnvLeft.m_lastValue, e.m_inputEnvRight.m_lastValue);
+    StorePair(SqrtLanes(m_echo), e.m_outputEnvLeft.m_lastValue, e.m_outputEnvRight.m_lastValue);
+}
+
+void StereoDelay::UpdateEchoLevels()
+{
+    const double outL = m_delayLeft.m_output;
+    const double outR = m_delayRight.m_output;
+    if (m_limiterTracking)
+        TrackLimiterLevels(outL, outR);
+    if (!m_reverseTracking)
+        return;
+    const double level = EchoLevel(outL, outR);
     m_delayLeft.m_outputLevel = level;
     m_delayRight.m_outputLevel = level;
 }
 
+void StereoDelay::StepLines(double xL, double xR, double& yL, double& yR)
+{
+    // Before the lines step: their limiters read the levels.
+    FollowLimiterUse();
+    if (m_reverseTracking)
+        UpdateInputEnvelope(xL, xR);
+    if (m_feedbackHPFOn || m_feedbackLPFOn)
+        FilterFeedback(xL, xR);
+    if (m_reverseTracking)
+        RouteThroughLines<true>(xL, xR, yL, yR);
+    else
+        RouteThroughLines<false>(xL, xR, yL, yR);
+    UpdateEchoLevels();
+}
+
 void StereoDelay::ApplyGate(double& yL, double& yR)
 {
+    ApplyGateAt(yL, yR, m_delayLeft.m_delaySamples, m_delayRight.m_delaySamples);
+}
+
+void StereoDelay::ApplyGateAt(double& yL, double& yR, double leftDelay, double rightDelay)
+{
     double g = 0.0;
-    if (m_delayLeft.m_delaySamples > m_gateMinDelaySamples) {
+    if (leftDelay > m_gateMinDelaySamples) {
         m_gateLFOLeft.DoOscillate(&g);
         yL *= g;
     }
-    if (m_delayRight.m_delaySamples > m_gateMinDelaySamples) {
+    if (rightDelay > m_gateMinDelaySamples) {
         m_gateLFORight.DoOscillate(&g);
         yR *= g;
     }
@@ -631,30 +713,28 @@ void StereoDelay::ApplyGate(double& yL, double& yR)
 
 void StereoDelay::GateRun(double* yL, double* yR, int count)
 {
-    ThornCore::RunInWidestBuild([&]() THORN_INLINED_BODY {
-        // A stop waits for the gate to open, which can come within the run: frame by frame.
-        if (m_gateStopPending) {
-            for (int i = 0; i < count && m_gateActive; ++i)
-                ApplyGate(yL[i], yR[i]);
-            return;
-        }
-        double gains[kMaxChunk];
-        if (m_delayLeft.m_delaySamples > m_gateMinDelaySamples) {
-            m_gateLFOLeft.OscillateRun(gains, count);
-            for (int i = 0; i < count; ++i)
-                yL[i] *= gains[i];
-        }
-        if (m_delayRight.m_delaySamples > m_gateMinDelaySamples) {
-            m_gateLFORight.OscillateRun(gains, count);
-            for (int i = 0; i < count; ++i)
-                yR[i] *= gains[i];
-        }
-    });
+    // A stop waits for the gate to open, which can come within the run: frame by frame.
+    if (m_gateStopPending) {
+        for (int i = 0; i < count && m_gateActive; ++i)
+            ApplyGate(yL[i], yR[i]);
+        return;
+    }
+    double gains[kMaxChunk];
+    if (m_delayLeft.m_delaySamples > m_gateMinDelaySamples) {
+        m_gateLFOLeft.OscillateRun(gains, count);
+        for (int i = 0; i < count; ++i)
+            yL[i] *= gains[i];
+    }
+    if (m_delayRight.m_delaySamples > m_gateMinDelaySamples) {
+        m_gateLFORight.OscillateRun(gains, count);
+        for (int i = 0; i < count; ++i)
+            yR[i] *= gains[i];
+    }
 }
 
-void StereoDelay::MixGains(double& dry, double& wet) const
+void StereoDelay::MixGains(double wetLevel, double& dry, double& wet)
 {
-    const double w = m_wetLevel;
+    const double w = wetLevel;
     dry = w <= 0.5 ? 1.0 - 0.6 * w : 1.4 - 1.4 * w;
     wet = w <= 0.5 ? 1.4 * w : 0.6 * w + 0.4;
 }
@@ -663,22 +743,31 @@ void StereoDelay::Mix(double xL, double xR, double& yL, double& yR) const
 {
     double dry = 0.0;
     double wet = 0.0;
-    MixGains(dry, wet);
+    MixGains(m_wetLevel, dry, wet);
     yL = yL * wet + xL * dry;
     yR = yR * wet + xR * dry;
 }
 
-void StereoDelay::MixRun(const double* xL, const double* xR, double* yL, double* yR, int count) const
+void StereoDelay::MixRun(const double* xL, const double* xR, double* __restrict yL, double* __restrict yR, int count,
+                         const double* wetLevels) const
 {
-    double dry = 0.0;
-    double wet = 0.0;
-    MixGains(dry, wet);
-    ThornCore::RunInWidestBuild([&]() THORN_INLINED_BODY {
+    if (!wetLevels) {
+        double dry = 0.0;
+        double wet = 0.0;
+        MixGains(m_wetLevel, dry, wet);
         for (int i = 0; i < count; ++i) {
             yL[i] = yL[i] * wet + xL[i] * dry;
             yR[i] = yR[i] * wet + xR[i] * dry;
         }
-    });
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        double dry = 0.0;
+        double wet = 0.0;
+        MixGains(wetLevels[i], dry, wet);
+        yL[i] = yL[i] * wet + xL[i] * dry;
+        yR[i] = yR[i] * wet + xR[i] * dry;
+    }
 }
 
 void StereoDelay::Modulate(double& yL, double& yR)
@@ -701,7 +790,17 @@ void StereoDelay::Modulate(double& yL, double& yR)
     }
 }
 
-void StereoDelay::UpdateSleepState(double yL, double yR)
+double StereoDelay::SleepLimit() const
+{
+    return SleepLimitFor(m_delayLeft.m_delaySamples, m_delayRight.m_delaySamples);
+}
+
+double StereoDelay::SleepLimitFor(double leftDelay, double rightDelay) const
+{
+    return std::max({static_cast<double>(m_diffusion.m_outerLength), leftDelay, rightDelay});
+}
+
+void StereoDelay::UpdateSleepState(double yL, double yR, double limit)
 {
     if (std::fabs(yL) > m_sleepThreshold || std::fabs(yR) > m_sleepThreshold) {
         m_asleep = false;
@@ -710,38 +809,35 @@ void StereoDelay::UpdateSleepState(double yL, double yR)
     }
     if (m_asleep)
         return;
-    const double limit = std::max({static_cast<double>(m_diffusion.m_outerLength), m_delayLeft.m_delaySamples,
-                                   m_delayRight.m_delaySamples});
     if (m_sleepCounter > limit)
         m_asleep = true;
     else
         ++m_sleepCounter;
 }
 
+int StereoDelay::FramesBeforeSleepCanStart(bool delaysMayShorten) const
+{
+    if (!SleepTestOn() || m_asleep)
+        return std::numeric_limits<int>::max();
+    // A quiet frame puts the engine to sleep once the counter it finds exceeds the limit, and
+    // the counter grows by one a frame: the first frame that can is the j-th from now, with j
+    // the least whole number for which counter + j > limit. Frames 0 to j may run. While the
+    // delays may shorten, the limit is taken at its least, the diffusion's length.
+    const double limit = delaysMayShorten ? static_cast<double>(m_diffusion.m_outerLength) : SleepLimit();
+    const double untilSleep = std::floor(limit) + 1.0 - m_sleepCounter;
+    if (!(untilSleep < std::numeric_limits<int>::max() - 1))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(std::max(untilSleep, 0.0)) + 1;
+}
+
 void StereoDelay::ProcessAudioFrame(double inLeft, double inRight, double* outLeft, double* outRight)
 {
     const double xL = inLeft * m_inputGain;
     const double xR = inRight * m_inputGain;
-    const bool reverse = ReverseInUse();
-    if (reverse != m_reverseTracking) {
-        if (reverse)
-            RestartReverseTracking();
-        m_reverseTracking = reverse;
-    }
-    // Before the lines step: their limiters read the levels.
-    FollowLimiterUse();
-    if (reverse)
-        UpdateInputEnvelope(xL, xR);
-    if (m_feedbackHPFOn || m_feedbackLPFOn)
-        FilterFeedback(xL, xR);
-
+    FollowReverseUse();
     double yL = 0.0;
     double yR = 0.0;
-    if (reverse)
-        RouteThroughLines<true>(xL, xR, yL, yR);
-    else
-        RouteThroughLines<false>(xL, xR, yL, yR);
-    UpdateEchoLevels(reverse);
+    StepLines(xL, xR, yL, yR);
 
     if (m_drive > 0.1) {
         SaturatePair(yL, yR);
@@ -765,40 +861,120 @@ void StereoDelay::ProcessAudioFrame(double inLeft, double inRight, double* outLe
         Modulate(yL, yR);
     }
 
-    if (m_sleepThreshold > 1e-6)
-        UpdateSleepState(yL, yR);
+    if (SleepTestOn())
+        UpdateSleepState(yL, yR, SleepLimit());
 
     *outLeft = yL * m_outputGain;
     *outRight = yR * m_outputGain;
 }
 
-bool StereoDelay::ChunkApplies() const
+void StereoDelay::ProcessChunk(double* left, double* right, int count, const GlideRuns& glides)
 {
-    return !ReverseInUse() && !m_reverseTracking && !LimiterInUse() && !(m_sleepThreshold > 1e-6);
+    // The one place where the chunk's width is chosen: the whole flow of a chunk, with every
+    // stage this file and the modules' headers define, is compiled for four lanes and for two,
+    // the same arithmetic either way.
+#if THORN_FOUR_LANES
+    if (ThornCore::FourLanesAvailable()) {
+        ProcessChunkBuiltForFourLanes(left, right, count, glides);
+        return;
+    }
+#endif
+    ProcessChunkBuiltForTwoLanes(left, right, count, glides);
 }
 
-void StereoDelay::ProcessChunk(double* left, double* right, int count)
+#if THORN_FOUR_LANES
+THORN_FOUR_LANES_TARGET THORN_WHOLE_FLOW void StereoDelay::ProcessChunkBuiltForFourLanes(
+    double* left, double* right, int count, const GlideRuns& glides)
 {
-    ThornCore::RunInWidestBuild([&]() THORN_INLINED_BODY {
-        double xL[kMaxChunk];
-        double xR[kMaxChunk];
-        // One more than a chunk: the lines read the echo after the run into it.
-        double yL[kMaxChunk + 1];
-        double yR[kMaxChunk + 1];
-        for (int i = 0; i < count; ++i) {
-            xL[i] = left[i] * m_inputGain;
-            xR[i] = right[i] * m_inputGain;
-        }
-        // With no limiter in use this switches the limiters' detectors off, as the first frame would.
-        FollowLimiterUse();
+    RunChunk(left, right, count, glides);
+}
+#endif
+
+THORN_WHOLE_FLOW void StereoDelay::ProcessChunkBuiltForTwoLanes(double* left, double* right, int count,
+                                                                        const GlideRuns& glides)
+{
+    RunChunk(left, right, count, glides);
+}
+
+void StereoDelay::RunChunk(double* left, double* right, int count, const GlideRuns& glides)
+{
+    double xL[kMaxChunk];
+    double xR[kMaxChunk];
+    // One more than a chunk: the lines read the echo after the run into it.
+    double yL[kMaxChunk + 1];
+    double yR[kMaxChunk + 1];
+    ApplyGains(left, right, glides.inputGain, m_inputGain, xL, xR, count);
+    FollowReverseUse();
+    if (glides.delays) {
+        RunGlidingDelays(xL, xR, yL, yR, count, glides);
+    } else {
         RunLines(xL, xR, yL, yR, count);
-        // The echo levels feed only the limiters and the reverse logic, neither of which runs.
-        RunEffects(xL, xR, yL, yR, count);
+        RunEffects(xL, xR, yL, yR, count, glides.wetLevel);
+    }
+    if (SleepTestOn() && !glides.delays) {
+        const double limit = SleepLimit();
+        for (int i = 0; i < count; ++i)
+            UpdateSleepState(yL[i], yR[i], limit);
+    }
+    ApplyGains(yL, yR, glides.outputGain, m_outputGain, left, right, count);
+    // The glides' last values stay in force, as frame by frame.
+    if (glides.inputGain)
+        m_inputGain = glides.inputGain[count - 1];
+    if (glides.outputGain)
+        m_outputGain = glides.outputGain[count - 1];
+    if (glides.wetLevel)
+        m_wetLevel = glides.wetLevel[count - 1];
+}
+
+// Kept out of the chunk's inlined flow: inlined, its second copy of the stages makes the
+// compiler inline less of the common flow.
+__attribute__((noinline)) void StereoDelay::RunGlidingDelays(const double* xL, const double* xR, double* yL,
+                                                             double* yR, int count, const GlideRuns& glides)
+{
+    // The lines step frame by frame, each after its frame's delay lengths; the gate and the sleep
+    // test, which read those lengths, follow them frame by frame; the other stages run over the
+    // chunk as usual.
+    double leftDelays[kMaxChunk];
+    double rightDelays[kMaxChunk];
+    for (int i = 0; i < count; ++i) {
+        const DelayWrite& write = glides.delays[i];
+        if (write.left)
+            SetLeftDelayLength(write.leftSamples);
+        if (write.right)
+            SetRightDelayLength(write.rightSamples);
+        leftDelays[i] = m_delayLeft.m_delaySamples;
+        rightDelays[i] = m_delayRight.m_delaySamples;
+        StepLines(xL[i], xR[i], yL[i], yR[i]);
+    }
+    RunEffectsBeforeTheGate(xL, xR, yL, yR, count);
+    for (int i = 0; i < count; ++i) {
+        // The delays' writes retune the gate, as SetGateCount does after each of them.
+        if (glides.delays[i].left || glides.delays[i].right)
+            SetGateCountAt(m_gateCount, leftDelays[i], rightDelays[i]);
+        if (m_gateActive)
+            ApplyGateAt(yL[i], yR[i], leftDelays[i], rightDelays[i]);
+    }
+    RunEffectsAfterTheGate(xL, xR, yL, yR, count, glides.wetLevel);
+    if (SleepTestOn()) {
+        for (int i = 0; i < count; ++i)
+            UpdateSleepState(yL[i], yR[i], SleepLimitFor(leftDelays[i], rightDelays[i]));
+    }
+}
+
+void StereoDelay::ApplyGains(const double* inL, const double* inR, const double* gains, double gain,
+                             double* __restrict outL, double* __restrict outR, int count)
+{
+    if (!gains) {
         for (int i = 0; i < count; ++i) {
-            left[i] = yL[i] * m_outputGain;
-            right[i] = yR[i] * m_outputGain;
+            outL[i] = inL[i] * gain;
+            outR[i] = inR[i] * gain;
         }
-    });
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        outL[i] = inL[i] * gains[i];
+        outR[i] = inR[i] * gains[i];
+    }
 }
 
 void StereoDelay::RunLines(const double* xL, const double* xR, double* yL, double* yR, int count)
@@ -809,12 +985,8 @@ void StereoDelay::RunLines(const double* xL, const double* xR, double* yL, doubl
         RunLinesAhead(xL, xR, yL, yR, count);
         return;
     }
-    const bool filtered = m_feedbackHPFOn || m_feedbackLPFOn;
-    for (int i = 0; i < count; ++i) {
-        if (filtered)
-            FilterFeedback(xL[i], xR[i]);
-        RouteThroughLines<false>(xL[i], xR[i], yL[i], yR[i]);
-    }
+    for (int i = 0; i < count; ++i)
+        StepLines(xL[i], xR[i], yL[i], yR[i]);
 }
 
 void StereoDelay::RunLinesAhead(const double* xL, const double* xR, double* yL, double* yR, int count)
@@ -822,57 +994,125 @@ void StereoDelay::RunLinesAhead(const double* xL, const double* xR, double* yL, 
     // Every echo of the run was written before it: read them all (and the one after the run),
     // filter the feedback, then store what each step stores. The arithmetic is the single step's,
     // in its order.
-    ThornCore::RunInWidestBuild([&]() THORN_INLINED_BODY {
-        m_delayLeft.ReadAhead(yL, count);
-        m_delayRight.ReadAhead(yR, count);
-        const double* inL = xL;
-        const double* inR = xR;
-        double midSideL[kMaxChunk];
-        double midSideR[kMaxChunk];
-        if (m_delayMode == DelayMode::MIDSIDE) {
-            for (int i = 0; i < count; ++i)
-                MidSideInputs(xL[i], xR[i], midSideL[i], midSideR[i]);
-            inL = midSideL;
-            inR = midSideR;
-        }
-        double sourceL[kMaxChunk];
-        double sourceR[kMaxChunk];
-        const bool filtered = m_feedbackHPFOn || m_feedbackLPFOn;
-        if (filtered) {
-            std::copy(yL, yL + count, sourceL);
-            std::copy(yR, yR + count, sourceR);
-            FilterFeedbackRun(sourceL, sourceR, count);
-            m_delayLeft.m_altFeedback = sourceL[count - 1];
-            m_delayRight.m_altFeedback = sourceR[count - 1];
-        }
-        CommitLineRun(m_delayLeft, inL, yL, sourceL, filtered, count);
-        CommitLineRun(m_delayRight, inR, yR, sourceR, filtered, count);
-    });
-}
-
-void StereoDelay::CommitLineRun(TQCoreDDLReversible& line, const double* input, const double* pending,
-                                const double* filteredSource, bool filtered, int count)
-{
-    // What a single step stores: the input plus the feedback of its source, which is the filtered
-    // echo while a feedback filter is on (the alternative feedback) and otherwise the echo itself.
-    double stored[kMaxChunk];
-    const double feedback = line.m_feedback;
-    if (line.m_useAltFeedback) {
-        const double alt = line.m_altFeedback;
+    FollowLimiterUse();
+    m_delayLeft.ReadAhead(yL, count);
+    m_delayRight.ReadAhead(yR, count);
+    const double* inL = xL;
+    const double* inR = xR;
+    double midSideL[kMaxChunk];
+    double midSideR[kMaxChunk];
+    if (m_delayMode == DelayMode::MIDSIDE) {
         for (int i = 0; i < count; ++i)
-            stored[i] = input[i] + feedback * (filtered ? filteredSource[i] : alt);
+            MidSideInputs(xL[i], xR[i], midSideL[i], midSideR[i]);
+        inL = midSideL;
+        inR = midSideR;
+    }
+    double sourceL[kMaxChunk];
+    double sourceR[kMaxChunk];
+    const bool filtered = m_feedbackHPFOn || m_feedbackLPFOn;
+    // The reverse logic's levels follow the inputs and the echoes frame by frame, beside the
+    // feedback filters' recursion when they run.
+    ReverseLevels levels(*this, xL, xR, yL + 1, yR + 1);
+    if (filtered) {
+        std::copy(yL, yL + count, sourceL);
+        std::copy(yR, yR + count, sourceR);
+        if (m_reverseTracking)
+            FilterFeedbackRun(sourceL, sourceR, count, [&levels](int i) { levels.Follow(i); });
+        else
+            FilterFeedbackRun(sourceL, sourceR, count, [](int) {});
+    } else if (m_reverseTracking) {
+        for (int i = 0; i < count; ++i)
+            levels.Follow(i);
+    }
+    const double* feedbackL = FeedbackSources(m_delayLeft, yL, filtered, sourceL, count);
+    const double* feedbackR = FeedbackSources(m_delayRight, yR, filtered, sourceR, count);
+
+    double storedL[kMaxChunk];
+    double storedR[kMaxChunk];
+    if (m_limiterTracking) {
+        LimitedStores(inL, inR, feedbackL, feedbackR, yL, yR, storedL, storedR, count);
     } else {
         for (int i = 0; i < count; ++i)
-            stored[i] = input[i] + feedback * pending[i];
+            storedL[i] = inL[i] + m_delayLeft.m_feedback * feedbackL[i];
+        for (int i = 0; i < count; ++i)
+            storedR[i] = inR[i] + m_delayRight.m_feedback * feedbackR[i];
     }
-    line.CommitRun(stored, count, pending[count]);
+
+    if (!m_reverseTracking) {
+        m_delayLeft.CommitRun(storedL, count, yL[count]);
+        m_delayRight.CommitRun(storedR, count, yR[count]);
+        return;
+    }
+    ReverseAhead(levels, storedL, storedR, yL, yR, count);
+}
+
+const double* StereoDelay::FeedbackSources(TQCoreDDLReversible& line, const double* pending, bool filtered,
+                                           double* filteredSource, int count) const
+{
+    // What a single step feeds back: the filtered echo while a feedback filter is on (the
+    // alternative feedback), the owner's sample while the line takes it unfiltered, else the echo.
+    if (!line.m_useAltFeedback)
+        return pending;
+    if (!filtered)
+        std::fill(filteredSource, filteredSource + count, line.m_altFeedback);
+    return filteredSource;
+}
+
+void StereoDelay::LimitedStores(const double* inL, const double* inR, const double* feedbackL,
+                                const double* feedbackR, const double* pendingL, const double* pendingR,
+                                double* storedL, double* storedR, int count)
+{
+    // The limiter changes the feedback from step to step, by the echo levels of the steps before:
+    // frame by frame, as the single steps do it.
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            FollowLimiterUse();
+        storedL[i] = inL[i] + m_delayLeft.m_feedback * feedbackL[i];
+        m_delayLeft.LimitFeedback();
+        storedR[i] = inR[i] + m_delayRight.m_feedback * feedbackR[i];
+        m_delayRight.LimitFeedback();
+        if (m_limiterTracking)
+            TrackLimiterLevels(pendingL[i + 1], pendingR[i + 1]);
+    }
+}
+
+void StereoDelay::ReverseAhead(ReverseLevels& levels, const double* storedL, const double* storedR, double* yL,
+                               double* yR, int count)
+{
+    // The reverse logic reads the input envelope of each frame and the echo level of the frame
+    // before, neither of which waits on the lines; with them it runs after the lines' stores,
+    // reading what each step found in the buffer.
+    double envelopes[kMaxChunk];
+    double echoLevels[kMaxChunk + 1];
+    echoLevels[0] = m_delayLeft.m_outputLevel;
+    levels.Finish(count, envelopes, echoLevels + 1);
+    const double pendingL = yL[count];
+    const double pendingR = yR[count];
+    double overwritten[kMaxChunk];
+    for (auto [line, stored, pending, y] : {std::tuple{&m_delayLeft, storedL, pendingL, yL},
+                                            std::tuple{&m_delayRight, storedR, pendingR, yR}}) {
+        const int firstWrite = line->m_writeIndex;
+        line->ReadRunTargets(overwritten, count);
+        line->CommitRun(stored, count, pending);
+        line->ReverseAfterRun(y, envelopes, echoLevels, firstWrite, overwritten, count);
+        line->m_outputLevel = echoLevels[count];
+    }
 }
 
 static_assert(ThornCore::TQCoreDynamicsProcessor::kMaxRun >= StereoDelay::kMaxChunk,
               "the ducker takes a chunk at once");
 static_assert(ThornCore::TQCoreLFO::kMaxRun >= StereoDelay::kMaxChunk, "the gate's LFOs take a chunk at once");
 
-void StereoDelay::RunEffects(const double* xL, const double* xR, double* yL, double* yR, int count)
+void StereoDelay::RunEffects(const double* xL, const double* xR, double* yL, double* yR, int count,
+                             const double* wetLevels)
+{
+    RunEffectsBeforeTheGate(xL, xR, yL, yR, count);
+    if (m_gateActive)
+        GateRun(yL, yR, count);
+    RunEffectsAfterTheGate(xL, xR, yL, yR, count, wetLevels);
+}
+
+void StereoDelay::RunEffectsBeforeTheGate(const double* xL, const double* xR, double* yL, double* yR, int count)
 {
     if (m_drive > 0.1) {
         SaturateRun(yL, count);
@@ -884,24 +1124,31 @@ void StereoDelay::RunEffects(const double* xL, const double* xR, double* yL, dou
         m_ducker.m_threshold = m_ducking * m_duckingRangeDb;
         m_ducker.ProcessRun(yL, yR, xL, xR, count);
     }
-    if (m_gateActive)
-        GateRun(yL, yR, count);
+}
+
+void StereoDelay::RunEffectsAfterTheGate(const double* xL, const double* xR, double* yL, double* yR, int count,
+                                         const double* wetLevels)
+{
     if (m_modBeforeMix) {
         ModulateRun(yL, yR, count);
-        MixRun(xL, xR, yL, yR, count);
+        MixRun(xL, xR, yL, yR, count, wetLevels);
     } else {
-        MixRun(xL, xR, yL, yR, count);
+        MixRun(xL, xR, yL, yR, count, wetLevels);
         ModulateRun(yL, yR, count);
     }
 }
 
 void StereoDelay::ModulateRun(double* yL, double* yR, int count)
 {
-    // The phaser's sweep is computed for the run at once; the other effects step frame by frame.
-    if (m_modulationMode == ModulationMode::PHASER) {
-        m_phaser.ProcessRun(yL, yR, count);
+    switch (m_modulationMode) {
+    case ModulationMode::OFF: return;
+    case ModulationMode::PHASER: m_phaser.ProcessRun(yL, yR, count); return;
+    case ModulationMode::LPF:
+    case ModulationMode::NOTCH:
+    case ModulationMode::HPF: m_modFilter.ProcessRun(yL, yR, count); return;
+    default:
+        for (int i = 0; i < count; ++i)
+            Modulate(yL[i], yR[i]);
         return;
     }
-    for (int i = 0; i < count; ++i)
-        Modulate(yL[i], yR[i]);
 }

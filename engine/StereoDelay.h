@@ -27,6 +27,9 @@ public:
 
     using OscillatorWave = ThornCore::TQCoreWTOscillator::OscillatorWave;
 
+    // A sleep threshold at or below this turns the sleep test off.
+    static constexpr double kSleepTestOffThreshold = 1e-6;
+
     // Sample rate assumed until Init: setters called before the first set-up (a host restoring
     // state before it sets up processing) then compute from a defined rate.
     static constexpr double kDefaultSampleRate = 44100.0;
@@ -87,14 +90,35 @@ public:
 
     // The longest run of frames ProcessChunk takes at once.
     static constexpr int kMaxChunk = ThornCore::TQCoreDDLModule::kMaxRun;
-    // True while a run of frames can go through the flow stage by stage with the result of
-    // ProcessAudioFrame frame by frame, to the bit: no reversed audio mixed in, no feedback
-    // above 100 % and no sleep test, whose states cross the stages within a frame.
-    bool ChunkApplies() const;
-    // count frames (1 to kMaxChunk) in place: the inputs in, the outputs out. Each stage runs
-    // over the whole run before the next, so a stage that is off costs one test per run and the
-    // lines read all their echoes of the run at once when their delays reach beyond it.
-    void ProcessChunk(double* left, double* right, int count);
+    // What a frame's delay glide writes before the frame: the lengths of the lines it moves.
+    struct DelayWrite {
+        bool left = false;
+        bool right = false;
+        double leftSamples = 0.0;
+        double rightSamples = 0.0;
+    };
+    // Per-frame values of the settings that glide over a chunk, one for each of its frames; a
+    // null run leaves the engine's own field in force for the whole chunk.
+    struct GlideRuns {
+        const double* inputGain = nullptr;
+        const double* outputGain = nullptr;
+        const double* wetLevel = nullptr;
+        // The delay lengths written before each frame (the gate retuned after them, as
+        // SetGateCount does), or null while no delay glides.
+        const DelayWrite* delays = nullptr;
+    };
+    // count frames (1 to kMaxChunk) in place, the inputs in, the outputs out, to the bit as
+    // ProcessAudioFrame frame by frame with the glides' values written before each frame. Each
+    // stage runs over the whole run before the next, so a stage that is off costs one test per
+    // run and the lines read all their echoes of the run at once when their delays reach beyond
+    // it. Afterwards the glides' last values are the engine's.
+    void ProcessChunk(double* left, double* right, int count, const GlideRuns& glides);
+    // Whether the sleep test runs (a threshold above the lowest setting).
+    bool SleepTestOn() const { return m_sleepThreshold > kSleepTestOffThreshold; }
+    // The frames that certainly run before the sleep test can put the engine to sleep, the frame
+    // that may do it included; the largest int while it cannot (asleep, or the test off).
+    // delaysMayShorten: the delay lengths may glide shorter meanwhile, and the limit with them.
+    int FramesBeforeSleepCanStart(bool delaysMayShorten) const;
 
     // Constants.
     double m_driveScale = 0.7;
@@ -162,37 +186,96 @@ private:
     static void SetLineDelay(ThornCore::TQCoreDDLReversible& line, double samples);
     static double LevelDb(double rms);
     void UpdateAltFeedbackFlags();
-    void UpdateGateRates();
+    // SetGateCount and the gate's step for lines whose delays are these.
+    void SetGateCountAt(int count, double leftDelay, double rightDelay);
+    void UpdateGateRates(double leftDelay, double rightDelay);
     bool ReverseInUse() const { return m_delayLeft.m_reverseMix > 0.0 || m_delayRight.m_reverseMix > 0.0; }
-    bool LimiterInUse() const { return m_delayLeft.m_feedback > 1.0 || m_delayRight.m_feedback > 1.0; }
-    void RestartReverseTracking();
+    bool LimiterInUse() const { return m_delayLeft.FeedbackAboveUnity() || m_delayRight.FeedbackAboveUnity(); }
+    // Switches the reverse logic and the level detectors only it reads on or off with its use;
+    // switched on, they start from silence.
+    void FollowReverseUse();
     void FollowLimiterUse();
+    double InputEnvelope(double xL, double xR);
     void UpdateInputEnvelope(double xL, double xR);
     // The feedback filters that are on (low-pass, then high-pass) over count echoes in place.
-    void FilterFeedbackRun(double* left, double* right, int count);
-    void FilterFeedbackLoop(double* left, double* right, int count);
+    // eachFrame(i) runs after frame i, in the same loop.
+    template <typename EachFrame>
+    void FilterFeedbackRun(double* left, double* right, int count, EachFrame eachFrame);
     void FilterFeedback(double xL, double xR);
     // The lines' inputs in mid/side routing: mid plus and minus the side scaled by the width.
     void MidSideInputs(double xL, double xR, double& left, double& right) const;
     template <bool kReverse>
     void RouteThroughLines(double xL, double xR, double& yL, double& yR);
-    void UpdateEchoLevels(bool reverse);
+    // The echo levels the limiters read, in dB, from the lines' new outputs.
+    void TrackLimiterLevels(double outL, double outR);
+    // The echo level the reverse logic reads, from the lines' new outputs.
+    double EchoLevel(double outL, double outR);
+    void UpdateEchoLevels();
+    // The input envelope and the echo level the reverse logic reads, followed over a run of the
+    // inputs after gain and of the lines' new outputs, as InputEnvelope and EchoLevel frame by
+    // frame: both detector pairs (RMS, one mode per pair) side by side, the roots at the end.
+    class ReverseLevels {
+    public:
+        ReverseLevels(StereoDelay& engine, const double* xL, const double* xR, const double* echoL,
+                      const double* echoR);
+        void Follow(int i);
+        // The levels of count frames followed; the detectors then stand where the frames leave them.
+        void Finish(int count, double* inputLevels, double* echoLevels);
+
+    private:
+        StereoDelay& m_engine;
+        const double* m_xL;
+        const double* m_xR;
+        const double* m_echoL;
+        const double* m_echoR;
+        ThornCore::TwoLanes m_inputAttack, m_inputRelease, m_echoAttack, m_echoRelease;
+        ThornCore::TwoLanes m_input, m_echo;
+        ThornCore::TwoLanes m_inputEnvelopes[kMaxChunk];
+        ThornCore::TwoLanes m_echoEnvelopes[kMaxChunk];
+    };
+    // One frame of the lines' stage: from the inputs after gain to the echoes.
+    void StepLines(double xL, double xR, double& yL, double& yR);
     void ApplyGate(double& yL, double& yR);
+    void ApplyGateAt(double& yL, double& yR, double leftDelay, double rightDelay);
     // ApplyGate over count frames (at most kMaxChunk).
     void GateRun(double* yL, double* yR, int count);
     void Mix(double xL, double xR, double& yL, double& yR) const;
-    void MixRun(const double* xL, const double* xR, double* yL, double* yR, int count) const;
-    // The gains of the dry and the wet signal at the Dry / Wet setting.
-    void MixGains(double& dry, double& wet) const;
+    // The mix over a run, at the Dry / Wet setting or at one of wetLevels per frame.
+    void MixRun(const double* xL, const double* xR, double* __restrict yL, double* __restrict yR, int count,
+                const double* wetLevels) const;
+    // The gains of the dry and the wet signal at a Dry / Wet setting.
+    static void MixGains(double wetLevel, double& dry, double& wet);
     void Modulate(double& yL, double& yR);
     void ModulateRun(double* yL, double* yR, int count);
-    void UpdateSleepState(double yL, double yR);
-    // The lines' stage of ProcessChunk: from the inputs after gain to the echoes.
-    // yL and yR have room for count + 1 samples.
+    // Quiet frames the engine must count before it sleeps, with the lines' delays or these.
+    double SleepLimit() const;
+    double SleepLimitFor(double leftDelay, double rightDelay) const;
+    void UpdateSleepState(double yL, double yR, double limit);
+    // out = in times the gain, or times gains[i] per frame where given.
+    static void ApplyGains(const double* inL, const double* inR, const double* gains, double gain,
+                           double* __restrict outL, double* __restrict outR, int count);
+    // ProcessChunk compiled for each width, and the flow they compile.
+    void ProcessChunkBuiltForFourLanes(double* left, double* right, int count, const GlideRuns& glides);
+    void ProcessChunkBuiltForTwoLanes(double* left, double* right, int count, const GlideRuns& glides);
+    void RunChunk(double* left, double* right, int count, const GlideRuns& glides);
+    // The lines' stage of ProcessChunk. yL and yR have room for count + 1 samples.
     void RunLines(const double* xL, const double* xR, double* yL, double* yR, int count);
     void RunLinesAhead(const double* xL, const double* xR, double* yL, double* yR, int count);
-    void CommitLineRun(ThornCore::TQCoreDDLReversible& line, const double* input, const double* pending,
-                       const double* filteredSource, bool filtered, int count);
-    void RunEffects(const double* xL, const double* xR, double* yL, double* yR, int count);
+    // The feedback source of each step of a line's run ahead (filteredSource has room for count).
+    const double* FeedbackSources(ThornCore::TQCoreDDLReversible& line, const double* pending, bool filtered,
+                                  double* filteredSource, int count) const;
+    // What the lines store over a run while a limiter is at work, its feedback step by step.
+    void LimitedStores(const double* inL, const double* inR, const double* feedbackL, const double* feedbackR,
+                       const double* pendingL, const double* pendingR, double* storedL, double* storedR, int count);
+    // Commits the lines' run with their reverse logic mixed into the echoes.
+    void ReverseAhead(ReverseLevels& levels, const double* storedL, const double* storedR, double* yL, double* yR,
+                      int count);
+    void RunEffects(const double* xL, const double* xR, double* yL, double* yR, int count, const double* wetLevels);
+    void RunEffectsBeforeTheGate(const double* xL, const double* xR, double* yL, double* yR, int count);
+    void RunEffectsAfterTheGate(const double* xL, const double* xR, double* yL, double* yR, int count,
+                                const double* wetLevels);
+    // The chunk's flow while delay lengths glide (glides.delays), its sleep test included.
+    void RunGlidingDelays(const double* xL, const double* xR, double* yL, double* yR, int count,
+                          const GlideRuns& glides);
     const ThornCore::TQCoreLFO* ActiveLFO() const;
 };

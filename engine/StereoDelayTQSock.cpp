@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <numbers>
 #include <utility>
 
-#include "dsp/Lanes.h"
 #include "engine/DelayParameters.h"
 #include "engine/SyncTables.h"
 #include "frame/UserFolders.h"
@@ -32,8 +32,6 @@ constexpr double kReverseLevel = 1.584893192461114e-05;
 // Host tempos at or beyond these bounds are ignored.
 constexpr double kMinTempo = 10.0;
 constexpr double kMaxTempo = 400.0;
-// The sleep skip is off at the lowest "Sleep" setting.
-constexpr int kLowestSleepSetting = -120;
 // Note values longer than this are not offered at the current tempo.
 constexpr double kMaxSyncedSeconds = 4.0;
 
@@ -69,6 +67,30 @@ bool StepSmoother(SmootherState& s, double target)
     // A step that no longer moves (a coefficient of 1, or a glide stuck in rounding) lands too.
     const bool settled = !(std::fabs(next - target) > kSmoothingSettled) || next == s.current;
     s.current = settled ? target : next;
+    return true;
+}
+
+// A non-finite host sample would stay in the delay lines for good.
+// Written as a comparison, which a loop over samples computes several at a time.
+inline double SampleForEngine(float sample)
+{
+    return std::fabs(sample) <= std::numeric_limits<float>::max() ? sample : 0.0f;
+}
+
+// The engine values of a gliding setting over count frames, a smoother step each, as the frames
+// one by one would write them (an engine value stays where the smoother no longer writes it).
+// False, with nothing written, while the smoother rests on its target.
+template <typename ToEngine>
+bool GlideRun(SmootherState& s, double target, double engineValue, int count, double* values, ToEngine toEngine)
+{
+    if (SmootherAtRest(s, target))
+        return false;
+    double value = engineValue;
+    for (int i = 0; i < count; ++i) {
+        if (StepSmoother(s, target))
+            value = toEngine(s.current);
+        values[i] = value;
+    }
     return true;
 }
 
@@ -687,15 +709,12 @@ void StereoDelayTQSock::UpdateSmoothingParameters()
         engine.m_wetLevel = m_wetLevelSmoother.current / 100.0;
 }
 
-bool StereoDelayTQSock::SmoothersAtRest() const
+bool StereoDelayTQSock::DelaysGlide() const
 {
-    // A smoother that UpdateSmoothingParameters does not step counts as at rest.
-    return (m_ctrlLeftDelaySync != 0 || SmootherAtRest(m_delayLeftSmoother, m_ctrlDelayMS)) &&
-           (m_ctrlDelayLink != 0 || m_ctrlRightDelaySync != 0 ||
-            SmootherAtRest(m_delayRightSmoother, m_ctrlRightDelayMS)) &&
-           SmootherAtRest(m_outputGainSmoother, m_ctrlOutputGain) &&
-           SmootherAtRest(m_inputGainSmoother, m_ctrlInputGain) &&
-           SmootherAtRest(m_wetLevelSmoother, m_ctrlWetLevelPercent);
+    // A smoother that UpdateSmoothingParameters does not step does not glide.
+    return (m_ctrlLeftDelaySync == 0 && !SmootherAtRest(m_delayLeftSmoother, m_ctrlDelayMS)) ||
+           (m_ctrlDelayLink == 0 && m_ctrlRightDelaySync == 0 &&
+            !SmootherAtRest(m_delayRightSmoother, m_ctrlRightDelayMS));
 }
 
 bool StereoDelayTQSock::processVSTAudioBuffer(float** inputs, float** outputs, uint32_t channels, int frames)
@@ -710,111 +729,154 @@ bool StereoDelayTQSock::processVSTAudioBuffer(float** inputs, float** outputs, u
         return true;
 
     const bool stereo = channels == 2 && inputs[1] && outputs[1];
-    const float* inLeft = inputs[0];
-    const float* inRight = stereo ? inputs[1] : inputs[0];
-    float* outLeft = outputs[0];
-    float* outRight = stereo ? outputs[1] : nullptr;
+    Block block;
+    block.inLeft = inputs[0];
+    block.inRight = stereo ? inputs[1] : inputs[0];
+    block.outLeft = outputs[0];
+    block.outRight = stereo ? outputs[1] : nullptr;
     // Asleep on quiet input with the effect on, frames are silenced without any work.
-    const bool sleepSkip = m_ctrlSuspendThreshold > kLowestSleepSetting && m_ctrlPower == 1;
-    const double thresholdSquared = m_sleepGateThreshold * m_sleepGateThreshold;
-    // The targets change only between blocks: smoothers at rest now stay at rest all block.
-    const bool smoothing = !SmoothersAtRest();
-
-    // Nothing that changes from frame to frame outside the engine: the block runs in chunks.
-    const bool chunked = !smoothing && !sleepSkip && m_stereoDelay.ChunkApplies();
-    for (int i = chunked ? frames : 0; i < frames; ++i) {
-        if (sleepSkip && m_stereoDelay.m_asleep) {
-            i = SkipQuietFrames(inLeft, stereo ? inRight : nullptr, outLeft, outRight, i, frames, thresholdSquared);
-            if (i == frames)
-                break;
-        }
-        const float left = inLeft[i];
-        const float right = inRight[i];
-        if (smoothing)
-            UpdateSmoothingParameters();
-        // A non-finite host sample would stay in the delay lines for good.
-        const double engineLeft = std::isfinite(left) ? left : 0.0;
-        const double engineRight = std::isfinite(right) ? right : 0.0;
-        double yL = 0.0;
-        double yR = 0.0;
-        m_stereoDelay.ProcessAudioFrame(engineLeft, engineRight, &yL, &yR);
-        if (m_ctrlPower != 0) {
-            outLeft[i] = static_cast<float>(yL);
-            if (outRight)
-                outRight[i] = static_cast<float>(yR);
-        } else {
-            outLeft[i] = left;
-            if (outRight)
-                outRight[i] = right;
-        }
-    }
-    if (chunked)
-        ProcessInChunks(inLeft, inRight, outLeft, outRight, frames);
+    block.sleepSkip = m_stereoDelay.SleepTestOn() && m_ctrlPower == 1;
+    block.thresholdSquared = m_sleepGateThreshold * m_sleepGateThreshold;
+    ProcessBlock(block, frames);
     // The editor's tick animates the LFO picture from this; it never reads the engine itself.
     m_lfoIndexForDisplay.store(m_stereoDelay.GetLFOIndex(), std::memory_order_relaxed);
     return true;
 }
 
-void StereoDelayTQSock::ProcessInChunks(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                                        int frames)
+void StereoDelayTQSock::ProcessBlock(const Block& block, int frames)
 {
-    ThornCore::RunInWidestBuild([&]() THORN_INLINED_BODY {
-        double left[StereoDelay::kMaxChunk];
-        double right[StereoDelay::kMaxChunk];
-        for (int start = 0; start < frames; start += StereoDelay::kMaxChunk) {
-            const int count = std::min(frames - start, StereoDelay::kMaxChunk);
-            for (int i = 0; i < count; ++i) {
-                // A non-finite host sample would stay in the delay lines for good.
-                const float l = inLeft[start + i];
-                const float r = inRight[start + i];
-                left[i] = std::isfinite(l) ? l : 0.0;
-                right[i] = std::isfinite(r) ? r : 0.0;
-            }
-            m_stereoDelay.ProcessChunk(left, right, count);
-            if (m_ctrlPower == 0) {
-                // Bypassed: the engine still runs, so echoes go on building.
-                std::copy(inLeft + start, inLeft + start + count, outLeft + start);
-                if (outRight)
-                    std::copy(inRight + start, inRight + start + count, outRight + start);
-                continue;
-            }
-            for (int i = 0; i < count; ++i)
-                outLeft[start + i] = static_cast<float>(left[i]);
-            if (outRight)
-                for (int i = 0; i < count; ++i)
-                    outRight[start + i] = static_cast<float>(right[i]);
+    // The block goes in runs of frames that all run through the engine, whatever the sleep skip
+    // decides: frame by frame it would process each of them too. Asleep, a run ends before the
+    // first quiet frame; awake, before the first frame after the one that may put the engine to
+    // sleep.
+    int start = 0;
+    while (start < frames) {
+        const bool asleep = block.sleepSkip && m_stereoDelay.m_asleep;
+        if (asleep) {
+            start = SkipQuietFrames(block, start, frames);
+            if (start == frames)
+                break;
         }
-    });
+        int end = std::min(frames, start + StereoDelay::kMaxChunk);
+        if (asleep)
+            end = EndOfLoudFrames(block, start, end);
+        else if (block.sleepSkip)
+            end = start + std::min(end - start, m_stereoDelay.FramesBeforeSleepCanStart(DelaysGlide()));
+        ProcessChunk(block, start, end);
+        start = end;
+    }
 }
 
-int StereoDelayTQSock::SkipQuietFrames(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                                       int start, int frames, double thresholdSquared)
+void StereoDelayTQSock::ProcessChunk(const Block& block, int start, int end)
+{
+    const int count = end - start;
+    double left[StereoDelay::kMaxChunk];
+    double right[StereoDelay::kMaxChunk];
+    for (int i = 0; i < count; ++i)
+        left[i] = SampleForEngine(block.inLeft[start + i]);
+    for (int i = 0; i < count; ++i)
+        right[i] = SampleForEngine(block.inRight[start + i]);
+    // The smoothers step frame by frame as UpdateSmoothingParameters steps them; the engine takes
+    // their values per frame.
+    StereoDelay::GlideRuns glides;
+    StereoDelay::DelayWrite delays[StereoDelay::kMaxChunk];
+    if (DelaysGlide()) {
+        DelayGlideRun(count, delays);
+        glides.delays = delays;
+    }
+    double inputGains[StereoDelay::kMaxChunk];
+    double outputGains[StereoDelay::kMaxChunk];
+    double wetLevels[StereoDelay::kMaxChunk];
+    if (GlideRun(m_inputGainSmoother, m_ctrlInputGain, m_stereoDelay.m_inputGain, count, inputGains, DecibelsToGain))
+        glides.inputGain = inputGains;
+    if (GlideRun(m_outputGainSmoother, m_ctrlOutputGain, m_stereoDelay.m_outputGain, count, outputGains,
+                 DecibelsToGain))
+        glides.outputGain = outputGains;
+    if (GlideRun(m_wetLevelSmoother, m_ctrlWetLevelPercent, m_stereoDelay.m_wetLevel, count, wetLevels,
+                 [](double percent) { return percent / 100.0; }))
+        glides.wetLevel = wetLevels;
+    m_stereoDelay.ProcessChunk(left, right, count, glides);
+    WriteOutputs(block, start, count, left, right);
+}
+
+void StereoDelayTQSock::DelayGlideRun(int count, StereoDelay::DelayWrite* writes)
+{
+    // The delay part of UpdateSmoothingParameters, frame by frame, into what each frame writes.
+    const double samplesPerMs = static_cast<double>(m_sampleRate) / 1000.0;
+    for (int i = 0; i < count; ++i) {
+        StereoDelay::DelayWrite& write = writes[i];
+        write = {};
+        if (m_ctrlLeftDelaySync == 0 && StepSmoother(m_delayLeftSmoother, m_ctrlDelayMS)) {
+            write.left = true;
+            write.leftSamples = m_delayLeftSmoother.current * samplesPerMs;
+            if (m_ctrlDelayLink == 1) {
+                write.right = true;
+                write.rightSamples = write.leftSamples;
+            }
+        }
+        if (m_ctrlDelayLink == 0 && m_ctrlRightDelaySync == 0 && StepSmoother(m_delayRightSmoother, m_ctrlRightDelayMS)) {
+            write.right = true;
+            write.rightSamples = m_delayRightSmoother.current * samplesPerMs;
+        }
+    }
+}
+
+void StereoDelayTQSock::WriteOutputs(const Block& block, int start, int count, const double* left,
+                                     const double* right) const
+{
+    if (m_ctrlPower == 0) {
+        // Bypassed: the engine still runs, so echoes go on building.
+        std::copy(block.inLeft + start, block.inLeft + start + count, block.outLeft + start);
+        if (block.outRight)
+            std::copy(block.inRight + start, block.inRight + start + count, block.outRight + start);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        block.outLeft[start + i] = static_cast<float>(left[i]);
+    if (block.outRight)
+        for (int i = 0; i < count; ++i)
+            block.outRight[start + i] = static_cast<float>(right[i]);
+}
+
+bool StereoDelayTQSock::IsQuiet(const Block& block, int i)
+{
+    const bool quietLeft = block.inLeft[i] * block.inLeft[i] <= block.thresholdSquared;
+    return quietLeft && (!block.outRight || block.inRight[i] * block.inRight[i] <= block.thresholdSquared);
+}
+
+int StereoDelayTQSock::EndOfLoudFrames(const Block& block, int start, int end)
+{
+    int i = start;
+    while (i < end && !IsQuiet(block, i))
+        ++i;
+    return i;
+}
+
+int StereoDelayTQSock::SkipQuietFrames(const Block& block, int start, int frames)
 {
     // A frame is quiet when the square of each float input does not exceed the threshold
     // squared. Whole chunks are tested with a loop without early exit, which the compiler
     // vectorises; it compares in single precision against the largest float not above the
     // threshold, which for float squares decides exactly as the comparison in double.
     constexpr int kChunk = 32;
-    float floatThreshold = static_cast<float>(thresholdSquared);
-    if (static_cast<double>(floatThreshold) > thresholdSquared)
+    float floatThreshold = static_cast<float>(block.thresholdSquared);
+    if (static_cast<double>(floatThreshold) > block.thresholdSquared)
         floatThreshold = std::nextafter(floatThreshold, 0.0f);
-    auto isQuiet = [&](int i) {
-        return inLeft[i] * inLeft[i] <= thresholdSquared && (!inRight || inRight[i] * inRight[i] <= thresholdSquared);
-    };
     auto anyLoud = [floatThreshold](const float* samples) {
         int loud = 0;
         for (int k = 0; k < kChunk; ++k)
             loud |= samples[k] * samples[k] > floatThreshold;
         return loud != 0;
     };
+    const bool stereo = block.outRight != nullptr;
     int i = start;
-    while (i + kChunk <= frames && !anyLoud(inLeft + i) && !(inRight && anyLoud(inRight + i)))
+    while (i + kChunk <= frames && !anyLoud(block.inLeft + i) && !(stereo && anyLoud(block.inRight + i)))
         i += kChunk;
-    while (i < frames && isQuiet(i))
+    while (i < frames && IsQuiet(block, i))
         ++i;
-    std::fill(outLeft + start, outLeft + i, 0.0f);
-    if (outRight)
-        std::fill(outRight + start, outRight + i, 0.0f);
+    std::fill(block.outLeft + start, block.outLeft + i, 0.0f);
+    if (block.outRight)
+        std::fill(block.outRight + start, block.outRight + i, 0.0f);
     return i;
 }
 

@@ -112,8 +112,8 @@ public:
     // host tempo, and returns that number.
     int LimitSyncedDelayValues();
     void UpdateSmoothingParameters();
-    // True when no smoother would move or write anything in the frames to come (until a target changes).
-    bool SmoothersAtRest() const;
+    // True while a delay time's smoother moves (until it lands).
+    bool DelaysGlide() const;
     // Fills the editor's LFO picture from the engine (main thread).
     void InitLFOWaveView();
 
@@ -207,13 +207,29 @@ private:
     // position, so that every playback and export from one place sounds alike. While playback
     // runs on, while the transport stands and without a position from the host, they run on.
     void FollowTransport(int frames);
-    // Silences the quiet frames from start on and returns the first frame that is not quiet.
-    static int SkipQuietFrames(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int start,
-                               int frames, double thresholdSquared);
     void SetBothGains();
-    // The block through the engine's chunks, frames going as they would one by one; only while
-    // no smoother moves and no frame may be skipped.
-    void ProcessInChunks(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int frames);
+
+    // A host block: the right input is the left one in mono, where the right output is null.
+    struct Block {
+        const float* inLeft = nullptr;
+        const float* inRight = nullptr;
+        float* outLeft = nullptr;
+        float* outRight = nullptr;
+        bool sleepSkip = false;
+        double thresholdSquared = 0.0;
+    };
+    void ProcessBlock(const Block& block, int frames);
+    // Frames start to end through the engine's chunk with the glides' runs.
+    void ProcessChunk(const Block& block, int start, int end);
+    // The delay lengths the delay smoothers write over count frames (steps them).
+    void DelayGlideRun(int count, StereoDelay::DelayWrite* writes);
+    // The engine's outputs of frames start to start + count, or the inputs while bypassed.
+    void WriteOutputs(const Block& block, int start, int count, const double* left, const double* right) const;
+    static bool IsQuiet(const Block& block, int i);
+    // The first quiet frame from start on, or end.
+    static int EndOfLoudFrames(const Block& block, int start, int end);
+    // Silences the quiet frames from start on and returns the first frame that is not quiet.
+    static int SkipQuietFrames(const Block& block, int start, int frames);
     void EnsureEditor();
 
     std::atomic<std::thread::id> m_audioThread{};

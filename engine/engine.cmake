@@ -9,3 +9,6 @@ vantrel_library(engine
   LIBS dsp frame_core)
 # Same optimisation as the DSP library: the engine inlines the modules' per-sample steps.
 target_compile_options(engine PRIVATE "$<$<CONFIG:Release,RelWithDebInfo>:-O3;-ffp-contract=off>")
+# Functions of the library may be inlined into each other although it is built position-independent
+# (for the plug-in): nothing replaces them at load time.
+target_compile_options(engine PRIVATE -fno-semantic-interposition)

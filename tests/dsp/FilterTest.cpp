@@ -14,6 +14,8 @@ using ThornCore::TQCoreAPF;
 using ThornCore::TQCoreBiQuadFilterModule;
 using ThornCore::TQCoreFilterModule;
 using ThornCore::TQCoreSVFModule;
+using ThornCore::PairOf;
+using ThornCore::StorePair;
 using FilterType = TQCoreFilterModule::FilterType;
 
 namespace {
@@ -366,32 +368,50 @@ TEST(DspAllPassStage, CoefficientRangeAndOffsets)
     EXPECT_EQ(delay.ProcessRightAudioFrame(1.0), 0.0);
 }
 
-TEST(DspSVF, BothChannelsAtOnceGiveTheSingleStepsToTheBit)
+namespace {
+
+// Both channels of an SVF through its pair runs of kType, runs of 100 frames, against the single
+// steps of each channel.
+template <FilterType kType>
+void ExpectPairRunsGiveTheSingleSteps()
 {
-    // Every output form, one to five stages; the input runs into the denormal flush at its end.
-    for (FilterType type : {FilterType::LPF, FilterType::HPF, FilterType::BPF, FilterType::BPF_NORMALIZED,
-                            FilterType::NOTCH, FilterType::PEAK}) {
-        for (int stages = 1; stages <= TQCoreSVFModule::kMaxStages; ++stages) {
-            TQCoreSVFModule single;
-            TQCoreSVFModule paired;
-            for (TQCoreSVFModule* filter : {&single, &paired}) {
-                filter->SetSampleRate(48000.0);
-                filter->m_filterType = type;
-                filter->m_stageCount = stages;
-                filter->CalculateCoeffs(1200.0, 2.0, 0.0);
-                filter->FlushDelays();
-            }
-            for (int n = 0; n < 4000; ++n) {
+    for (int stages = 1; stages <= TQCoreSVFModule::kMaxStages; ++stages) {
+        TQCoreSVFModule single;
+        TQCoreSVFModule paired;
+        for (TQCoreSVFModule* filter : {&single, &paired}) {
+            filter->SetSampleRate(48000.0);
+            filter->m_filterType = kType;
+            filter->m_stageCount = stages;
+            filter->CalculateCoeffs(1200.0, 2.0, 0.0);
+            filter->FlushDelays();
+        }
+        for (int start = 0; start < 4000; start += 100) {
+            TQCoreSVFModule::PairRun run(paired);
+            for (int n = start; n < start + 100; ++n) {
                 const double left = n < 200 ? std::sin(0.3 * n) : 1e-39 * (n % 3);
                 const double right = n < 300 ? (n % 17) / 17.0 - 0.5 : -1e-30 * std::exp(-0.01 * n);
                 const double expectedLeft = single.ProcessLeftAudioFrame(left);
                 const double expectedRight = single.ProcessRightAudioFrame(right);
-                double pairedLeft = left;
-                double pairedRight = right;
-                paired.ProcessPair(pairedLeft, pairedRight);
-                ASSERT_EQ(pairedLeft, expectedLeft) << int(type) << " " << stages << " frame " << n;
-                ASSERT_EQ(pairedRight, expectedRight) << int(type) << " " << stages << " frame " << n;
+                double pairedLeft = 0.0;
+                double pairedRight = 0.0;
+                StorePair(run.StepAs<kType>(PairOf(left, right)), pairedLeft, pairedRight);
+                ASSERT_EQ(pairedLeft, expectedLeft) << int(kType) << " " << stages << " frame " << n;
+                ASSERT_EQ(pairedRight, expectedRight) << int(kType) << " " << stages << " frame " << n;
             }
+            run.Save();
         }
     }
+}
+
+} // namespace
+
+TEST(DspSVF, BothChannelsAtOnceGiveTheSingleStepsToTheBit)
+{
+    // Every output form, one to five stages; the input runs into the denormal flush at its end.
+    ExpectPairRunsGiveTheSingleSteps<FilterType::LPF>();
+    ExpectPairRunsGiveTheSingleSteps<FilterType::HPF>();
+    ExpectPairRunsGiveTheSingleSteps<FilterType::BPF>();
+    ExpectPairRunsGiveTheSingleSteps<FilterType::BPF_NORMALIZED>();
+    ExpectPairRunsGiveTheSingleSteps<FilterType::NOTCH>();
+    ExpectPairRunsGiveTheSingleSteps<FilterType::PEAK>();
 }

@@ -279,6 +279,34 @@ TEST(DspModDelay, TheLFOSweepsBothLinesAcrossTheRangeAQuarterCycleApart)
     EXPECT_NEAR(left[101], 0.5, 1e-12);
 }
 
+namespace {
+
+// A sine burst on the left, clicks on the right: frames of a stereo module one by one into the
+// single one, and in runs of the given lengths, in turn, into the other; both must agree.
+template <typename Module>
+void ExpectRunsSoundAsSingleFrames(Module& single, Module& runs, size_t frames, std::vector<size_t> runLengths)
+{
+    std::vector<double> left(frames);
+    std::vector<double> right(frames);
+    for (size_t n = 0; n < frames; ++n) {
+        left[n] = std::sin(0.05 * n) * (n < frames / 2 ? 1.0 : 0.0);
+        right[n] = n % 101 == 0 ? 1.0 : 0.0;
+    }
+    std::vector<double> expectedLeft(frames);
+    std::vector<double> expectedRight(frames);
+    for (size_t n = 0; n < frames; ++n)
+        single.ProcessAudioFrame(left[n], right[n], &expectedLeft[n], &expectedRight[n]);
+    for (size_t start = 0, k = 0; start < frames; ++k) {
+        const size_t run = std::min(runLengths[k % runLengths.size()], frames - start);
+        runs.ProcessRun(left.data() + start, right.data() + start, static_cast<int>(run));
+        start += run;
+    }
+    EXPECT_EQ(left, expectedLeft);
+    EXPECT_EQ(right, expectedRight);
+}
+
+} // namespace
+
 TEST(DspPhaser, RunsOfFramesSoundAsSingleFramesToTheBit)
 {
     // Runs longer and shorter than the sweep's run, with stages near Nyquist at 22.05 kHz.
@@ -292,23 +320,37 @@ TEST(DspPhaser, RunsOfFramesSoundAsSingleFramesToTheBit)
             phaser->m_lfo.m_increment = 2.0 * 1024.0 / rate;
             phaser->m_lfo.m_depth = 1.0;
         }
-        std::vector<double> left(20000);
-        std::vector<double> right(20000);
-        for (size_t n = 0; n < left.size(); ++n) {
-            left[n] = std::sin(0.05 * n) * (n < 10000 ? 1.0 : 0.0);
-            right[n] = n % 101 == 0 ? 1.0 : 0.0;
+        SCOPED_TRACE(rate);
+        ExpectRunsSoundAsSingleFrames(single, runs, 20000, {1, 150, 64, 63, 7});
+    }
+}
+
+TEST(DspModFilter, RunsOfFramesSoundAsSingleFramesToTheBit)
+{
+    // Each swept type, logarithmic and linear, resonant, with the sweep reaching the highest
+    // cutoff the filter takes at 22.05 kHz; runs longer and shorter than the coefficients' run.
+    const struct {
+        FilterType type;
+        bool logSweep;
+        int rate;
+    } cases[] = {{FilterType::LPF, true, 48000}, {FilterType::NOTCH, true, 44100}, {FilterType::HPF, false, 48000},
+                 {FilterType::LPF, true, 22050}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.type) << " " << c.logSweep << " " << c.rate);
+        auto single = std::make_unique<TQCoreModFilter>();
+        auto runs = std::make_unique<TQCoreModFilter>();
+        for (TQCoreModFilter* filter : {single.get(), runs.get()}) {
+            filter->Init(c.type, 2, c.rate);
+            filter->m_logSweep = c.logSweep;
+            filter->m_minCutoff = 200.0;
+            filter->m_maxCutoff = 20000.0;
+            filter->m_sweepDecades = 2.0;
+            filter->m_resonance = 4.3;
+            filter->m_lfo.m_increment = 5.0 * 1024.0 / c.rate;
+            filter->m_lfo.m_depth = 0.9;
+            filter->m_lfo.m_wave = Wave::TRI;
         }
-        std::vector<double> expectedLeft(left.size());
-        std::vector<double> expectedRight(right.size());
-        for (size_t n = 0; n < left.size(); ++n)
-            single.ProcessAudioFrame(left[n], right[n], &expectedLeft[n], &expectedRight[n]);
-        const size_t runLengths[] = {1, 150, 64, 63, 7};
-        for (size_t start = 0, k = 0; start < left.size(); ++k) {
-            const size_t run = std::min(runLengths[k % 5], left.size() - start);
-            runs.ProcessRun(left.data() + start, right.data() + start, static_cast<int>(run));
-            start += run;
-        }
-        EXPECT_EQ(left, expectedLeft) << rate;
-        EXPECT_EQ(right, expectedRight) << rate;
+        ExpectRunsSoundAsSingleFrames(*single, *runs, 12000, {1, 300, 64, 63, 7, 128, 2});
+        EXPECT_EQ(runs->m_filter->m_leftStages[0].m_gain1, single->m_filter->m_leftStages[0].m_gain1);
     }
 }

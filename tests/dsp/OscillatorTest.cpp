@@ -234,3 +234,33 @@ TEST(DspOscillator, TwoPositionStepRunsAQuarterCycleApart)
     EXPECT_NEAR(out, 0.25, 1e-12); // the bottom of a half-depth unipolar swing
     EXPECT_NEAR(smooth->m_lastOutput, 0.0, 1e-12);
 }
+
+TEST(DspLFO, RunsGiveTheSingleStepsToTheBit)
+{
+    // Every wave, plain and band-limited, in both output forms, over runs of every length
+    // modulo the lane count, with a position that wraps.
+    const Wave waves[] = {Wave::SINE, Wave::TRI, Wave::SAW, Wave::SQUARE, Wave::SMOOTH_SQUARE};
+    for (const Wave wave : waves) {
+        for (const unsigned bandLimited : {0u, 1u}) {
+            for (const unsigned polarity : {0u, 1u}) {
+                SCOPED_TRACE(testing::Message() << int(wave) << " " << bandLimited << " " << polarity);
+                auto single = MakeLFO(wave, polarity, 0.7, 37.31);
+                auto runs = MakeLFO(wave, polarity, 0.7, 37.31);
+                single->m_bandLimited = runs->m_bandLimited = bandLimited;
+                std::vector<double> expected;
+                for (int n = 0; n < 700; ++n)
+                    expected.push_back(Step(*single));
+                std::vector<double> heard(expected.size());
+                const int runLengths[] = {1, 2, 3, 4, 5, 6, 7, 128, 9, 31};
+                for (int start = 0, k = 0; start < static_cast<int>(heard.size()); ++k) {
+                    const int run = std::min(runLengths[k % 10], static_cast<int>(heard.size()) - start);
+                    runs->OscillateRun(heard.data() + start, run);
+                    start += run;
+                }
+                EXPECT_EQ(heard, expected);
+                EXPECT_EQ(runs->m_phaseIndex, single->m_phaseIndex);
+                EXPECT_EQ(runs->m_lastOutput, single->m_lastOutput);
+            }
+        }
+    }
+}

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <sstream>
+#include <string>
 #include <numbers>
 #include <vector>
 
@@ -100,15 +103,27 @@ struct ExpOfEach
     }
 };
 
-// Four lanes allowed or not for a scope.
-class FourLanesAllowed
-{
-public:
-    explicit FourLanesAllowed(bool allowed) { AllowFourLanes(allowed); }
-    ~FourLanesAllowed() { AllowFourLanes(true); }
-};
-
 } // namespace
+
+TEST(DspLanes, FourLanesAreChosenExactlyWhereTheProcessorHasAVX2)
+{
+    // The kernel's flags for the first processor: every core of this machine has the same.
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    ASSERT_TRUE(cpuinfo.good());
+    std::string line;
+    bool avx2 = false;
+    while (std::getline(cpuinfo, line)) {
+        if (line.rfind("flags", 0) != 0)
+            continue;
+        std::istringstream flags(line.substr(line.find(':') + 1));
+        std::string flag;
+        while (flags >> flag)
+            avx2 = avx2 || flag == "avx2";
+        break;
+    }
+    // Builds that compile no four-lane form never choose it.
+    EXPECT_EQ(FourLanesAvailable(), avx2 && THORN_FOUR_LANES);
+}
 
 TEST(DspPairMath, FourLanesGiveWhatTwoLanesAndThePairGiveToTheBit)
 {
@@ -125,11 +140,7 @@ TEST(DspPairMath, FourLanesGiveWhatTwoLanesAndThePairGiveToTheBit)
     std::vector<double> widest(x.size());
     std::vector<double> two(x.size());
     RunInWidestLanes<ExpOfEach>(x.data(), static_cast<int>(x.size()), widest.data());
-    {
-        const FourLanesAllowed twoOnly(false);
-        EXPECT_FALSE(FourLanesAvailable());
-        RunInWidestLanes<ExpOfEach>(x.data(), static_cast<int>(x.size()), two.data());
-    }
+    RunInTwoLanes<ExpOfEach>(x.data(), static_cast<int>(x.size()), two.data());
     for (std::size_t i = 0; i < x.size(); i += 2) {
         double a = 0.0;
         double b = 0.0;

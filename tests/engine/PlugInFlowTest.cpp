@@ -285,26 +285,35 @@ TEST(PlugInFlow, RaisingSleepDoesNotCutARingingTail)
 
 TEST(PlugInFlow, PowerOffPassesTheInputWhileEchoesBuild)
 {
-    PlugInHarness harness;
-    harness.Set(ID::kDelayLeft, 10);  // 480 frames
-    harness.Set(ID::kFeedbackLeft, 0);
-    harness.Set(ID::kPower, 0);
-    harness.Prepare();
-    StereoBuffer input = Silence(400);
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
-    for (int i = 0; i < 400; ++i) {
-        input.left[i] = noise(random);
-        input.right[i] = noise(random);
-    }
-    const StereoBuffer bypassed = harness.Process(input);
-    EXPECT_EQ(bypassed.left, input.left);
-    EXPECT_EQ(bypassed.right, input.right);
+    // Also with Sleep set: the engine, asleep after set-up, must hear what goes in while the
+    // effect is bypassed, or the echoes of it would be skipped as silence once it is back on.
+    for (const int sleepDb : {-120, -60}) {
+        SCOPED_TRACE(sleepDb);
+        PlugInHarness harness;
+        harness.Set(ID::kDelayLeft, 10);  // 480 frames
+        harness.Set(ID::kFeedbackLeft, 0);
+        harness.Set(ID::kSleep, sleepDb);
+        harness.Set(ID::kPower, 0);
+        harness.Prepare();
+        StereoBuffer input = Silence(400);
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+        for (int i = 0; i < 400; ++i) {
+            input.left[i] = noise(random);
+            input.right[i] = noise(random);
+        }
+        const StereoBuffer bypassed = harness.Process(input);
+        EXPECT_EQ(bypassed.left, input.left);
+        EXPECT_EQ(bypassed.right, input.right);
 
-    // Back on: the echo of the bypassed input arrives on time.
-    harness.Set(ID::kPower, 1);
-    const StereoBuffer after = harness.Process(Silence(200));
-    EXPECT_NEAR(after.left[80], 0.7 * input.left[0], 1e-6);
+        // Back on: the echo of the bypassed input arrives on time, into silence.
+        harness.Set(ID::kPower, 1);
+        const StereoBuffer after = harness.Process(Silence(200));
+        for (int i = 80; i < 200; ++i) {
+            ASSERT_NEAR(after.left[i], 0.7 * input.left[i - 80], 1e-6) << i;
+            ASSERT_NEAR(after.right[i], 0.7 * input.right[i - 80], 1e-6) << i;
+        }
+    }
 }
 
 TEST(PlugInFlow, MonoBlockFeedsTheLeftInputToBothLines)
@@ -359,6 +368,42 @@ TEST(PlugInFlow, SmoothersGlideWithTheirTimeConstants)
     EXPECT_EQ(engine.m_delayLeft.m_delaySamples, 48.0 * 500);
     EXPECT_EQ(engine.m_outputGain, 1.0);
     EXPECT_EQ(engine.m_wetLevel, 1.0);
+}
+
+TEST(PlugInFlow, GlidesLandOnTheirTargetsWithinAThousandthOfTheirUnit)
+{
+    // The step that lands puts the value on the target instead of where the glide's own step
+    // would take it: a jump of at most 0.001 ms, dB or percent beyond the glide.
+    const struct {
+        int controlID;
+        double start;
+        double target;
+        SmootherState StereoDelayTQSock::*smoother;
+    } cases[] = {{ID::kDelayLeft, 1000, 250, &StereoDelayTQSock::m_delayLeftSmoother},
+                 {ID::kDelayRight, 100, 1999, &StereoDelayTQSock::m_delayRightSmoother},
+                 {ID::kOutputGain, 0, -12, &StereoDelayTQSock::m_outputGainSmoother},
+                 {ID::kInputGain, -12, 12, &StereoDelayTQSock::m_inputGainSmoother},
+                 {ID::kWetLevel, 50, 100, &StereoDelayTQSock::m_wetLevelSmoother},
+                 {ID::kWetLevel, 50, 50.0005, &StereoDelayTQSock::m_wetLevelSmoother}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.controlID << ": " << c.start << " to " << c.target);
+        PlugInHarness harness;
+        harness.Set(ID::kLinkDelay, 0);
+        harness.Set(c.controlID, c.start);
+        harness.Prepare();
+        harness.Set(c.controlID, c.target);
+        const SmootherState& smoother = harness.plugIn().*c.smoother;
+        const double target = smoother.current == c.start ? static_cast<float>(c.target) : c.target;
+        double before = smoother.current;
+        int steps = 0;
+        for (; smoother.current != target && steps < 10 * 48000; ++steps) {
+            before = smoother.current;
+            harness.plugIn().UpdateSmoothingParameters();
+        }
+        ASSERT_EQ(smoother.current, target);
+        const double glideWouldReach = before * smoother.coeff + smoother.oneMinusCoeff * target;
+        EXPECT_LE(std::fabs(target - glideWouldReach), 0.001);
+    }
 }
 
 // A setting reached by a glide sounds exactly as the same setting in place at set-up: two

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
-#include "dsp/Lanes.h"
+#include "FlowCases.h"
 #include "engine/StereoDelay.h"
 
 using namespace EngineTest;
@@ -298,104 +298,30 @@ TEST_F(EngineAt48k, DelayLengthsStayWithinTheBuffer)
 
 namespace {
 
-// A run of frames through the stage-by-stage chunks must sound exactly as the same frames one
-// by one: the plug-in's block (chunked while nothing glides) against the engine's single step.
-struct ChunkCase {
-    const char* name;
-    int sampleRate;
-    std::vector<std::pair<int, double>> settings;
-};
+// The plug-in's blocks, processed in chunks stage by stage, must sound exactly as the same
+// blocks frame by frame, whatever glides, sleeps or switches in them.
+class ChunkedFlow : public ::testing::TestWithParam<FlowCase> {};
 
-void PrintTo(const ChunkCase& chunkCase, std::ostream* out) { *out << chunkCase.name; }
-
-class ChunkedFlow : public ::testing::TestWithParam<ChunkCase> {};
-
-TEST_P(ChunkedFlow, SoundsAsTheSingleFrameStepToTheBit)
+TEST_P(ChunkedFlow, SoundsAsTheFrameByFrameFlowToTheBit)
 {
-    const ChunkCase& chunkCase = GetParam();
-    PlugInHarness chunked(chunkCase.sampleRate);
-    PlugInHarness single(chunkCase.sampleRate);
-    for (PlugInHarness* harness : {&chunked, &single}) {
-        for (const auto& [id, value] : chunkCase.settings)
-            harness->Set(id, value);
-        harness->Prepare();
-    }
-    // Noise, then silence for the echoes to ring out; odd block sizes cut the chunks anywhere.
-    const int frames = 2 * chunkCase.sampleRate;
-    StereoBuffer input = Silence(frames);
-    uint32_t seed = 7;
-    for (int n = 0; n < frames / 4; ++n) {
-        seed = seed * 1664525u + 1013904223u;
-        input.left[n] = static_cast<float>(static_cast<int32_t>(seed) / 4294967296.0);
-        input.right[n] = static_cast<float>(-0.7 * input.left[n] + 0.1 * std::sin(0.01 * n));
-    }
-    const StereoBuffer heard = chunked.Process(input, 347);
-    StereoBuffer expected = Silence(frames);
-    for (int n = 0; n < frames; ++n) {
-        double left = 0.0;
-        double right = 0.0;
-        single.engine().ProcessAudioFrame(input.left[n], input.right[n], &left, &right);
-        expected.left[n] = static_cast<float>(left);
-        expected.right[n] = static_cast<float>(right);
-    }
+    const FlowCase& flowCase = GetParam();
+    PlugInHarness chunked(flowCase.sampleRate);
+    PlugInHarness single(flowCase.sampleRate);
+    SetUpHarness(chunked, flowCase);
+    SetUpHarness(single, flowCase);
+    const StereoBuffer input = FlowInput(flowCase.sampleRate);
+    const StereoBuffer heard = RenderInBlocks(chunked, flowCase, input);
+    const StereoBuffer expected = RenderFrameByFrame(single, flowCase, input);
+    const int frames = static_cast<int>(input.left.size());
+    // The echoes ring after the noise: the case is a real one.
     ASSERT_GT(*std::max_element(expected.left.begin() + frames / 4, expected.left.end()), 1e-4f);
-    EXPECT_EQ(heard.left, expected.left);
-    EXPECT_EQ(heard.right, expected.right);
+    for (int n = 0; n < frames; ++n) {
+        ASSERT_EQ(heard.left[n], expected.left[n]) << "left at " << n;
+        ASSERT_EQ(heard.right[n], expected.right[n]) << "right at " << n;
+    }
 }
 
-TEST_P(ChunkedFlow, TwoLanesSoundAsFourLanesToTheBit)
-{
-    // The runs computed four lanes at a time and the loops built for four lanes (where the
-    // processor has them) against two lanes and the plain build.
-    const ChunkCase& chunkCase = GetParam();
-    PlugInHarness four(chunkCase.sampleRate);
-    PlugInHarness two(chunkCase.sampleRate);
-    for (PlugInHarness* harness : {&four, &two}) {
-        for (const auto& [id, value] : chunkCase.settings)
-            harness->Set(id, value);
-        harness->Prepare();
-    }
-    StereoBuffer input = Silence(chunkCase.sampleRate);
-    uint32_t seed = 11;
-    for (int n = 0; n < chunkCase.sampleRate / 4; ++n) {
-        seed = seed * 1664525u + 1013904223u;
-        input.left[n] = static_cast<float>(static_cast<int32_t>(seed) / 4294967296.0);
-        input.right[n] = -input.left[n];
-    }
-    const StereoBuffer heardInFour = four.Process(input, 347);
-    ThornCore::AllowFourLanes(false);
-    const StereoBuffer heardInTwo = two.Process(input, 347);
-    ThornCore::AllowFourLanes(true);
-    EXPECT_EQ(heardInFour.left, heardInTwo.left);
-    EXPECT_EQ(heardInFour.right, heardInTwo.right);
-}
-
-const std::vector<std::pair<int, double>> kEveryEffect = {
-    {ID::kHighCut, 5000}, {ID::kLowCut, 200}, {ID::kOverdrive, 50}, {ID::kDiffusion, 50}, {ID::kDucking, 50},
-    {ID::kGate, 4}, {ID::kModPower, 1}, {ID::kModEffect, 3}, {ID::kModDepth, 80}, {ID::kFeedbackLeft, 60},
-    {ID::kDelayLeft, 300}};
-
-INSTANTIATE_TEST_SUITE_P(
-    Engine, ChunkedFlow,
-    ::testing::Values(
-        ChunkCase{"Defaults", 48000, {}},
-        ChunkCase{"EveryEffect", 48000, kEveryEffect},
-        ChunkCase{"EveryEffectAtAFractionalDelay", 44100, kEveryEffect},
-        ChunkCase{"MidSideWithFilters", 44100, {{ID::kOutputMode, 1}, {ID::kMidSideWidth, 150}, {ID::kHighCut, 3000},
-                                                {ID::kDelayLeft, 123}, {ID::kFeedbackLeft, 100}}},
-        ChunkCase{"PingPongWithFilters", 48000, {{ID::kOutputMode, 2}, {ID::kLowCut, 400}, {ID::kDelayLeft, 150},
-                                                 {ID::kLinkDelay, 0}, {ID::kDelayRight, 90}}},
-        ChunkCase{"DelaysShorterThanAChunk", 22050, {{ID::kDelayLeft, 2}, {ID::kLinkDelay, 0}, {ID::kDelayRight, 0},
-                                                     {ID::kDiffusion, 80}, {ID::kHighCut, 8000}}},
-        // Blocks of 347 frames end in a chunk of 91: a delay of 91 samples must step frame by
-        // frame, one of 92 may read the whole chunk at once.
-        ChunkCase{"DelayAsLongAsAChunk", 91000, {{ID::kDelayLeft, 1}, {ID::kFeedbackLeft, 90}, {ID::kHighCut, 4000}}},
-        ChunkCase{"DelayOneBeyondAChunk", 92000, {{ID::kDelayLeft, 1}, {ID::kFeedbackLeft, 90}, {ID::kHighCut, 4000}}},
-        ChunkCase{"ChorusBeforeTheMix", 48000, {{ID::kModPower, 1}, {ID::kModEffect, 4}, {ID::kModMix, 1},
-                                                {ID::kWetLevel, 80}, {ID::kInputGain, 3}, {ID::kOutputGain, -4}}},
-        ChunkCase{"NotchAndVolume", 96000, {{ID::kModPower, 1}, {ID::kModEffect, 1}, {ID::kModResonance, 0.7},
-                                            {ID::kGate, 2}, {ID::kLinkDelay, 0}, {ID::kDelayRight, 700}}},
-        ChunkCase{"Tremolo", 48000, {{ID::kModPower, 1}, {ID::kModEffect, 5}, {ID::kModDepth, 100}}}),
-    [](const ::testing::TestParamInfo<ChunkCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Engine, ChunkedFlow, ::testing::ValuesIn(FlowCases()),
+                         [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 vantrel_test(engine_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/EngineTestSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FlowCases.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StereoDelayTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TempoSyncTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlugInFlowTest.cpp
@@ -10,6 +11,15 @@ vantrel_test(engine_tests
     ${CMAKE_CURRENT_LIST_DIR}/SleepAndRateTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TransportFollowTest.cpp
   LIBS engine sndfile)
+
+# Both lane widths in one program: it defines the lane choice the libraries ask for, so the
+# library's processor check is not linked.
+vantrel_test(engine_lane_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/LaneWidthTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EngineTestSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FlowCases.cpp
+  LIBS engine)
 
 vantrel_test(engine_thread_tests
   SOURCES

@@ -10,7 +10,7 @@ packages=(
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev
   xvfb xdotool x11-apps x11-utils imagemagick
   fontconfig fonts-liberation2
-  sox python3 ardour dpf-source
+  sox python3 ardour dpf-source valgrind
 )
 
 missing=()
