@@ -5,7 +5,7 @@
 // measured as the growth of the C library's heap, mapped blocks included (counter
 // "bytes_per_plugin").
 
-#include "every_effect.h"
+#include "our_settings.h"
 #include "reference_delay.h"
 
 #include "engine/StereoDelayTQSock.h"
@@ -146,16 +146,15 @@ BENCHMARK_CAPTURE(BM_EngineEveryEffectIn, DelayEveryBlock, Settings{}, ID::kDela
     ->Arg(64)
     ->Arg(512)
     ->UseManualTime();
-BENCHMARK_CAPTURE(BM_EngineEveryEffectIn, SleepAt75, Settings{{ID::kSleep, -75}}, kNothingMoves)
+BENCHMARK_CAPTURE(BM_EngineEveryEffectIn, SleepAt75, VantrelBench::kSleepAt75, kNothingMoves)
     ->Arg(64)
     ->Arg(512)
     ->UseManualTime();
-BENCHMARK_CAPTURE(BM_EngineEveryEffectIn, ReverseHalf, Settings{{ID::kReverse, 50}}, kNothingMoves)
+BENCHMARK_CAPTURE(BM_EngineEveryEffectIn, ReverseHalf, VantrelBench::kReverseHalf, kNothingMoves)
     ->Arg(64)
     ->Arg(512)
     ->UseManualTime();
-BENCHMARK_CAPTURE(BM_EngineEveryEffectIn, SweptLowPass,
-                  Settings{{ID::kModEffect, 0}, {ID::kModRate, 5}, {ID::kModResonance, 4.3}}, kNothingMoves)
+BENCHMARK_CAPTURE(BM_EngineEveryEffectIn, SweptLowPass, VantrelBench::kLowPassForThePhaser, kNothingMoves)
     ->Arg(64)
     ->Arg(512)
     ->UseManualTime();

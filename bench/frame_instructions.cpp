@@ -33,7 +33,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    for (const auto& [index, value] : setting->parameters)
+    for (const auto& [index, value] : AsVst2(setting->parameters))
         plugIn.SetParameter(index, value);
     plugIn.Start();
 

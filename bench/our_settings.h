@@ -1,60 +1,47 @@
 #pragma once
-// The settings of ours that the benches measure through the plug-in's VST 2.4 entry, as a host
-// sets them: parameters by VST 2.4 index (the record's list position), normalized 0..1.
+// The settings of ours that the benches measure, written once: parameters by control ID at their
+// plain values, as the engine bench sets them on the plug-in object, and turned into what a VST
+// 2.4 host sends (list position, normalized 0..1) for the benches that drive the bundle's VST 2.4
+// entry (the side-by-side bench, the instruction counter).
 
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/DelayParameters.h"
+
 namespace VantrelBench {
 
+// Control ID and plain value.
+using Settings = std::vector<std::pair<int, double>>;
+// VST 2.4 index and normalized value.
 using Vst2Parameters = std::vector<std::pair<int, float>>;
 
-// VST 2.4 indexes of the parameters the settings touch.
-enum Vst2Index : int {
-    kDelayLeftIndex = 0,
-    kFeedbackLeftIndex = 1,
-    kDryWetIndex = 2,
-    kHighCutIndex = 4,
-    kLowCutIndex = 5,
-    kReverseIndex = 7,
-    kDiffusionIndex = 8,
-    kModEffectIndex = 9,
-    kModDepthIndex = 11,
-    kDuckingIndex = 17,
-    kOverdriveIndex = 18,
-    kGateIndex = 23,
-    kSleepIndex = 30,
-    kModPowerIndex = 34,
-};
+namespace ID = DelayControlID;
 
-// Every effect on, the phaser as the modulation: the engine bench's setting.
-inline const Vst2Parameters kEveryEffect = {
-    {kHighCutIndex, (5000.0f - 200.0f) / 19800.0f},  // "High Cut" 5 kHz
-    {kLowCutIndex, (200.0f - 10.0f) / 990.0f},       // "Low Cut" 200 Hz
-    {kOverdriveIndex, 0.5f},                         // "Overdrive" 50
-    {kDiffusionIndex, 0.5f},                         // "Diffusion" 50 %
-    {kDuckingIndex, 0.5f},                           // "Ducking" 50 %
-    {kGateIndex, 0.4f},                              // "Gate" 4
-    {kModPowerIndex, 1.0f},                          // "Mod Power" on
-    {kModEffectIndex, 0.6f},                         // "Mod Effect" PHASER
-    {kModDepthIndex, 0.8f},                          // "Mod Depth" 80 %
-    {kFeedbackLeftIndex, 0.5f},                      // "FB Left" 60 %
-    {kDelayLeftIndex, 0.15f},                        // "Delay Left" 300 ms
-};
+// Every effect on: both feedback filters, overdrive, diffusion, ducking, the gate and the phaser.
+inline const Settings kEveryEffect = {
+    {ID::kHighCut, 5000},   {ID::kLowCut, 200},  {ID::kOverdrive, 50},       {ID::kDiffusion, 50},
+    {ID::kDucking, 50},     {ID::kGate, 4},      {ID::kModPower, 1},         {ID::kModEffect, 3},
+    {ID::kModDepth, 80},    {ID::kFeedbackLeft, 60}, {ID::kDelayLeft, 300}};
+// What the variants of every effect on set beside it.
+inline const Settings kSleepAt75 = {{ID::kSleep, -75}};
+inline const Settings kReverseHalf = {{ID::kReverse, 50}};
+inline const Settings kLowPassForThePhaser = {{ID::kModEffect, 0}};
 
-inline Vst2Parameters EveryEffectAnd(const Vst2Parameters& more)
+// Every effect on with further settings.
+inline Settings EveryEffectWith(const Settings& extra)
 {
-    Vst2Parameters all = kEveryEffect;
-    all.insert(all.end(), more.begin(), more.end());
-    return all;
+    Settings settings = kEveryEffect;
+    settings.insert(settings.end(), extra.begin(), extra.end());
+    return settings;
 }
 
 struct OurSetting {
     std::string key;       // the name frame_instructions takes
     std::string settings;  // the bench table's text
-    Vst2Parameters parameters;
+    Settings parameters;
     bool automateDryWet = false;    // a new "Dry / Wet" value before every block, as host automation sends it
     bool silenceAfterNote = false;  // one block of noise, then silence
 };
@@ -65,10 +52,10 @@ inline const std::vector<OurSetting>& OurSettings()
         {"defaults", "defaults", {}},
         {"every-effect", "every effect on", kEveryEffect},
         {"dry-wet-automated", "every effect on, Dry / Wet automated every block", kEveryEffect, true},
-        {"sleep", "every effect on, Sleep at -75 dB", EveryEffectAnd({{kSleepIndex, 0.5f}})},
-        {"reverse", "every effect on, Reverse 50 %", EveryEffectAnd({{kReverseIndex, 0.5f}})},
+        {"sleep", "every effect on, Sleep at -75 dB", EveryEffectWith(kSleepAt75)},
+        {"reverse", "every effect on, Reverse 50 %", EveryEffectWith(kReverseHalf)},
         {"mod-lowpass", "every effect on, modulated low-pass in place of the phaser",
-         EveryEffectAnd({{kModEffectIndex, 0.0f}})},
+         EveryEffectWith(kLowPassForThePhaser)},
         {"silence", "Sleep off, silence after a note", {}, false, true},
     };
     return settings;
@@ -82,6 +69,37 @@ inline const OurSetting* FindOurSetting(const std::string& key)
     return nullptr;
 }
 
+// The VST 2.4 index of a control: its record's list position (-1 for none).
+inline int Vst2IndexOf(int controlID)
+{
+    for (int position = 0; position < kDelayParameterCount; ++position)
+        if (kDelayParameters[position].controlID == controlID)
+            return position;
+    return -1;
+}
+
+// A plain value as the host's normalized value of its record: linear over the range, or on the
+// log2 scale of a volt/octave record.
+inline float NormalizedOf(const DelayParameterSpec& spec, double plain)
+{
+    const double min = spec.minValue;
+    const double max = spec.maxValue;
+    if (spec.voltOctaveTaper)
+        return static_cast<float>(std::log2(plain / min) / std::log2(max / min));
+    return static_cast<float>((plain - min) / (max - min));
+}
+
+inline Vst2Parameters AsVst2(const Settings& settings)
+{
+    Vst2Parameters parameters;
+    for (const auto& [controlID, plain] : settings) {
+        const int index = Vst2IndexOf(controlID);
+        if (index >= 0)
+            parameters.emplace_back(index, NormalizedOf(kDelayParameters[index], plain));
+    }
+    return parameters;
+}
+
 // The automated "Dry / Wet" at a position: a triangle between 25 % and 75 % with a period of
 // two seconds, so every block, long or short, gets a value of its own.
 inline float AutomatedDryWet(double seconds)
@@ -89,5 +107,7 @@ inline float AutomatedDryWet(double seconds)
     const double phase = seconds / 2.0 - std::floor(seconds / 2.0);
     return static_cast<float>(0.25 + (phase < 0.5 ? phase : 1.0 - phase));
 }
+
+inline const int kDryWetIndex = Vst2IndexOf(ID::kWetLevel);
 
 }  // namespace VantrelBench

@@ -353,7 +353,7 @@ int main(int argc, char** argv)
     bench.Add("bare stereo delay", "250 ms, feedback 0.5", BareDelayMaker(), true);
     auto addOurs = [&bench](const std::string& name, const std::string& bundle) {
         for (const OurSetting& setting : OurSettings())
-            bench.Add(name, setting.settings, Vst2Maker(ModuleOf(bundle), setting.parameters, setting.automateDryWet),
+            bench.Add(name, setting.settings, Vst2Maker(ModuleOf(bundle), AsVst2(setting.parameters), setting.automateDryWet),
                       false, setting.silenceAfterNote);
     };
     addOurs("Vantrel Delay VST 2.4", options.bundle);

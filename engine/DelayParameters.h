@@ -4,6 +4,48 @@
 
 #include <cstdint>
 
+// The control IDs the plug-in's mapping and the editor's controls are keyed by.
+namespace DelayControlID {
+enum : int {
+    kDelayLeft = 0,
+    kFeedbackLeft = 1,
+    kWetLevel = 2,
+    kOutputMode = 3,
+    kHighCut = 4,
+    kLowCut = 5,
+    kFeedbackRight = 7,
+    kReverse = 8,
+    kDiffusion = 9,
+    kModEffect = 10,
+    kModRate = 11,
+    kModDepth = 12,
+    kLFOWave = 13,
+    kModCutoff = 14,
+    kModIntensity = 15,
+    kModMix = 16,
+    kModResonance = 17,
+    kDucking = 18,
+    kOverdrive = 19,
+    kSyncLeft = 21,
+    kDelayLeftSynced = 22,
+    kMidSideWidth = 23,
+    kModSyncedRate = 24,
+    kGate = 29,
+    kDelayRight = 30,
+    kSyncRight = 31,
+    kDelayRightSynced = 32,
+    kLFOSync = 34,
+    kModNotch = 36,
+    kInputGain = 37,
+    kSleep = 38,
+    kOutputGain = 39,
+    kLinkDelay = 45,
+    kLinkFeedback = 46,
+    kPower = 47,
+    kModPower = 48,
+};
+}  // namespace DelayControlID
+
 struct DelayParameterSpec {
     int controlID;
     const char* name;

@@ -1,6 +1,6 @@
 #include "FlowCases.h"
 
-#include "bench/every_effect.h"
+#include "bench/our_settings.h"
 
 #include <algorithm>
 #include <cmath>
