@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/vst2_module.h"
 #include "sdk/vst2/Vst2Abi.h"
 #include "sdk/vst3/IPlugView.h"
 #include "tools/offline_host/PluginHost.h"
@@ -367,36 +368,13 @@ VstIntPtr vst2HostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*
     }
 }
 
-std::string vst2ModulePath(const std::string& bundle)
-{
-    if (!std::filesystem::is_directory(bundle))
-        return bundle;
-    std::string name = std::filesystem::path(bundle).filename().string();
-    if (name.empty())
-        name = std::filesystem::path(bundle).parent_path().filename().string();
-    if (name.ends_with(".vst3"))
-        name.resize(name.size() - 5);
-    return (std::filesystem::path(bundle) / "Contents" / "x86_64-linux" / (name + ".so")).string();
-}
-
 bool measureVst2(const Options& options, HostWindow& host, Figures& figures, std::string& error)
 {
-    const std::string path = vst2ModulePath(options.bundle);
     // Kept loaded: libraries the editor pulls in keep allocations for the life of the process.
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (!module) {
-        error = dlerror();
+    AEffect* effect = VantrelBench::OpenVst2Effect(VantrelBench::ModuleOf(options.bundle), vst2HostCallback,
+                                                   RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE, error);
+    if (!effect)
         return false;
-    }
-    using Entry = AEffect* (*)(audioMasterCallback);
-    auto entry = reinterpret_cast<Entry>(dlsym(module, "VSTPluginMain"));
-    if (!entry)
-        entry = reinterpret_cast<Entry>(dlsym(module, "main"));
-    AEffect* effect = entry ? entry(vst2HostCallback) : nullptr;
-    if (!effect || effect->magic != kEffectMagic) {
-        error = "no VST 2.4 effect in " + path;
-        return false;
-    }
     auto dispatch = [effect](VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt = 0.f) {
         return effect->dispatcher(effect, opcode, index, value, ptr, opt);
     };

@@ -3,9 +3,7 @@
 // from outside (peer_bench, frame_instructions): each instance has its own transport, playing
 // at a fixed tempo and moving on by the frames it processed, as a host's would.
 
-#include "sdk/vst2/Vst2Abi.h"
-
-#include <dlfcn.h>
+#include "vst2_module.h"
 
 #include <string>
 
@@ -24,21 +22,9 @@ public:
     bool Load(const std::string& path, int blockFrames, std::string& error)
     {
         m_blockFrames = blockFrames;
-        m_module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!m_module) {
-            error = dlerror();
+        m_effect = OpenVst2Effect(path, HostCallback, RTLD_NOW | RTLD_LOCAL, error);
+        if (!m_effect)
             return false;
-        }
-        using Entry = AEffect* (*)(audioMasterCallback);
-        auto entry = reinterpret_cast<Entry>(dlsym(m_module, "VSTPluginMain"));
-        if (!entry)
-            entry = reinterpret_cast<Entry>(dlsym(m_module, "main"));
-        m_effect = entry ? entry(HostCallback) : nullptr;
-        if (!m_effect || m_effect->magic != kEffectMagic) {
-            error = "no VST 2.4 effect in " + path;
-            m_effect = nullptr;
-            return false;
-        }
         // The host's own field: the callback finds this instance's transport through it.
         m_effect->resvd1 = reinterpret_cast<VstIntPtr>(this);
         Dispatch(effOpen, 0, 0, nullptr, 0.0f);
@@ -99,20 +85,10 @@ private:
         return m_effect->dispatcher(m_effect, opcode, index, value, ptr, opt);
     }
 
-    void* m_module = nullptr;
     AEffect* m_effect = nullptr;
     int m_blockFrames = 512;
     double m_samplePosition = 0.0;
     VstTimeInfo m_time{};
 };
-
-// The module inside a VST 3 bundle folder (its VST 2.4 entry is in the same file).
-inline std::string ModuleOf(const std::string& bundle)
-{
-    std::string path = bundle;
-    while (!path.empty() && path.back() == '/')
-        path.pop_back();
-    return path + "/Contents/x86_64-linux/VantrelDelay.so";
-}
 
 }  // namespace VantrelBench
