@@ -86,10 +86,11 @@ private:
     void RestartPass(Pass& pass, int writeIndex, int whole) const;
     // The faded reversed sample of a pass from the buffer's samples.
     double ReverseOutputOf(const Pass& pass, const double* buffer, double fraction) const;
-    // How many of the next calmSteps steps, the first writing at position write, move a running
-    // pass by one sample each and nothing more: no fade-out, no wrap, no end, no restart, and
-    // no read of a position a later one of them writes. 0 when the next step needs the whole logic.
-    int SteadySteps(const Pass& pass, int write, int calmSteps) const;
+    // How many of the next steps, at most count and the first writing at position write, move
+    // the pass by one sample each and nothing more while their levels are calm (they neither
+    // rearm the pass nor count toward its quiet timeout): a running pass that cannot restart,
+    // without fade-out, wrap or end, and no read of a position a later one of them writes.
+    int SteadySteps(const Pass& pass, int write, int count) const;
     // Those steps with their stores written: the pass moves on, fading in, and the reversed
     // audio goes into y[0..count) where the line mixes it.
     void PlaySteadily(Pass& pass, double* __restrict y, int count, double fraction, bool mixes) const;
@@ -210,10 +211,9 @@ inline double TQCoreDDLReversible::ProcessAudioFrame(double input, double altInp
     return y;
 }
 
-inline int TQCoreDDLReversible::SteadySteps(const Pass& pass, int write, int calmSteps) const
+inline int TQCoreDDLReversible::SteadySteps(const Pass& pass, int write, int count) const
 {
-    // A calm step leaves a pass that is not rearmed (or cannot restart) playing, its quiet count at 0.
-    if (calmSteps <= 0 || !pass.active || (m_retriggerEnabled && pass.rearmed) || pass.read >= m_bufferSize)
+    if (!pass.active || (m_retriggerEnabled && pass.rearmed) || pass.read >= m_bufferSize)
         return 0;
     // The read position moves back one sample a step: it may neither enter the fade-out before
     // the end nor wrap at the buffer's start.
@@ -222,7 +222,7 @@ inline int TQCoreDDLReversible::SteadySteps(const Pass& pass, int write, int cal
     // steps read positions read - steps .. read, behind those the later ones write.
     int apart = pass.read - write;
     apart += apart < 0 ? m_bufferSize : 0;
-    return std::max(std::min({calmSteps, beforeFadeOut, apart / 2}), 0);
+    return std::max(std::min({count, beforeFadeOut, apart / 2}), 0);
 }
 
 inline void TQCoreDDLReversible::PlaySteadily(Pass& pass, double* __restrict y, int count, double fraction,
@@ -269,16 +269,20 @@ inline void TQCoreDDLReversible::CommitRunWithReverse(const double* stored, int 
     int write = m_writeIndex;
     int calmUntil = 0;
     for (int i = 0; i < count;) {
-        if (calmUntil <= i)
-            calmUntil = levels.FirstStepMaybeBelow(i, rearmBelow, m_quietLevel);
-        const int steady = SteadySteps(pass, write, calmUntil - i);
+        int steady = SteadySteps(pass, write, count - i);
+        if (steady > 0) {
+            if (calmUntil <= i)
+                calmUntil = levels.FirstStepMaybeBelow(i, rearmBelow, m_quietLevel);
+            steady = std::min(steady, calmUntil - i);
+        }
         if (steady > 0) {
             write = StoreRunFrom(write, stored + i, steady);
             PlaySteadily(pass, y + i, steady, fraction, mixes);
             i += steady;
             continue;
         }
-        write = StoreRunFrom(write, stored + i, 1);
+        m_buffer[write] = stored[i];
+        write = write + 1 < m_bufferSize ? write + 1 : 0;
         if (UpdateValidity(pass, levels.InputEnvelope(i), levels.OutputLevel(i), write, whole)) {
             MovePass(pass, write, whole);
             if (mixes)

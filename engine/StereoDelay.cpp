@@ -647,6 +647,7 @@ void StereoDelay::ReverseLevels::Finish(int count)
     using ThornCore::SqrtLanes;
     using ThornCore::StorePair;
     m_count = count;
+    m_rootsFrom = count;
     // Where the detectors stand after the run, showing their RMS levels as frame by frame.
     StereoDelay& e = m_engine;
     StorePair(m_input, e.m_inputEnvLeft.m_envelope, e.m_inputEnvRight.m_envelope);
@@ -661,11 +662,31 @@ double StereoDelay::ReverseLevels::MeanOfRoots(ThornCore::TwoLanes squares)
     return (roots[0] + roots[1]) * 0.5;
 }
 
-double StereoDelay::ReverseLevels::InputEnvelope(int i) const { return MeanOfRoots(m_inputEnvelopes[i]); }
-
-double StereoDelay::ReverseLevels::OutputLevel(int i) const
+void StereoDelay::ReverseLevels::TakeRootsFrom(int frame)
 {
-    return i == 0 ? m_levelBefore : MeanOfRoots(m_echoEnvelopes[i - 1]);
+    // Each frame's roots are taken once for both lines: those from the first frame asked for to
+    // the run's end.
+    for (int i = frame; i < m_rootsFrom; ++i) {
+        m_inputLevels[i] = MeanOfRoots(m_inputEnvelopes[i]);
+        m_echoLevels[i] = MeanOfRoots(m_echoEnvelopes[i]);
+    }
+    m_rootsFrom = frame;
+}
+
+double StereoDelay::ReverseLevels::InputEnvelope(int i)
+{
+    if (i < m_rootsFrom)
+        TakeRootsFrom(i);
+    return m_inputLevels[i];
+}
+
+double StereoDelay::ReverseLevels::OutputLevel(int i)
+{
+    if (i == 0)
+        return m_levelBefore;
+    if (i - 1 < m_rootsFrom)
+        TakeRootsFrom(i - 1);
+    return m_echoLevels[i - 1];
 }
 
 double StereoDelay::ReverseLevels::SquaredFloor(double floor)
@@ -688,20 +709,25 @@ ThornCore::TwoLanes StereoDelay::ReverseLevels::LowestOf(const ThornCore::TwoLan
 
 int StereoDelay::ReverseLevels::FirstStepMaybeBelow(int from, double inputFloor, double outputFloor)
 {
-    if (inputFloor == m_askedInputFloor && outputFloor == m_askedOutputFloor && from >= m_askedFrom &&
-        from <= m_answer)
+    using ThornCore::TwoLanes;
+    // Both lines ask with the same floors.
+    if (!(inputFloor == m_inputFloor && outputFloor == m_outputFloor)) {
+        m_inputFloor = inputFloor;
+        m_outputFloor = outputFloor;
+        m_inputBound = ThornCore::Broadcast<TwoLanes>(SquaredFloor(inputFloor));
+        m_outputBound = ThornCore::Broadcast<TwoLanes>(SquaredFloor(outputFloor));
+        m_answer = -1;
+    } else if (from >= m_askedFrom && from <= m_answer) {
         return m_answer;
+    }
     // Away from the floors (where the levels stay while sound plays) the squared envelopes tell,
     // without the roots.
-    using ThornCore::TwoLanes;
-    const TwoLanes inputBound = ThornCore::Broadcast<TwoLanes>(SquaredFloor(inputFloor));
-    const TwoLanes outputBound = ThornCore::Broadcast<TwoLanes>(SquaredFloor(outputFloor));
     const auto eitherAtLeast = [](TwoLanes squares, TwoLanes bound) {
         const auto atLeast = squares >= bound;
         return (atLeast[0] | atLeast[1]) != 0;
     };
     int i = from;
-    if (i == 0 && i < m_count && !(m_levelBefore < outputFloor) && eitherAtLeast(m_inputEnvelopes[0], inputBound))
+    if (i == 0 && i < m_count && !(m_levelBefore < outputFloor) && eitherAtLeast(m_inputEnvelopes[0], m_inputBound))
         ++i;
     if (i > 0 && i < m_count) {
         // Mostly a channel stays away from the floors over the whole rest of the run: its lowest
@@ -709,16 +735,14 @@ int StereoDelay::ReverseLevels::FirstStepMaybeBelow(int from, double inputFloor,
         // step by step, are not answered by scanning the rest of the run each time.
         if (!m_restTried) {
             m_restTried = true;
-            if (eitherAtLeast(LowestOf(m_inputEnvelopes + i, m_count - i), inputBound) &&
-                eitherAtLeast(LowestOf(m_echoEnvelopes + i - 1, m_count - i), outputBound))
+            if (eitherAtLeast(LowestOf(m_inputEnvelopes + i, m_count - i), m_inputBound) &&
+                eitherAtLeast(LowestOf(m_echoEnvelopes + i - 1, m_count - i), m_outputBound))
                 i = m_count;
         }
-        while (i < m_count && eitherAtLeast(m_inputEnvelopes[i], inputBound) &&
-               eitherAtLeast(m_echoEnvelopes[i - 1], outputBound))
+        while (i < m_count && eitherAtLeast(m_inputEnvelopes[i], m_inputBound) &&
+               eitherAtLeast(m_echoEnvelopes[i - 1], m_outputBound))
             ++i;
     }
-    m_askedInputFloor = inputFloor;
-    m_askedOutputFloor = outputFloor;
     m_askedFrom = from;
     m_answer = i;
     return i;

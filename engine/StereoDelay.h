@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 
 #include "dsp/Diffusion.h"
 #include "dsp/DynamicsProcessor.h"
@@ -226,12 +227,14 @@ private:
         // (TQCoreDDLReversible::CommitRunWithReverse): frame i's input envelope; the echo level
         // in force at frame i, frame i - 1's or, at frame 0, the one before the run; the first
         // frame from `from` on where either may be below its floor.
-        double InputEnvelope(int i) const;
-        double OutputLevel(int i) const;
+        double InputEnvelope(int i);
+        double OutputLevel(int i);
         int FirstStepMaybeBelow(int from, double inputFloor, double outputFloor);
 
     private:
         static double MeanOfRoots(ThornCore::TwoLanes squares);
+        // Takes the levels of the frames from frame (before m_rootsFrom) to m_rootsFrom.
+        void TakeRootsFrom(int frame);
         // A squared envelope at or above the result makes the mean of its root and any other at
         // least floor.
         static double SquaredFloor(double floor);
@@ -249,10 +252,16 @@ private:
         ThornCore::TwoLanes m_input, m_echo;
         ThornCore::TwoLanes m_inputEnvelopes[kMaxChunk];
         ThornCore::TwoLanes m_echoEnvelopes[kMaxChunk];
-        // The last answer of FirstStepMaybeBelow, for these floors, holds for every frame from
-        // m_askedFrom to it: both lines ask with the same floors.
-        double m_askedInputFloor = 0.0;
-        double m_askedOutputFloor = 0.0;
+        // The levels of the frames from m_rootsFrom on.
+        int m_rootsFrom = 0;
+        double m_inputLevels[kMaxChunk];
+        double m_echoLevels[kMaxChunk];
+        // The floors FirstStepMaybeBelow was last asked for, their squared bounds, and its last
+        // answer, which holds for every frame from m_askedFrom to it.
+        double m_inputFloor = std::numeric_limits<double>::quiet_NaN();
+        double m_outputFloor = std::numeric_limits<double>::quiet_NaN();
+        ThornCore::TwoLanes m_inputBound{};
+        ThornCore::TwoLanes m_outputBound{};
         int m_askedFrom = 0;
         int m_answer = -1;
         bool m_restTried = false;
