@@ -697,16 +697,6 @@ double StereoDelay::ReverseLevels::SquaredFloor(double floor)
     return 0.5 * std::sqrt(bound) >= floor ? bound : HUGE_VAL;
 }
 
-ThornCore::TwoLanes StereoDelay::ReverseLevels::LowestOf(const ThornCore::TwoLanes* squares, int count)
-{
-    // A square that is not a number leaves the lowest as it was: its frame's level is no number
-    // either, and no such level is below a floor.
-    ThornCore::TwoLanes lowest = ThornCore::Broadcast<ThornCore::TwoLanes>(HUGE_VAL);
-    for (int i = 0; i < count; ++i)
-        lowest = squares[i] < lowest ? squares[i] : lowest;
-    return lowest;
-}
-
 int StereoDelay::ReverseLevels::FirstStepMaybeBelow(int from, double inputFloor, double outputFloor)
 {
     using ThornCore::TwoLanes;
@@ -729,16 +719,7 @@ int StereoDelay::ReverseLevels::FirstStepMaybeBelow(int from, double inputFloor,
     int i = from;
     if (i == 0 && i < m_count && !(m_levelBefore < outputFloor) && eitherAtLeast(m_inputEnvelopes[0], m_inputBound))
         ++i;
-    if (i > 0 && i < m_count) {
-        // Mostly a channel stays away from the floors over the whole rest of the run: its lowest
-        // envelopes tell at once. Tried once a run, so that steps near the floors, which ask
-        // step by step, are not answered by scanning the rest of the run each time.
-        if (!m_restTried) {
-            m_restTried = true;
-            if (eitherAtLeast(LowestOf(m_inputEnvelopes + i, m_count - i), m_inputBound) &&
-                eitherAtLeast(LowestOf(m_echoEnvelopes + i - 1, m_count - i), m_outputBound))
-                i = m_count;
-        }
+    if (i > 0) {
         while (i < m_count && eitherAtLeast(m_inputEnvelopes[i], m_inputBound) &&
                eitherAtLeast(m_echoEnvelopes[i - 1], m_outputBound))
             ++i;

@@ -238,8 +238,6 @@ private:
         // A squared envelope at or above the result makes the mean of its root and any other at
         // least floor.
         static double SquaredFloor(double floor);
-        // The lowest of count squares in each lane.
-        static ThornCore::TwoLanes LowestOf(const ThornCore::TwoLanes* squares, int count);
 
         StereoDelay& m_engine;
         const double* m_xL;
@@ -264,7 +262,6 @@ private:
         ThornCore::TwoLanes m_outputBound{};
         int m_askedFrom = 0;
         int m_answer = -1;
-        bool m_restTried = false;
     };
     // One frame of the lines' stage: from the inputs after gain to the echoes.
     void StepLines(double xL, double xR, double& yL, double& yR);
