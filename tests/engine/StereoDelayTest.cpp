@@ -325,10 +325,6 @@ TEST_P(ChunkedFlow, SoundsAsTheFrameByFrameFlowToTheBit)
 INSTANTIATE_TEST_SUITE_P(Engine, ChunkedFlow, ::testing::ValuesIn(FlowCases()),
                          [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
-}  // namespace
-
-namespace {
-
 // Noise on the left only: bursts that fade through every level, the second starting while the
 // long line's pass still plays, then noise whose level swings about the reverse trigger and the
 // quiet level.
@@ -348,7 +344,8 @@ StereoBuffer LeftOnlyBurstsAndSwings()
             const int sinceBurst = n < kSecondBurst ? n : n - kSecondBurst;
             input.left[n] = static_cast<float>(noise() * std::exp(-sinceBurst / 1500.0));
         } else {
-            input.left[n] = static_cast<float>(noise() * 6e-5 * (1.0 + 0.9 * std::sin(2.0 * std::numbers::pi * n / 4000.0)));
+            const double swing = 1.0 + 0.9 * std::sin(2.0 * std::numbers::pi * n / 4000.0);
+            input.left[n] = static_cast<float>(noise() * 6e-5 * swing);
         }
     }
     return input;
