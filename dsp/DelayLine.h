@@ -52,8 +52,6 @@ public:
     // pendingAfter as the output the next step returns: together with ReadAhead exactly the
     // result of count single steps.
     void CommitRun(const double* stored, int count, double pendingAfter);
-    // The samples the next count steps overwrite, as they are before those steps.
-    void ReadRunTargets(double* samples, int count) const;
 
     // Whether the feedback is above 100 %, where the limiter may pull it back.
     bool FeedbackAboveUnity() const { return m_feedback > 1.0; }
@@ -88,6 +86,12 @@ protected:
     double SampleAt(int index) const { return m_buffer ? m_buffer[index] : 0.0; }
     void AdvanceIndexes();
     void ReleaseBuffer();
+    // Writes count samples of a run from the position write on, wrapping at the buffer's end;
+    // returns the position after them.
+    int StoreRunFrom(int write, const double* stored, int count);
+    // Leaves the indexes and the pending output where a run of count steps leaves them, its
+    // stores written up to (but not including) write.
+    void EndRun(int write, int count, double pendingAfter);
 };
 
 // The per-sample steps are defined here so that owners running them every frame can inline them.
@@ -165,28 +169,28 @@ inline void TQCoreDDLModule::ReadAhead(double* pending, int count) const
     }
 }
 
-inline void TQCoreDDLModule::CommitRun(const double* stored, int count, double pendingAfter)
+inline int TQCoreDDLModule::StoreRunFrom(int write, const double* stored, int count)
 {
-    int write = m_writeIndex;
     for (int i = 0; i < count;) {
         const int run = std::min(count - i, m_bufferSize - write);
         std::copy(stored + i, stored + i + run, m_buffer + write);
         write = write + run >= m_bufferSize ? 0 : write + run;
         i += run;
     }
+    return write;
+}
+
+inline void TQCoreDDLModule::EndRun(int write, int count, double pendingAfter)
+{
     m_writeIndex = write;
     const int read = m_readIndex + count;
     m_readIndex = read >= m_bufferSize ? read - m_bufferSize : read;
     m_output = pendingAfter;
 }
 
-inline void TQCoreDDLModule::ReadRunTargets(double* samples, int count) const
+inline void TQCoreDDLModule::CommitRun(const double* stored, int count, double pendingAfter)
 {
-    int index = m_writeIndex;
-    for (int i = 0; i < count; ++i) {
-        samples[i] = m_buffer[index];
-        index = index + 1 >= m_bufferSize ? 0 : index + 1;
-    }
+    EndRun(StoreRunFrom(m_writeIndex, stored, count), count, pendingAfter);
 }
 
 } // namespace ThornCore

@@ -2,6 +2,7 @@
 
 #include "dsp/DelayLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -26,13 +27,18 @@ public:
     void UpdateReversePointers();
     // The faded reversed sample at the pass position (0 without a buffer).
     double CalculateReverseOutput() const;
-    // The reverse logic of count steps whose base steps ran ahead (ReadAhead, then CommitRun from
-    // the write index firstWrite): step i mixes the reversed audio into y[i], with envelopes[i] as
-    // its input envelope and levels[i] as the output level in force. overwritten holds what the
-    // run's count write positions held before it (ReadRunTargets): a step reads a position that a
-    // later step of the run wrote as it was then.
-    void ReverseAfterRun(double* __restrict y, const double* envelopes, const double* levels, int firstWrite,
-                         const double* overwritten, int count);
+    // Commits a run of count steps whose base steps ran ahead (ReadAhead; stored and pendingAfter
+    // as CommitRun takes them) with the reverse logic of each step: step i mixes the reversed
+    // audio into y[i], reading the buffer as that step found it. The steps' levels come from
+    // levels, which answers
+    //   InputEnvelope(i): the input envelope of step i;
+    //   OutputLevel(i): the output level in force at step i;
+    //   FirstStepMaybeBelow(from, inputFloor, outputFloor): the first step from `from` on whose
+    //     input envelope may be below inputFloor or whose output level may be below outputFloor
+    //     (count where none may be); an answer may come early, never late.
+    template <typename Levels>
+    void CommitRunWithReverse(const double* stored, int count, double pendingAfter, double* __restrict y,
+                              Levels& levels);
     void Init();
 
     double m_fadeStep = 0.001;
@@ -78,9 +84,17 @@ private:
     bool UpdateValidity(Pass& pass, double inputEnvelope, double outputLevel, int writeIndex, int whole) const;
     void MovePass(Pass& pass, int writeIndex, int whole) const;
     void RestartPass(Pass& pass, int writeIndex, int whole) const;
-    // The reversed sample of a pass with the buffer's samples as sampleAt(index) gives them.
-    template <typename Reader>
-    double ReverseOutputOf(const Pass& pass, Reader sampleAt, double fraction) const;
+    // The faded reversed sample of a pass from the buffer's samples.
+    double ReverseOutputOf(const Pass& pass, const double* buffer, double fraction) const;
+    // How many of the next steps, at most count and the first writing at position write, move
+    // the pass by one sample each and nothing more while their levels are calm (they neither
+    // rearm the pass nor count toward its quiet timeout): a running pass that cannot restart,
+    // without fade-out, wrap or end, and no read of a position a later one of them writes.
+    int SteadySteps(const Pass& pass, int write, int count) const;
+    // Those steps with their stores written: the pass moves on, fading in, and the reversed
+    // audio goes into y[0..count) where the line mixes it.
+    void PlaySteadily(Pass& pass, double* __restrict y, int count, double fraction, bool mixes) const;
+    double WithReverse(double y, double reversed) const { return y * (1.0 - m_reverseMix) + reversed * m_reverseMix; }
     double DelayFraction() const { return m_delaySamples - WholeDelay(m_delaySamples); }
     bool MixesReversedAudio() const { return m_reverseMix > 0.0 && m_delaySamples >= 1.0; }
 };
@@ -169,13 +183,12 @@ inline void TQCoreDDLReversible::RestartPass(Pass& pass, int writeIndex, int who
     pass.gain = 0.0;
 }
 
-template <typename Reader>
-inline double TQCoreDDLReversible::ReverseOutputOf(const Pass& pass, Reader sampleAt, double fraction) const
+inline double TQCoreDDLReversible::ReverseOutputOf(const Pass& pass, const double* buffer, double fraction) const
 {
     const int newer = pass.read + 1 < m_bufferSize ? pass.read + 1 : 0;
     // The pass stays inside the buffer; only a buffer made shorter under it needs the wrap.
     const int read = pass.read < m_bufferSize ? pass.read : WrapIndex(pass.read);
-    const double sample = (1.0 - fraction) * sampleAt(read) + fraction * sampleAt(newer);
+    const double sample = (1.0 - fraction) * buffer[read] + fraction * buffer[newer];
     return sample * pass.gain;
 }
 
@@ -183,7 +196,7 @@ inline double TQCoreDDLReversible::CalculateReverseOutput() const
 {
     if (!m_buffer)
         return 0.0;
-    return ReverseOutputOf(LoadPass(), [this](int index) { return m_buffer[index]; }, DelayFraction());
+    return ReverseOutputOf(LoadPass(), m_buffer, DelayFraction());
 }
 
 inline double TQCoreDDLReversible::ProcessAudioFrame(double input, double altInput, bool useAltInput)
@@ -194,40 +207,93 @@ inline double TQCoreDDLReversible::ProcessAudioFrame(double input, double altInp
         UpdateReversePointers();
 
     if (MixesReversedAudio() && playing)
-        return y * (1.0 - m_reverseMix) + CalculateReverseOutput() * m_reverseMix;
+        return WithReverse(y, CalculateReverseOutput());
     return y;
 }
 
-inline void TQCoreDDLReversible::ReverseAfterRun(double* __restrict y, const double* envelopes, const double* levels,
-                                                 int firstWrite, const double* overwritten, int count)
+inline int TQCoreDDLReversible::SteadySteps(const Pass& pass, int write, int count) const
 {
-    // The delay stays as it is over the run.
+    if (!pass.active || (m_retriggerEnabled && pass.rearmed) || pass.read >= m_bufferSize)
+        return 0;
+    // The read position moves back one sample a step: it may neither enter the fade-out before
+    // the end nor wrap at the buffer's start.
+    const int beforeFadeOut = pass.read >= pass.end ? pass.read - pass.end - (kFadeOutSamples - 1) : pass.read;
+    // Reading back while the writes move forward, the two close in by two positions a step: the
+    // steps read positions read - steps .. read, behind those the later ones write.
+    int apart = pass.read - write;
+    apart += apart < 0 ? m_bufferSize : 0;
+    return std::max(std::min({count, beforeFadeOut, apart / 2}), 0);
+}
+
+inline void TQCoreDDLReversible::PlaySteadily(Pass& pass, double* __restrict y, int count, double fraction,
+                                              bool mixes) const
+{
+    // Step j reads the positions newest - 1 - j and newest - j, none of them wrapping.
+    const double* buffer = m_buffer;
+    const int newest = pass.read;
+    const double older = 1.0 - fraction;
+    double gain = pass.gain;
+    int j = 0;
+    for (; j < count && gain < 1.0; ++j) {
+        gain += m_fadeStep;
+        if (gain > 1.0)
+            gain = 1.0;
+        if (mixes)
+            y[j] = WithReverse(y[j], (older * buffer[newest - 1 - j] + fraction * buffer[newest - j]) * gain);
+    }
+    // Faded in, the gain stays: the steps left do not wait on each other.
+    if (mixes) {
+        const double dryShare = 1.0 - m_reverseMix;
+        const double mix = m_reverseMix;
+        for (; j < count; ++j)
+            y[j] = y[j] * dryShare + ((older * buffer[newest - 1 - j] + fraction * buffer[newest - j]) * gain) * mix;
+    }
+    pass.read = newest - count;
+    pass.gain = gain;
+    pass.quietCounter = 0;
+}
+
+template <typename Levels>
+inline void TQCoreDDLReversible::CommitRunWithReverse(const double* stored, int count, double pendingAfter,
+                                                      double* __restrict y, Levels& levels)
+{
+    // The delay stays as it is over the run. Stores go in as the steps reach them, so that each
+    // step reads the buffer as it found it.
     const int whole = WholeDelay(m_delaySamples);
     const double fraction = DelayFraction();
     const bool mixes = MixesReversedAudio();
-    const double dryShare = 1.0 - m_reverseMix;
+    // Steps whose levels stay at or above these neither rearm the pass nor count toward its
+    // quiet timeout.
+    const double rearmBelow = 0.5 * m_reverseTrigger;
     Pass pass = LoadPass();
-    int writeAfter = firstWrite;
-    for (int i = 0; i < count; ++i) {
-        writeAfter = writeAfter + 1 < m_bufferSize ? writeAfter + 1 : 0;
-        if (!UpdateValidity(pass, envelopes[i], levels[i], writeAfter, whole))
+    int write = m_writeIndex;
+    int calmUntil = 0;
+    for (int i = 0; i < count;) {
+        int steady = SteadySteps(pass, write, count - i);
+        if (steady > 0) {
+            if (calmUntil <= i)
+                calmUntil = levels.FirstStepMaybeBelow(i, rearmBelow, m_quietLevel);
+            steady = std::min(steady, calmUntil - i);
+        }
+        if (steady > 0) {
+            write = StoreRunFrom(write, stored + i, steady);
+            PlaySteadily(pass, y + i, steady, fraction, mixes);
+            i += steady;
             continue;
-        MovePass(pass, writeAfter, whole);
-        if (!mixes)
-            continue;
-        // A position a later step of the run wrote (the count - i - 1 positions from writeAfter
-        // on) still holds what it held before the run.
-        const int later = count - i - 1;
-        const auto asOfStep = [&](int index) {
-            int ahead = index - writeAfter;
-            ahead += ahead < 0 ? m_bufferSize : 0;
-            return ahead < later ? overwritten[i + 1 + ahead] : m_buffer[index];
-        };
-        y[i] = y[i] * dryShare + ReverseOutputOf(pass, asOfStep, fraction) * m_reverseMix;
+        }
+        m_buffer[write] = stored[i];
+        write = write + 1 < m_bufferSize ? write + 1 : 0;
+        if (UpdateValidity(pass, levels.InputEnvelope(i), levels.OutputLevel(i), write, whole)) {
+            MovePass(pass, write, whole);
+            if (mixes)
+                y[i] = WithReverse(y[i], ReverseOutputOf(pass, m_buffer, fraction));
+        }
+        ++i;
     }
+    EndRun(write, count, pendingAfter);
     SavePass(pass);
-    m_inputEnvelope = envelopes[count - 1];
-    m_outputLevel = levels[count - 1];
+    m_inputEnvelope = levels.InputEnvelope(count - 1);
+    m_outputLevel = levels.OutputLevel(count - 1);
 }
 
 } // namespace ThornCore

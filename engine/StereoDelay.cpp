@@ -621,7 +621,8 @@ double StereoDelay::EchoLevel(double outL, double outR)
 
 StereoDelay::ReverseLevels::ReverseLevels(StereoDelay& engine, const double* xL, const double* xR,
                                           const double* echoL, const double* echoR)
-    : m_engine(engine), m_xL(xL), m_xR(xR), m_echoL(echoL), m_echoR(echoR)
+    : m_engine(engine), m_xL(xL), m_xR(xR), m_echoL(echoL), m_echoR(echoR),
+      m_levelBefore(engine.m_delayLeft.m_outputLevel)
 {
     using ThornCore::PairOf;
     m_inputAttack = PairOf(engine.m_inputEnvLeft.m_attackCoeff, engine.m_inputEnvRight.m_attackCoeff);
@@ -641,23 +642,91 @@ void StereoDelay::ReverseLevels::Follow(int i)
     m_echoEnvelopes[i] = m_echo;
 }
 
-void StereoDelay::ReverseLevels::Finish(int count, double* inputLevels, double* echoLevels)
+void StereoDelay::ReverseLevels::Finish(int count)
 {
     using ThornCore::SqrtLanes;
     using ThornCore::StorePair;
-    using ThornCore::TwoLanes;
-    for (int i = 0; i < count; ++i) {
-        const TwoLanes inputRoots = SqrtLanes(m_inputEnvelopes[i]);
-        const TwoLanes echoRoots = SqrtLanes(m_echoEnvelopes[i]);
-        inputLevels[i] = (inputRoots[0] + inputRoots[1]) * 0.5;
-        echoLevels[i] = (echoRoots[0] + echoRoots[1]) * 0.5;
-    }
+    m_count = count;
+    m_rootsFrom = count;
     // Where the detectors stand after the run, showing their RMS levels as frame by frame.
     StereoDelay& e = m_engine;
     StorePair(m_input, e.m_inputEnvLeft.m_envelope, e.m_inputEnvRight.m_envelope);
     StorePair(m_echo, e.m_outputEnvLeft.m_envelope, e.m_outputEnvRight.m_envelope);
     StorePair(SqrtLanes(m_input), e.m_inputEnvLeft.m_lastValue, e.m_inputEnvRight.m_lastValue);
     StorePair(SqrtLanes(m_echo), e.m_outputEnvLeft.m_lastValue, e.m_outputEnvRight.m_lastValue);
+}
+
+double StereoDelay::ReverseLevels::MeanOfRoots(ThornCore::TwoLanes squares)
+{
+    const ThornCore::TwoLanes roots = ThornCore::SqrtLanes(squares);
+    return (roots[0] + roots[1]) * 0.5;
+}
+
+void StereoDelay::ReverseLevels::TakeRootsFrom(int frame)
+{
+    // Each frame's roots are taken once for both lines: those from the first frame asked for to
+    // the run's end.
+    for (int i = frame; i < m_rootsFrom; ++i) {
+        m_inputLevels[i] = MeanOfRoots(m_inputEnvelopes[i]);
+        m_echoLevels[i] = MeanOfRoots(m_echoEnvelopes[i]);
+    }
+    m_rootsFrom = frame;
+}
+
+double StereoDelay::ReverseLevels::InputEnvelope(int i)
+{
+    if (i < m_rootsFrom)
+        TakeRootsFrom(i);
+    return m_inputLevels[i];
+}
+
+double StereoDelay::ReverseLevels::OutputLevel(int i)
+{
+    if (i == 0)
+        return m_levelBefore;
+    if (i - 1 < m_rootsFrom)
+        TakeRootsFrom(i - 1);
+    return m_echoLevels[i - 1];
+}
+
+double StereoDelay::ReverseLevels::SquaredFloor(double floor)
+{
+    // The mean of two roots (rounded as MeanOfRoots rounds) is at least half the larger root: a
+    // square a little above 4 floor^2 bounds it. A floor too small to square has no such bound.
+    const double bound = 4.0 * floor * floor * (1.0 + 0x1p-40);
+    return 0.5 * std::sqrt(bound) >= floor ? bound : HUGE_VAL;
+}
+
+int StereoDelay::ReverseLevels::FirstStepMaybeBelow(int from, double inputFloor, double outputFloor)
+{
+    using ThornCore::TwoLanes;
+    // Both lines ask with the same floors.
+    if (!(inputFloor == m_inputFloor && outputFloor == m_outputFloor)) {
+        m_inputFloor = inputFloor;
+        m_outputFloor = outputFloor;
+        m_inputBound = ThornCore::Broadcast<TwoLanes>(SquaredFloor(inputFloor));
+        m_outputBound = ThornCore::Broadcast<TwoLanes>(SquaredFloor(outputFloor));
+        m_answer = -1;
+    } else if (from >= m_askedFrom && from <= m_answer) {
+        return m_answer;
+    }
+    // Away from the floors (where the levels stay while sound plays) the squared envelopes tell,
+    // without the roots.
+    const auto eitherAtLeast = [](TwoLanes squares, TwoLanes bound) {
+        const auto atLeast = squares >= bound;
+        return (atLeast[0] | atLeast[1]) != 0;
+    };
+    int i = from;
+    if (i == 0 && i < m_count && !(m_levelBefore < outputFloor) && eitherAtLeast(m_inputEnvelopes[0], m_inputBound))
+        ++i;
+    if (i > 0) {
+        while (i < m_count && eitherAtLeast(m_inputEnvelopes[i], m_inputBound) &&
+               eitherAtLeast(m_echoEnvelopes[i - 1], m_outputBound))
+            ++i;
+    }
+    m_askedFrom = from;
+    m_answer = i;
+    return i;
 }
 
 void StereoDelay::UpdateEchoLevels()
@@ -1080,22 +1149,15 @@ void StereoDelay::ReverseAhead(ReverseLevels& levels, const double* storedL, con
                                double* yR, int count)
 {
     // The reverse logic reads the input envelope of each frame and the echo level of the frame
-    // before, neither of which waits on the lines; with them it runs after the lines' stores,
-    // reading what each step found in the buffer.
-    double envelopes[kMaxChunk];
-    double echoLevels[kMaxChunk + 1];
-    echoLevels[0] = m_delayLeft.m_outputLevel;
-    levels.Finish(count, envelopes, echoLevels + 1);
+    // before, neither of which waits on the lines; with them it runs as the lines' stores go in,
+    // each step reading the buffer as it found it.
+    levels.Finish(count);
     const double pendingL = yL[count];
     const double pendingR = yR[count];
-    double overwritten[kMaxChunk];
     for (auto [line, stored, pending, y] : {std::tuple{&m_delayLeft, storedL, pendingL, yL},
                                             std::tuple{&m_delayRight, storedR, pendingR, yR}}) {
-        const int firstWrite = line->m_writeIndex;
-        line->ReadRunTargets(overwritten, count);
-        line->CommitRun(stored, count, pending);
-        line->ReverseAfterRun(y, envelopes, echoLevels, firstWrite, overwritten, count);
-        line->m_outputLevel = echoLevels[count];
+        line->CommitRunWithReverse(stored, count, pending, y, levels);
+        line->m_outputLevel = levels.OutputLevel(count);
     }
 }
 

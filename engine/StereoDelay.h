@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 
 #include "dsp/Diffusion.h"
 #include "dsp/DynamicsProcessor.h"
@@ -213,25 +214,54 @@ private:
     void UpdateEchoLevels();
     // The input envelope and the echo level the reverse logic reads, followed over a run of the
     // inputs after gain and of the lines' new outputs, as InputEnvelope and EchoLevel frame by
-    // frame: both detector pairs (RMS, one mode per pair) side by side, the roots at the end.
+    // frame: both detector pairs (RMS, one mode per pair) side by side, the roots only where the
+    // lines ask for them.
     class ReverseLevels {
     public:
         ReverseLevels(StereoDelay& engine, const double* xL, const double* xR, const double* echoL,
                       const double* echoR);
         void Follow(int i);
-        // The levels of count frames followed; the detectors then stand where the frames leave them.
-        void Finish(int count, double* inputLevels, double* echoLevels);
+        // count frames followed: the detectors then stand where the frames leave them.
+        void Finish(int count);
+        // The levels of the frames followed as the lines' reverse logic reads them
+        // (TQCoreDDLReversible::CommitRunWithReverse): frame i's input envelope; the echo level
+        // in force at frame i, frame i - 1's or, at frame 0, the one before the run; the first
+        // frame from `from` on where either may be below its floor.
+        double InputEnvelope(int i);
+        double OutputLevel(int i);
+        int FirstStepMaybeBelow(int from, double inputFloor, double outputFloor);
 
     private:
+        static double MeanOfRoots(ThornCore::TwoLanes squares);
+        // Takes the levels of the frames from frame (before m_rootsFrom) to m_rootsFrom.
+        void TakeRootsFrom(int frame);
+        // A squared envelope at or above the result makes the mean of its root and any other at
+        // least floor.
+        static double SquaredFloor(double floor);
+
         StereoDelay& m_engine;
         const double* m_xL;
         const double* m_xR;
         const double* m_echoL;
         const double* m_echoR;
+        double m_levelBefore;
+        int m_count = 0;
         ThornCore::TwoLanes m_inputAttack, m_inputRelease, m_echoAttack, m_echoRelease;
         ThornCore::TwoLanes m_input, m_echo;
         ThornCore::TwoLanes m_inputEnvelopes[kMaxChunk];
         ThornCore::TwoLanes m_echoEnvelopes[kMaxChunk];
+        // The levels of the frames from m_rootsFrom on.
+        int m_rootsFrom = 0;
+        double m_inputLevels[kMaxChunk];
+        double m_echoLevels[kMaxChunk];
+        // The floors FirstStepMaybeBelow was last asked for, their squared bounds, and its last
+        // answer, which holds for every frame from m_askedFrom to it.
+        double m_inputFloor = std::numeric_limits<double>::quiet_NaN();
+        double m_outputFloor = std::numeric_limits<double>::quiet_NaN();
+        ThornCore::TwoLanes m_inputBound{};
+        ThornCore::TwoLanes m_outputBound{};
+        int m_askedFrom = 0;
+        int m_answer = -1;
     };
     // One frame of the lines' stage: from the inputs after gain to the echoes.
     void StepLines(double xL, double xR, double& yL, double& yR);

@@ -1,7 +1,10 @@
 #include "dsp/DelayLine.h"
 #include "dsp/ReversibleDelay.h"
 
+#include <algorithm>
 #include <limits>
+#include <ostream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -286,3 +289,113 @@ TEST(DspReversibleDelay, WithoutReverseMixItEqualsThePlainLine)
         ASSERT_EQ(reversible.ProcessAudioFrame(x), plain.ProcessAudioFrame(x)) << "at sample " << n;
     }
 }
+
+namespace {
+
+// Levels given step by step, as an owner's detectors follow them, for a run's reverse logic; it
+// answers exactly where a level falls below a floor.
+struct GivenLevels
+{
+    const double* envelopes;
+    const double* levels;
+    int count;
+    double InputEnvelope(int i) const { return envelopes[i]; }
+    double OutputLevel(int i) const { return levels[i]; }
+    int FirstStepMaybeBelow(int from, double inputFloor, double outputFloor) const
+    {
+        int i = from;
+        while (i < count && !(envelopes[i] < inputFloor) && !(levels[i] < outputFloor))
+            ++i;
+        return i;
+    }
+};
+
+// A line's reverse logic over runs of steps against its single steps, with the input envelope
+// and the output level of each step given.
+struct ReverseRunCase
+{
+    const char* name;
+    int bufferSize;
+    double delay;
+    double (*envelopeAt)(int frame);
+    double (*levelAt)(int frame);
+};
+
+void PrintTo(const ReverseRunCase& runCase, std::ostream* out) { *out << runCase.name; }
+
+class DspReverseRun : public testing::TestWithParam<ReverseRunCase>
+{
+protected:
+    static void SetUpLine(TQCoreDDLReversible& line, const ReverseRunCase& runCase)
+    {
+        line.SetBufferSize(runCase.bufferSize);
+        line.SetDelayLength(runCase.delay);
+        line.m_feedback = 0.5;
+        line.m_reverseMix = 0.6;
+    }
+};
+
+constexpr double kLoud = 1.0;
+
+} // namespace
+
+TEST_P(DspReverseRun, RunsSoundAsTheSingleStepsToTheBit)
+{
+    const ReverseRunCase& runCase = GetParam();
+    TQCoreDDLReversible single;
+    TQCoreDDLReversible run;
+    SetUpLine(single, runCase);
+    SetUpLine(run, runCase);
+    constexpr int kFrames = 3000;
+    std::vector<double> input(kFrames);
+    std::vector<double> envelopes(kFrames);
+    std::vector<double> levels(kFrames);
+    for (int n = 0; n < kFrames; ++n) {
+        input[n] = std::sin(0.37 * n) * std::cos(0.011 * n);
+        envelopes[n] = runCase.envelopeAt(n);
+        levels[n] = runCase.levelAt(n);
+    }
+    // Runs of several lengths, so that the pass's corners fall at every place in a run.
+    constexpr int kRunLengths[] = {TQCoreDDLModule::kMaxRun, 77, 5};
+    for (int start = 0, k = 0; start < kFrames; ++k) {
+        const int count = std::min(kRunLengths[k % 3], kFrames - start);
+        ASSERT_TRUE(run.CanRunAhead(count));
+        double pending[TQCoreDDLModule::kMaxRun + 1];
+        double stored[TQCoreDDLModule::kMaxRun];
+        run.ReadAhead(pending, count);
+        for (int i = 0; i < count; ++i)
+            stored[i] = input[start + i] + run.m_feedback * pending[i];
+        GivenLevels given{&envelopes[start], &levels[start], count};
+        run.CommitRunWithReverse(stored, count, pending[count], pending, given);
+        for (int i = 0; i < count; ++i) {
+            single.m_inputEnvelope = envelopes[start + i];
+            single.m_outputLevel = levels[start + i];
+            ASSERT_EQ(pending[i], single.ProcessAudioFrame(input[start + i])) << "at " << start + i;
+        }
+        start += count;
+    }
+    EXPECT_EQ(run.m_reverseActive, single.m_reverseActive);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dsp, DspReverseRun,
+    testing::Values(
+        // A pass shorter than two runs: fade-outs, restarts and the buffer's start inside runs.
+        ReverseRunCase{"ShortPasses", 500, 130.5, [](int) { return kLoud; }, [](int) { return kLoud; }},
+        // A delay beyond half the buffer: a pass reads back into positions its run writes.
+        ReverseRunCase{"PassesReachingTheWrites", 1000, 700.0, [](int) { return kLoud; }, [](int) { return kLoud; }},
+        // The quiet count starts anew after a loud step: two quiet stretches shorter than the
+        // delay around a short loud one end no pass. Levels that are not numbers count as loud.
+        ReverseRunCase{"QuietStretchesAroundALoudOne", 4000, 400.25, [](int) { return kLoud; },
+                       [](int n) {
+                           if (n >= 1000 && n < 1250)
+                               return 0.0;
+                           if (n >= 1290 && n < 1590)
+                               return 0.0;
+                           return n >= 2000 && n < 2100 ? std::nan("") : kLoud;
+                       }},
+        // The envelope dips below half the trigger once and comes back: the running pass restarts.
+        ReverseRunCase{"RearmedAndRetriggered", 4000, 400.25,
+                       [](int n) { return n == 1234 ? 0.001 : n >= 2000 && n < 2050 ? std::nan("") : kLoud; },
+                       [](int) { return kLoud; }}),
+    [](const testing::TestParamInfo<ReverseRunCase>& info) { return std::string(info.param.name); });

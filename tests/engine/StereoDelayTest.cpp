@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <ostream>
@@ -324,4 +325,80 @@ TEST_P(ChunkedFlow, SoundsAsTheFrameByFrameFlowToTheBit)
 INSTANTIATE_TEST_SUITE_P(Engine, ChunkedFlow, ::testing::ValuesIn(FlowCases()),
                          [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
+// Noise on the left only: bursts that fade through every level, the second starting while the
+// long line's pass still plays, then noise whose level swings about the reverse trigger and the
+// quiet level.
+StereoBuffer LeftOnlyBurstsAndSwings()
+{
+    constexpr int kFrames = 60000;
+    constexpr int kSecondBurst = 17200;
+    constexpr int kSwinging = 30000;
+    StereoBuffer input = Silence(kFrames);
+    uint32_t seed = 11;
+    auto noise = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<int32_t>(seed) / 4294967296.0);
+    };
+    for (int n = 0; n < kFrames; ++n) {
+        if (n < kSwinging) {
+            const int sinceBurst = n < kSecondBurst ? n : n - kSecondBurst;
+            input.left[n] = static_cast<float>(noise() * std::exp(-sinceBurst / 1500.0));
+        } else {
+            const double swing = 1.0 + 0.9 * std::sin(2.0 * std::numbers::pi * n / 4000.0);
+            input.left[n] = static_cast<float>(noise() * 6e-5 * swing);
+        }
+    }
+    return input;
+}
+
+void SetUpForReverse(StereoDelay& engine)
+{
+    engine.Init(48000, 48000.0);
+    engine.ClearBuffers();
+    engine.SetLeftDelayLength(300.0);
+    engine.SetRightDelayLength(1200.5);
+    engine.SetFeedbackLPFCutoff(6000.0);
+    engine.m_wetLevel = 0.8;
+    for (auto* line : {&engine.m_delayLeft, &engine.m_delayRight}) {
+        line->m_feedback = 0.6;
+        line->m_reverseMix = 0.7;
+        // As the plug-in sets them: -96 dB.
+        line->m_reverseTrigger = 1.584893192461114e-05;
+        line->m_quietLevel = 1.584893192461114e-05;
+    }
+}
+
 }  // namespace
+
+// The reverse logic's levels are means of the two channels' roots: with one channel silent they
+// fall through the trigger and the quiet level at half the other's root. A chunk must start,
+// rearm, restart and time out its passes where the single steps do.
+TEST(ReverseInChunks, LevelsFallingThroughTheThresholdsWithOneChannelSilent)
+{
+    StereoDelay chunked;
+    StereoDelay single;
+    SetUpForReverse(chunked);
+    SetUpForReverse(single);
+    const StereoBuffer input = LeftOnlyBurstsAndSwings();
+    const int frames = static_cast<int>(input.left.size());
+    int timeouts = 0;
+    // Runs of a whole chunk and of less, so that the crossings fall at every place in a run.
+    for (int start = 0, run = 0; start < frames; start += run) {
+        run = std::min(start % 3 == 0 ? StereoDelay::kMaxChunk : 77, frames - start);
+        double left[StereoDelay::kMaxChunk];
+        double right[StereoDelay::kMaxChunk];
+        std::copy_n(input.left.begin() + start, run, left);
+        std::copy_n(input.right.begin() + start, run, right);
+        chunked.ProcessChunk(left, right, run, StereoDelay::GlideRuns{});
+        for (int i = 0; i < run; ++i) {
+            const bool wasActive = single.m_delayLeft.m_reverseActive;
+            double expectedLeft = 0.0;
+            double expectedRight = 0.0;
+            single.ProcessAudioFrame(input.left[start + i], input.right[start + i], &expectedLeft, &expectedRight);
+            timeouts += wasActive && !single.m_delayLeft.m_reverseActive;
+            ASSERT_EQ(left[i], expectedLeft) << "left at " << start + i;
+            ASSERT_EQ(right[i], expectedRight) << "right at " << start + i;
+        }
+    }
+    EXPECT_GE(timeouts, 3);
+}
