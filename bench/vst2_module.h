@@ -10,18 +10,28 @@
 
 namespace VantrelBench {
 
-// The module inside a VST 3 bundle folder (its VST 2.4 entry is in the same file), or the path
+// The module inside a VST 3 bundle folder (its VST 2.4 entry is in the same file): the one named
+// as the bundle, else the only one there (a copy of a bundle under another name), or the path
 // itself when it is not a folder.
 inline std::string ModuleOf(const std::string& bundle)
 {
-    if (!std::filesystem::is_directory(bundle))
+    namespace fs = std::filesystem;
+    if (!fs::is_directory(bundle))
         return bundle;
-    std::string name = std::filesystem::path(bundle).filename().string();
+    std::string name = fs::path(bundle).filename().string();
     if (name.empty())
-        name = std::filesystem::path(bundle).parent_path().filename().string();
+        name = fs::path(bundle).parent_path().filename().string();
     if (name.ends_with(".vst3"))
         name.resize(name.size() - 5);
-    return (std::filesystem::path(bundle) / "Contents" / "x86_64-linux" / (name + ".so")).string();
+    const fs::path folder = fs::path(bundle) / "Contents" / "x86_64-linux";
+    const fs::path named = folder / (name + ".so");
+    std::error_code error;
+    if (fs::exists(named, error))
+        return named.string();
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        if (entry.path().extension() == ".so")
+            return entry.path().string();
+    return named.string();
 }
 
 // Loads the module with dlopen's `flags` and asks its entry for the effect; null with `error`

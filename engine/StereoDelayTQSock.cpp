@@ -1,10 +1,10 @@
 #include "engine/StereoDelayTQSock.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
-#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -70,11 +70,15 @@ bool StepSmoother(SmootherState& s, double target)
     return true;
 }
 
-// A non-finite host sample would stay in the delay lines for good.
-// Written as a comparison, which a loop over samples computes several at a time.
+// A non-finite host sample would stay in the delay lines for good: it becomes 0. Written on the
+// sample's bits (all exponent bits set: infinite or not a number), which a loop over samples
+// computes several at a time; a comparison of floats there would be a branch per sample.
 inline double SampleForEngine(float sample)
 {
-    return std::fabs(sample) <= std::numeric_limits<float>::max() ? sample : 0.0f;
+    constexpr uint32_t kExponent = 0x7f800000u;
+    const uint32_t bits = std::bit_cast<uint32_t>(sample);
+    const uint32_t kept = (bits & kExponent) == kExponent ? 0u : ~0u;
+    return std::bit_cast<float>(bits & kept);
 }
 
 // The engine values of a gliding setting over count frames, a smoother step each, as the frames

@@ -473,6 +473,8 @@ TEST(PlugInFlow, NonFiniteInputDoesNotPoisonTheDelay)
     StereoBuffer input = Silence(16);
     input.left[0] = std::nanf("");
     input.right[1] = INFINITY;
+    input.left[5] = -INFINITY;
+    input.right[9] = -std::nanf("");
     harness.Process(input);
     const StereoBuffer out = harness.Process(Silence(48000));
     for (float v : out.left)
