@@ -1,8 +1,5 @@
 #include "dsp/ModFilter.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace ThornCore {
 
 namespace {

@@ -975,15 +975,16 @@ void StereoDelay::RunChunk(double* left, double* right, int count, const GlideRu
     ApplyGains(left, right, glides.inputGain, m_inputGain, xL, xR, count);
     FollowReverseUse();
     if (glides.delays) {
+        // Its sleep test follows the delays frame by frame.
         RunGlidingDelays(xL, xR, yL, yR, count, glides);
     } else {
         RunLines(xL, xR, yL, yR, count);
         RunEffects(xL, xR, yL, yR, count, glides.wetLevel);
-    }
-    if (SleepTestOn() && !glides.delays) {
-        const double limit = SleepLimit();
-        for (int i = 0; i < count; ++i)
-            UpdateSleepState(yL[i], yR[i], limit);
+        if (SleepTestOn()) {
+            const double limit = SleepLimit();
+            for (int i = 0; i < count; ++i)
+                UpdateSleepState(yL[i], yR[i], limit);
+        }
     }
     ApplyGains(yL, yR, glides.outputGain, m_outputGain, left, right, count);
     // The glides' last values stay in force, as frame by frame.

@@ -37,6 +37,9 @@ constexpr double kMaxSyncedSeconds = 4.0;
 
 double DecibelsToGain(double db) { return std::pow(10.0, db / 20.0); }
 
+// The engine's Dry / Wet position (0..1) of a percentage.
+double WetLevelOf(double percent) { return percent / 100.0; }
+
 double SmoothingCoefficient(double seconds, double sampleRate)
 {
     return std::exp(-2.0 * std::numbers::pi / (seconds * sampleRate));
@@ -356,7 +359,7 @@ void StereoDelayTQSock::InitDelayVariables()
     engine.m_delayLeft.m_reverseMix = m_ctrlReverseAmount / 100.0;
     engine.m_delayRight.m_reverseMix = m_ctrlReverseAmount / 100.0;
     ApplyFeedback();
-    engine.m_wetLevel = m_ctrlWetLevelPercent / 100.0;
+    engine.m_wetLevel = WetLevelOf(m_ctrlWetLevelPercent);
     engine.m_diffusion.m_amount = m_ctrlDiffusionAmount / 100.0;
     if (engine.m_diffusion.m_amount <= 0.0)
         engine.m_diffusion.ClearBuffers();
@@ -692,25 +695,20 @@ void StereoDelayTQSock::FollowTransport(int frames)
 
 void StereoDelayTQSock::UpdateSmoothingParameters()
 {
+    // One frame of the runs ProcessChunk takes for many, written to the engine at once; the
+    // gate is retuned once after the lengths, as the chunk does.
     StereoDelay& engine = m_stereoDelay;
-    const double samplesPerMs = static_cast<double>(m_sampleRate) / 1000.0;
-    if (m_ctrlLeftDelaySync == 0 && StepSmoother(m_delayLeftSmoother, m_ctrlDelayMS)) {
-        const double samples = m_delayLeftSmoother.current * samplesPerMs;
-        engine.SetLeftDelayLength(samples);
-        if (m_ctrlDelayLink == 1)
-            engine.SetRightDelayLength(samples);
+    StereoDelay::DelayWrite delays;
+    DelayGlideRun(1, &delays);
+    if (delays.left)
+        engine.SetLeftDelayLength(delays.leftSamples);
+    if (delays.right)
+        engine.SetRightDelayLength(delays.rightSamples);
+    if (delays.left || delays.right)
         engine.SetGateCount(engine.m_gateCount);
-    }
-    if (m_ctrlDelayLink == 0 && m_ctrlRightDelaySync == 0 && StepSmoother(m_delayRightSmoother, m_ctrlRightDelayMS)) {
-        engine.SetRightDelayLength(m_delayRightSmoother.current * samplesPerMs);
-        engine.SetGateCount(engine.m_gateCount);
-    }
-    if (StepSmoother(m_outputGainSmoother, m_ctrlOutputGain))
-        engine.m_outputGain = DecibelsToGain(m_outputGainSmoother.current);
-    if (StepSmoother(m_inputGainSmoother, m_ctrlInputGain))
-        engine.m_inputGain = DecibelsToGain(m_inputGainSmoother.current);
-    if (StepSmoother(m_wetLevelSmoother, m_ctrlWetLevelPercent))
-        engine.m_wetLevel = m_wetLevelSmoother.current / 100.0;
+    GlideRun(m_outputGainSmoother, m_ctrlOutputGain, engine.m_outputGain, 1, &engine.m_outputGain, DecibelsToGain);
+    GlideRun(m_inputGainSmoother, m_ctrlInputGain, engine.m_inputGain, 1, &engine.m_inputGain, DecibelsToGain);
+    GlideRun(m_wetLevelSmoother, m_ctrlWetLevelPercent, engine.m_wetLevel, 1, &engine.m_wetLevel, WetLevelOf);
 }
 
 bool StereoDelayTQSock::DelaysGlide() const
@@ -796,8 +794,7 @@ void StereoDelayTQSock::ProcessChunk(const Block& block, int start, int end)
     if (GlideRun(m_outputGainSmoother, m_ctrlOutputGain, m_stereoDelay.m_outputGain, count, outputGains,
                  DecibelsToGain))
         glides.outputGain = outputGains;
-    if (GlideRun(m_wetLevelSmoother, m_ctrlWetLevelPercent, m_stereoDelay.m_wetLevel, count, wetLevels,
-                 [](double percent) { return percent / 100.0; }))
+    if (GlideRun(m_wetLevelSmoother, m_ctrlWetLevelPercent, m_stereoDelay.m_wetLevel, count, wetLevels, WetLevelOf))
         glides.wetLevel = wetLevels;
     m_stereoDelay.ProcessChunk(left, right, count, glides);
     WriteOutputs(block, start, count, left, right);
@@ -805,7 +802,7 @@ void StereoDelayTQSock::ProcessChunk(const Block& block, int start, int end)
 
 void StereoDelayTQSock::DelayGlideRun(int count, StereoDelay::DelayWrite* writes)
 {
-    // The delay part of UpdateSmoothingParameters, frame by frame, into what each frame writes.
+    // The delay smoothers frame by frame, into what each frame writes.
     const double samplesPerMs = static_cast<double>(m_sampleRate) / 1000.0;
     for (int i = 0; i < count; ++i) {
         StereoDelay::DelayWrite& write = writes[i];
