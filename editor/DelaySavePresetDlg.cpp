@@ -182,10 +182,8 @@ void DelaySavePresetDlg::endTyping() {
 }
 
 void DelaySavePresetDlg::ForgetTyping() {
-    endTyping();
-    fill(m_nameEdit, m_openedWith[0], kMaxNameBytes);
-    fill(m_authorEdit, m_openedWith[1], kMaxAuthorBytes);
-    fill(m_descriptionEdit, m_openedWith[2], kMaxDescriptionBytes);
+    // Taken by value: the fields remember the same texts again.
+    PopulateFields(m_openedWith[0], m_openedWith[1], m_openedWith[2]);
     invalid();
 }
 
